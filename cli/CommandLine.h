@@ -1,0 +1,16 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace okonh::cli {
+
+// Runs the command-line look-up on `args` (without the program name) and returns the exit status:
+// 0 for a normal run, also when nothing matched; 2 for a usage error.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// JSON string literal of UTF-8 text.
+std::string JsonString(const std::string& utf8);
+
+} // namespace okonh::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace okonh {
+
+// A read-only list of classifier records (Windows-1251 text: five code digits, TAB, text, TAB),
+// kept in ascending order of the whole record compared case-insensitively. Lookups scan it in
+// that order, so the order is part of the contract.
+class ClassifierTable {
+public:
+    ClassifierTable();
+    ~ClassifierTable();
+    ClassifierTable(ClassifierTable&&) noexcept;
+    ClassifierTable& operator=(ClassifierTable&&) noexcept;
+    ClassifierTable(const ClassifierTable&) = delete;
+    ClassifierTable& operator=(const ClassifierTable&) = delete;
+
+    // Inserts in sorted place; a record equal to one already held is dropped.
+    // Returns false when it was dropped.
+    bool Add(std::string record);
+
+    std::size_t Count() const { return m_records.size(); }
+    const std::string& At(std::size_t index) const { return m_records.at(index); }
+
+private:
+    std::vector<std::string> m_records;
+    std::vector<std::string> m_keys; // collation keys, parallel to m_records
+};
+
+} // namespace okonh

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace okonh {
+
+// The one place where text crosses between the core's Windows-1251 and the outside's UTF-8.
+// A character with no Windows-1251 form, or a malformed UTF-8 sequence, becomes '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// True when every character of `utf8` is well-formed and has a Windows-1251 form.
+bool HasCp1251Form(std::string_view utf8);
+
+} // namespace okonh

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace okonh {
+
+class ClassifierTable;
+
+// Longest query the callers pass on; they cut longer text to this many characters first.
+inline constexpr std::size_t kMaxQueryLength = 255;
+
+// Looks up every run of digits of `query` (Windows-1251 bytes) in `table` and joins the texts of
+// the first matching records with ", ", in the order of the tokens. Empty when nothing matched.
+std::string FindByCodes(std::string_view query, const ClassifierTable& table);
+
+// The caller-side cut of a query to kMaxQueryLength characters.
+std::string_view CutQuery(std::string_view query);
+
+} // namespace okonh

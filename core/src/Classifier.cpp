@@ -1,0 +1,17 @@
+#include "okonh/Classifier.h"
+
+#include <string>
+
+namespace okonh {
+
+void LoadNames(ClassifierTable& table) {
+    for (const auto& r : CompiledNames())
+        table.Add(std::string(r.record));
+}
+
+void LoadEnterprises(ClassifierTable& table) {
+    for (const auto& r : CompiledEnterprises())
+        table.Add(std::string(r.record));
+}
+
+} // namespace okonh

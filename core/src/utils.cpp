@@ -1,0 +1,68 @@
+#include "okonh/utils.h"
+
+#include <vector>
+
+#include "okonh/ClassifierTable.h"
+
+namespace okonh {
+namespace {
+
+// Blanks and control characters, with bytes taken as unsigned: Cyrillic letters are not blanks.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool IsBlankText(std::string_view s) {
+    for (const char c : s)
+        if (!IsBlank(c))
+            return false;
+    return true;
+}
+
+std::vector<std::string_view> Tokens(std::string_view query) {
+    std::vector<std::string_view> tokens;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        if (query[i] < '0' || query[i] > '9') {
+            tokens.push_back(query.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    tokens.push_back(query.substr(start));
+    return tokens;
+}
+
+std::string SearchKey(std::string_view token) {
+    std::string key(token);
+    if (key.size() < 5)
+        key.append(5 - key.size(), '0');
+    return key;
+}
+
+} // namespace
+
+std::string_view CutQuery(std::string_view query) { return query.substr(0, kMaxQueryLength); }
+
+std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
+    std::string result;
+    if (IsBlankText(query))
+        return result;
+    for (const auto token : Tokens(query)) {
+        const std::string key = SearchKey(token);
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            const std::string& record = table.At(i);
+            const auto at = record.find(key);
+            if (at == std::string::npos)
+                continue;
+            std::string shown = record;
+            shown.erase(at, 6);
+            if (!shown.empty())
+                shown.pop_back();
+            if (!result.empty())
+                result += ", ";
+            result += shown;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace okonh

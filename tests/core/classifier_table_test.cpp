@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "okonh/Record.h"
+
+namespace okonh {
+namespace {
+
+using test::Cp;
+using test::U8;
+
+TEST(classifier_table, keeps_records_in_code_order) {
+    ClassifierTable table;
+    for (const char* code : {"90000", "10000", "21241", "20000", "21240"})
+        table.Add(std::string(code) + "\tx\t");
+    ASSERT_EQ(table.Count(), 5u);
+    const char* expected[] = {"10000", "20000", "21240", "21241", "90000"};
+    for (std::size_t i = 0; i < table.Count(); ++i)
+        EXPECT_EQ(RecordCode(table.At(i)), expected[i]) << i;
+}
+
+TEST(classifier_table, drops_a_record_equal_but_for_letter_case) {
+    ClassifierTable table;
+    EXPECT_TRUE(table.Add(Cp("21241\tптицеводство яичное\t")));
+    EXPECT_FALSE(table.Add(Cp("21241\tПТИЦЕВОДСТВО Яичное\t")));
+    EXPECT_TRUE(table.Add(Cp("21241\tптицеводство мясное\t")));
+    ASSERT_EQ(table.Count(), 2u);
+    EXPECT_EQ(U8(table.At(0)), "21241\tптицеводство мясное\t");
+    EXPECT_EQ(U8(table.At(1)), "21241\tптицеводство яичное\t");
+}
+
+TEST(classifier_table, index_out_of_range_throws) {
+    ClassifierTable table;
+    table.Add("10000\tx\t");
+    EXPECT_THROW(static_cast<void>(table.At(1)), std::out_of_range);
+}
+
+TEST(record, fields_and_branch_key) {
+    const std::string record = Cp("21241\tпроизводство яиц \t");
+    EXPECT_EQ(RecordCode(record), "21241");
+    EXPECT_EQ(U8(std::string(RecordText(record))), "производство яиц ");
+    EXPECT_EQ(RecordText("1234"), "");
+    const std::pair<const char*, const char*> keys[] = {
+        {"10000", "1"}, {"11100", "111"}, {"21240", "2124"}, {"13101", "13101"},
+        {"80100", "801"}, {"90300", "903"}, {"00000", ""}};
+    for (const auto& [code, key] : keys)
+        EXPECT_EQ(BranchKey(code), key) << code;
+}
+
+} // namespace
+} // namespace okonh
