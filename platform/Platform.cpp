@@ -1,0 +1,1 @@
+// Anchor for the library; the services live in their folders.

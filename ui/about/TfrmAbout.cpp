@@ -1,0 +1,5 @@
+#include "about/TfrmAbout.h"
+
+TfrmAbout* frmAbout = nullptr;
+
+TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("frmAbout")); }

@@ -1,0 +1,33 @@
+#include "common/Application.h"
+
+#include <exception>
+
+#include "common/MessageBox.h"
+
+namespace okonh::ui {
+namespace {
+
+QString& Title() {
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+QString ApplicationTitle() { return Title(); }
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        ShowError(nullptr, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowError(nullptr, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+} // namespace okonh::ui

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// The borderless strip shown while a long operation blocks the event loop.
+class TfrmWait : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmWait(QWidget* parent = nullptr);
+};
+
+extern TfrmWait* frmWait;
+
+// Places the strip centred over `anchor` unless it is already shown, sets the message and
+// paints it at once.
+void ShowWait(const QString& message, QWidget* anchor);
+void HideWait();
