@@ -3,3 +3,5 @@
 TfrmAbout* frmAbout = nullptr;
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("frmAbout")); }
+
+void TfrmAbout::ShowModal() {}
