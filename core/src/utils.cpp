@@ -1,5 +1,6 @@
 #include "okonh/utils.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "okonh/ClassifierTable.h"
@@ -45,22 +46,28 @@ std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
     std::string result;
     if (IsBlankText(query))
         return result;
+    // A query may repeat a key up to 128 times; each key is scanned for once.
+    std::vector<std::pair<std::string, std::size_t>> seen;
     for (const auto token : Tokens(query)) {
-        const std::string key = SearchKey(token);
-        for (std::size_t i = 0; i < table.Count(); ++i) {
-            const std::string& record = table.At(i);
-            const auto at = record.find(key);
-            if (at == std::string::npos)
-                continue;
-            std::string shown = record;
-            shown.erase(at, 6);
-            if (!shown.empty())
-                shown.pop_back();
-            if (!result.empty())
-                result += ", ";
-            result += shown;
-            break;
+        std::string key = SearchKey(token);
+        std::size_t index = ClassifierTable::npos;
+        const auto known = std::find_if(seen.begin(), seen.end(),
+                                        [&](const auto& s) { return s.first == key; });
+        if (known != seen.end()) {
+            index = known->second;
+        } else {
+            index = table.FindFirstContaining(key);
+            seen.emplace_back(key, index);
         }
+        if (index == ClassifierTable::npos)
+            continue;
+        std::string shown = table.At(index);
+        shown.erase(shown.find(key), 6);
+        if (!shown.empty())
+            shown.pop_back();
+        if (!result.empty())
+            result += ", ";
+        result += shown;
     }
     return result;
 }

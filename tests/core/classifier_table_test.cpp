@@ -49,3 +49,23 @@ TEST(record, fields_and_branch_key) {
 
 } // namespace
 } // namespace okonh
+
+namespace okonh {
+namespace {
+
+TEST(classifier_table, first_containing_follows_table_order_after_any_insertion) {
+    ClassifierTable table;
+    table.Add("30000\tc 21\t");
+    table.Add("10000\ta\t"); // inserted before: the joined buffer is rebuilt
+    table.Add("20000\tb 21\t");
+    EXPECT_EQ(table.FindFirstContaining("21"), 1u);
+    EXPECT_EQ(table.FindFirstContaining("30000"), 2u);
+    EXPECT_EQ(table.FindFirstContaining("10000\ta\t"), 0u);
+    // Never across two records: "\t2" only exists where one record ends and the next begins.
+    EXPECT_EQ(table.FindFirstContaining("a\t2"), ClassifierTable::npos);
+    EXPECT_EQ(table.FindFirstContaining("40000"), ClassifierTable::npos);
+    EXPECT_EQ(ClassifierTable().FindFirstContaining("1"), ClassifierTable::npos);
+}
+
+} // namespace
+} // namespace okonh

@@ -26,9 +26,19 @@ public:
     std::size_t Count() const { return m_records.size(); }
     const std::string& At(std::size_t index) const { return m_records.at(index); }
 
+    // Index of the first record, in table order, in which `needle` occurs; npos when none.
+    // Still one linear scan, but over one buffer instead of record by record.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t FindFirstContaining(std::string_view needle) const;
+
 private:
+    void Rejoin();
+
     std::vector<std::string> m_records;
     std::vector<std::string> m_keys; // collation keys, parallel to m_records
+    // All records joined, each followed by a NUL; a needle without NUL cannot match across two.
+    std::string m_joined;
+    std::vector<std::size_t> m_starts; // offset of each record in m_joined
 };
 
 } // namespace okonh
