@@ -15,6 +15,15 @@ const okonh::ClassifierTable& Names() {
     return table;
 }
 
+const okonh::ClassifierTable& Enterprises() {
+    static const okonh::ClassifierTable table = [] {
+        okonh::ClassifierTable t;
+        okonh::LoadEnterprises(t);
+        return t;
+    }();
+    return table;
+}
+
 void one_code_query(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(okonh::FindByCodes("21241", Names()));
@@ -32,16 +41,17 @@ void worst_case_query(benchmark::State& state) {
 }
 BENCHMARK(worst_case_query);
 
-// Blanks only between digits that match nothing: every token scans the whole table.
-void worst_case_query_no_match(benchmark::State& state) {
+// 84 distinct two-digit keys: the most full scans a 255-character query can cause, since a
+// repeated key is scanned for once and most two-digit keys match nothing.
+void worst_case_query_distinct(benchmark::State& state) {
     std::string query;
-    while (query.size() < okonh::kMaxQueryLength)
-        query += "4 ";
-    query.resize(okonh::kMaxQueryLength);
+    for (int d = 10; query.size() + 3 <= okonh::kMaxQueryLength; ++d)
+        query += std::to_string(d) + " ";
+    const auto& table = state.range(0) ? Enterprises() : Names();
     for (auto _ : state)
-        benchmark::DoNotOptimize(okonh::FindByCodes(query, Names()));
+        benchmark::DoNotOptimize(okonh::FindByCodes(query, table));
 }
-BENCHMARK(worst_case_query_no_match);
+BENCHMARK(worst_case_query_distinct)->ArgName("enterprises")->Arg(0)->Arg(1);
 
 void load_tables(benchmark::State& state) {
     for (auto _ : state) {
