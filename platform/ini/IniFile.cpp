@@ -1,0 +1,265 @@
+#include "ini/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace okonh::platform {
+namespace {
+
+constexpr char kEscape = '\x98';
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Latin and Russian letters in Windows-1251; other bytes compare as they are.
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 'A' && b <= 'Z')
+            c = static_cast<char>(b + 32);
+        else if (b >= 0xC0 && b <= 0xDF)
+            c = static_cast<char>(b + 32);
+        else if (b == 0xA8)
+            c = static_cast<char>(0xB8);
+    }
+    return out;
+}
+
+bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+
+std::string Escape(std::string_view value) {
+    if (value.find_first_of(std::string_view("\r\n\0\x98", 4)) == value.npos)
+        return std::string(value);
+    std::string out;
+    out.reserve(value.size() + 8);
+    for (const char c : value) {
+        switch (c) {
+        case '\r': out += kEscape, out += 'r'; break;
+        case '\n': out += kEscape, out += 'n'; break;
+        case '\0': out += kEscape, out += '0'; break;
+        case kEscape: out += kEscape, out += kEscape; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == kEscape && i + 1 < value.size()) {
+            const char next = value[i + 1];
+            const char plain = next == 'r' ? '\r' : next == 'n' ? '\n' : next == '0' ? '\0'
+                               : next == kEscape ? kEscape : 0;
+            if (plain != 0 || next == '0') {
+                out += plain;
+                ++i;
+                continue;
+            }
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+// Byte offset of the '=' of a key line, npos for any other line.
+std::size_t KeyEnd(std::string_view line) {
+    const std::string_view t = Trim(line);
+    if (t.empty() || t.front() == '[' || t.front() == ';' || t.front() == '#')
+        return std::string_view::npos;
+    const std::size_t eq = line.find('=');
+    if (eq == line.npos || Trim(line.substr(0, eq)).empty())
+        return std::string_view::npos;
+    return eq;
+}
+
+} // namespace
+
+QString ProfilePath(const QString& name) {
+    if (name.contains(QLatin1Char('/')))
+        return name;
+    QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // Relative values are invalid there and are ignored.
+    if (dir.isEmpty() || QDir::isRelativePath(dir))
+        dir = QDir::homePath() + QStringLiteral("/.config");
+    return dir + QLatin1Char('/') + name;
+}
+
+TIniFile::TIniFile(QString path) : m_path(std::move(path)) {
+    m_sections.emplace_back();
+    const QFileInfo info(m_path);
+    if (!info.exists())
+        return;
+    QFile file(m_path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        m_state = LoadState::Failed;
+        m_error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_state = LoadState::Failed;
+        m_error = file.errorString();
+        return;
+    }
+    m_state = LoadState::Loaded;
+    m_fileSize = static_cast<std::size_t>(bytes.size());
+    Parse(bytes.toStdString());
+}
+
+void TIniFile::Parse(const std::string& bytes) {
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == bytes.npos)
+            end = bytes.size();
+        std::string text = bytes.substr(pos, end - pos);
+        // LF, CRLF and a lone CR each end one line.
+        pos = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
+            ++pos;
+
+        const std::string_view t = Trim(text);
+        if (!t.empty() && t.front() == '[') {
+            const std::size_t close = t.rfind(']');
+            if (close != t.npos) {
+                Section section;
+                section.name = Fold(Trim(t.substr(1, close - 1)));
+                section.header = std::move(text);
+                m_sections.push_back(std::move(section));
+                continue;
+            }
+        }
+        Section& current = m_sections.back();
+        Line line{std::move(text), {}};
+        const std::size_t eq = KeyEnd(line.text);
+        if (eq != std::string::npos) {
+            line.key = Fold(Trim(std::string_view(line.text).substr(0, eq)));
+            current.keys.emplace(line.key, current.lines.size());
+        }
+        current.lines.push_back(std::move(line));
+    }
+}
+
+TIniFile::Section* TIniFile::FindSection(std::string_view section) {
+    const std::string name = Fold(Trim(section));
+    for (std::size_t i = 1; i < m_sections.size(); ++i)
+        if (m_sections[i].name == name)
+            return &m_sections[i];
+    return nullptr;
+}
+
+const TIniFile::Section* TIniFile::FindSection(std::string_view section) const {
+    return const_cast<TIniFile*>(this)->FindSection(section);
+}
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view def) const {
+    const Section* s = FindSection(section);
+    if (s == nullptr)
+        return std::string(def);
+    const auto found = s->keys.find(Fold(Trim(key)));
+    if (found == s->keys.end())
+        return std::string(def);
+    std::string_view value(s->lines[found->second].text);
+    value.remove_prefix(value.find('=') + 1);
+    // The file is read as C text: a stray NUL ends the value.
+    value = value.substr(0, value.find('\0'));
+    value = Trim(value);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    std::string out = Unescape(value);
+    if (out.size() > kMaxValueLength)
+        out.resize(kMaxValueLength);
+    return out;
+}
+
+bool TIniFile::WriteString(std::string_view section, std::string_view key,
+                           std::string_view value) {
+    section = Trim(section);
+    key = Trim(key);
+    if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
+        section.find(']') != section.npos || key.find('=') != key.npos || key.front() == '[' ||
+        key.front() == ';' || key.front() == '#')
+        return false;
+
+    Section* s = FindSection(section);
+    if (s == nullptr) {
+        Section added;
+        added.name = Fold(section);
+        added.header.reserve(section.size() + 2);
+        added.header.append(1, '[').append(section).append(1, ']');
+        m_sections.push_back(std::move(added));
+        s = &m_sections.back();
+    }
+    const std::string folded = Fold(key);
+    const std::string escaped = Escape(value);
+    if (const auto found = s->keys.find(folded); found != s->keys.end()) {
+        std::string& text = s->lines[found->second].text;
+        const std::string spelled(Trim(std::string_view(text).substr(0, text.find('='))));
+        text = spelled;
+        text.append(1, '=').append(escaped);
+        return true;
+    }
+    // New keys go after the section's last non-blank line, as an editor would put them.
+    std::size_t at = s->lines.size();
+    while (at > 0 && Trim(s->lines[at - 1].text).empty())
+        --at;
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    Line{std::string(key).append(1, '=').append(escaped), folded});
+    if (at + 1 == s->lines.size()) {
+        s->keys.emplace(folded, at);
+    } else {
+        s->keys.clear();
+        for (std::size_t i = 0; i < s->lines.size(); ++i)
+            if (!s->lines[i].key.empty())
+                s->keys.emplace(s->lines[i].key, i);
+    }
+    return true;
+}
+
+void TIniFile::EraseSection(std::string_view section) {
+    // A later section of the same name would otherwise show its stale keys.
+    const std::string name = Fold(Trim(section));
+    std::erase_if(m_sections, [&](const Section& s) { return !s.header.empty() && s.name == name; });
+}
+
+bool TIniFile::UpdateFile() {
+    std::string bytes;
+    for (const Section& s : m_sections) {
+        if (!s.header.empty())
+            bytes += s.header + "\n";
+        for (const Line& line : s.lines)
+            bytes += line.text + "\n";
+    }
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        m_error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
+        return false;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.commit()) {
+        m_error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+} // namespace okonh::platform
