@@ -3,11 +3,20 @@
 #include <QString>
 #include <QWidget>
 
+class QFrame;
+class QLabel;
+
 // The borderless strip shown while a long operation blocks the event loop.
 class TfrmWait : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmWait(QWidget* parent = nullptr);
+
+    QFrame* Shape1;
+    QLabel* lblMessage;
+
+    // Paints the strip and pushes it to the screen now: the caller blocks the event loop next.
+    void PaintNow();
 };
 
 extern TfrmWait* frmWait;
