@@ -1,5 +1,243 @@
 #include "tree/TfrmTree.h"
 
+#include "common/Application.h"
+#include "common/MessageBox.h"
+#include "common/TextBridge.h"
+#include "main/TfrmMain.h"
+#include "okonh/BranchTree.h"
+#include "okonh/utils.h"
+#include "wait/TfrmWait.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <string>
+
 TfrmTree* frmTree = nullptr;
 
-TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("frmTree")); }
+namespace {
+
+constexpr int kOuterWidth = 584;
+constexpr int kOuterHeight = 469;
+constexpr int kPictureSize = 16;
+
+// The node picture, the same whether the node is selected or not.
+QIcon NodePicture() {
+    QSvgRenderer renderer(QStringLiteral(":/pictures/tree-node.svg"));
+    QIcon icon;
+    if (!renderer.isValid())
+        return icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(kPictureSize * scale, kPictureSize * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap, QIcon::Normal);
+        icon.addPixmap(pixmap, QIcon::Selected);
+    }
+    return icon;
+}
+
+// Items are made off the view, children before parents, so the widget takes the finished
+// forest in one insertion instead of one model change per node.
+QTreeWidgetItem* MakeItem(const okonh::BranchNode& node, const QIcon& icon) {
+    auto* item = new QTreeWidgetItem(QStringList{okonh::ui::FromCore(node.caption)});
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (!icon.isNull())
+        item->setIcon(0, icon);
+    item->setData(0, Qt::UserRole, node.value);
+    if (!node.children.empty()) {
+        QList<QTreeWidgetItem*> children;
+        children.reserve(static_cast<qsizetype>(node.children.size()));
+        for (const okonh::BranchNode& child : node.children)
+            children.push_back(MakeItem(child, icon));
+        item->addChildren(children);
+    }
+    return item;
+}
+
+// The strip and the suspended repainting are undone also when the build throws.
+class BuildScope {
+public:
+    explicit BuildScope(QWidget* view) : m_view(view) {
+        ShowWait(QStringLiteral("Идет построение дерева"), frmMain);
+        m_view->setUpdatesEnabled(false);
+    }
+    ~BuildScope() {
+        m_view->setUpdatesEnabled(true);
+        HideWait();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+private:
+    QWidget* m_view;
+};
+
+} // namespace
+
+TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmTree"));
+    setWindowTitle(QStringLiteral("Дерево отраслей"));
+    // The outer size is known only once the window has a frame; see showEvent.
+    resize(kOuterWidth, kOuterHeight);
+
+    ImageList1.push_back(NodePicture());
+
+    tv1 = new QTreeWidget(this);
+    tv1->setObjectName(QStringLiteral("tv1"));
+    tv1->setColumnCount(1);
+    tv1->setHeaderHidden(true);
+    tv1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tv1->setSelectionMode(QAbstractItemView::SingleSelection);
+    tv1->setIndentation(19);
+    tv1->setIconSize(QSize(kPictureSize, kPictureSize));
+    tv1->setUniformRowHeights(true);
+    tv1->setMouseTracking(true);
+    tv1->viewport()->installEventFilter(this);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setFixedHeight(22);
+    QFont small = Panel1->font();
+    small.setPixelSize(11);
+    Panel1->setFont(small);
+
+    Button2 = new QToolButton(Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setText(QStringLiteral("Закрыть"));
+    Button2->setAutoRaise(true);
+    Button2->setFocusPolicy(Qt::NoFocus);
+    Button2->setGeometry(1, 1, 105, 20);
+
+    Label1 = new QLabel(QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий"),
+                        Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QPalette navy = Label1->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    Label1->setPalette(navy);
+    Label1->move(110, 4);
+    Label1->resize(Label1->sizeHint().width(), 13);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tv1);
+    layout->addWidget(Panel1);
+
+    connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
+    connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
+    connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
+}
+
+void TfrmTree::FormShow() {
+    FillTree();
+}
+
+void TfrmTree::FillTree() {
+    const BuildScope scope(tv1);
+    m_hotItem = nullptr;
+    tv1->clear();
+    if (frmMain == nullptr)
+        return;
+    const okonh::BranchTree tree = okonh::BranchTree::Build(
+        frmMain->shOKONH, TreeByCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+    const QIcon icon = ImageList1.isEmpty() ? QIcon() : ImageList1.front();
+    QList<QTreeWidgetItem*> top;
+    top.reserve(static_cast<qsizetype>(tree.Roots().size()));
+    for (const okonh::BranchNode& node : tree.Roots())
+        top.push_back(MakeItem(node, icon));
+    tv1->addTopLevelItems(top);
+}
+
+void TfrmTree::tv1DblClick() {
+    const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
+    if (selected.isEmpty() || frmMain == nullptr)
+        return;
+    const int value = selected.front()->data(0, Qt::UserRole).toInt();
+    const std::string answer = okonh::FindByCodes(std::to_string(value), frmMain->shOkonh1);
+    if (!answer.empty())
+        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
+}
+
+void TfrmTree::Button1Click() {
+    hide();
+}
+
+void TfrmTree::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring from the task bar is not an opening.
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        // Where the frame is already known, the client shrinks by it to keep the outer size.
+        if (const QWindow* window = windowHandle()) {
+            const QMargins frame = window->frameMargins();
+            resize(kOuterWidth - frame.left() - frame.right(),
+                   kOuterHeight - frame.top() - frame.bottom());
+        }
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+    }
+    FormShow();
+}
+
+bool TfrmTree::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tv1->viewport()) {
+        if (event->type() == QEvent::Leave)
+            SetHotItem(nullptr);
+        else if (event->type() == QEvent::ToolTip)
+            return ShowCutCaption(event);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Hot tracking: the node under the pointer reads like a link.
+void TfrmTree::SetHotItem(QTreeWidgetItem* item) {
+    if (item == m_hotItem)
+        return;
+    if (m_hotItem != nullptr) {
+        m_hotItem->setData(0, Qt::FontRole, QVariant());
+        m_hotItem->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    m_hotItem = item;
+    if (m_hotItem != nullptr) {
+        QFont font = tv1->font();
+        font.setUnderline(true);
+        m_hotItem->setFont(0, font);
+        m_hotItem->setForeground(0, tv1->palette().color(QPalette::Link));
+    }
+}
+
+// A caption cut at the window's edge is shown whole in a tooltip; one that fits needs none.
+bool TfrmTree::ShowCutCaption(QEvent* event) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = tv1->indexAt(help->pos());
+    if (index.isValid()) {
+        const QRect shown = tv1->visualRect(index);
+        if (tv1->sizeHintForIndex(index).width() > shown.width()) {
+            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
+                               tv1->viewport(), shown);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}

@@ -1,0 +1,324 @@
+#include "Fixture.h"
+#include "common/Application.h"
+#include "common/MessageBox.h"
+#include "common/TextBridge.h"
+#include "main/TfrmMain.h"
+#include "okonh/BranchTree.h"
+#include "tree/TfrmTree.h"
+#include "wait/TfrmWait.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kMarkRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* FindByValue(QTreeWidgetItem* parent, int value) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        if (child->data(0, Qt::UserRole).toInt() == value)
+            return child;
+        if (QTreeWidgetItem* found = FindByValue(child, value))
+            return found;
+    }
+    return nullptr;
+}
+
+bool HasCode(const okonh::ClassifierTable& table, const std::string& code) {
+    for (std::size_t i = 0; i < table.Count(); ++i)
+        if (table.At(i).compare(0, code.size(), code) == 0)
+            return true;
+    return false;
+}
+
+// The widget's level under `parent` against the core's nodes, recursively: same captions,
+// values and order.
+void CompareLevel(QTreeWidgetItem* parent, const std::vector<okonh::BranchNode>& nodes,
+                  const QString& path) {
+    QCOMPARE(parent->childCount(), static_cast<int>(nodes.size()));
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const QTreeWidgetItem* item = parent->child(i);
+        const okonh::BranchNode& node = nodes[static_cast<std::size_t>(i)];
+        const QString where = path + QLatin1Char('/') + QString::number(i);
+        QVERIFY2(item->text(0) == okonh::ui::FromCore(node.caption), qPrintable(where));
+        QVERIFY2(item->data(0, Qt::UserRole).toInt() == node.value, qPrintable(where));
+        QVERIFY2(!item->icon(0).isNull(), qPrintable(where));
+        CompareLevel(parent->child(i), node.children, where);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+} // namespace
+
+class TreeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        // The search window names a settings file; it must never be the user's.
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
+        okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
+        m_main = std::make_unique<TfrmMain>();
+        frmMain = m_main.get();
+        m_tree = std::make_unique<TfrmTree>();
+        frmTree = m_tree.get();
+        m_wait = std::make_unique<TfrmWait>();
+        frmWait = m_wait.get();
+        okonh::ui::SetMessageHook(
+            [this](okonh::ui::BoxKind kind, const QString& caption, const QString& text) {
+                QCOMPARE(kind, okonh::ui::BoxKind::Message);
+                m_messages.push_back(caption + QLatin1Char('|') + text);
+            });
+    }
+    void cleanupTestCase() {
+        okonh::ui::SetMessageHook(nullptr);
+        frmWait = nullptr;
+        frmTree = nullptr;
+        frmMain = nullptr;
+        m_wait.reset();
+        m_tree.reset();
+        m_main.reset();
+    }
+    void cleanup() {
+        m_tree->hide();
+        m_messages.clear();
+    }
+
+    void window_layout() {
+        Open(true);
+        QCOMPARE(m_tree->windowTitle(), QStringLiteral("Дерево отраслей"));
+        QCOMPARE(m_tree->frameGeometry().size(), QSize(584, 469));
+        QCOMPARE(m_tree->tv1->indentation(), 19);
+        QCOMPARE(m_tree->tv1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(m_tree->Panel1->height(), 22);
+        QCOMPARE(m_tree->Panel1->geometry().bottom(), m_tree->rect().bottom());
+        QCOMPARE(m_tree->tv1->geometry().bottom() + 1, m_tree->Panel1->geometry().top());
+        QCOMPARE(m_tree->Button2->size(), QSize(105, 20));
+        QCOMPARE(m_tree->Button2->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(m_tree->Label1->pos(), QPoint(110, 4));
+        QCOMPARE(m_tree->Label1->text(),
+                 QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий"));
+        // The whole hint is readable on the panel.
+        QVERIFY(m_tree->Label1->geometry().right() < m_tree->Panel1->width());
+    }
+
+    void top_level_data() {
+        QTest::addColumn<bool>("byCodes");
+        QTest::addColumn<QList<int>>("leadingValues");
+        QTest::addColumn<QString>("firstCaption");
+        QTest::newRow("by codes: code order") << true << QList<int>{1, 2, 3, 5, 6, 7, 8, 9}
+                                              << QStringLiteral("10000 (промышленность)");
+        QTest::newRow("by names: caption order, housing first")
+            << false << QList<int>{9}
+            << QStringLiteral("жилищно - коммунальное хозяйство (ОКОНХ:90000)");
+    }
+    void top_level() {
+        QFETCH(bool, byCodes);
+        QFETCH(QList<int>, leadingValues);
+        QFETCH(QString, firstCaption);
+        Open(byCodes);
+        QTreeWidget* tv = m_tree->tv1;
+        QVERIFY(tv->topLevelItemCount() >= leadingValues.size());
+        for (int i = 0; i < leadingValues.size(); ++i)
+            QCOMPARE(tv->topLevelItem(i)->data(0, Qt::UserRole).toInt(), leadingValues[i]);
+        QCOMPARE(tv->topLevelItem(0)->text(0), firstCaption);
+        const okonh::BranchTree core = okonh::BranchTree::Build(
+            m_main->shOKONH, byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+        CompareLevel(tv->invisibleRootItem(), core.Roots(), QString());
+    }
+
+    // Names whose alphabetical order differs from their code order on every level.
+    void every_level_follows_the_core_data() {
+        QTest::addColumn<bool>("byCodes");
+        QTest::addColumn<int>("firstChildOfIndustry");
+        QTest::newRow("by codes") << true << 11;
+        QTest::newRow("by names") << false << 12;
+    }
+    void every_level_follows_the_core() {
+        QFETCH(bool, byCodes);
+        QFETCH(int, firstChildOfIndustry);
+        const TableSwap swap(m_main->shOKONH, okonh::test::MakeTable({
+                                                  {"10000", "промышленность"},
+                                                  {"11000", "электроэнергетика"},
+                                                  {"11100", "электростанции"},
+                                                  {"11110", "атомные электростанции"},
+                                                  {"12000", "топливная промышленность"},
+                                                  {"12100", "нефтедобывающая"},
+                                                  {"12200", "газовая"},
+                                                  {"20000", "сельское хозяйство"},
+                                                  {"21240", "птицеводство"},
+                                                  {"21241", "птицеводство яичное"},
+                                                  {"21242", "бройлерное"},
+                                              }));
+        Open(byCodes);
+        QTreeWidget* tv = m_tree->tv1;
+        QCOMPARE(tv->topLevelItemCount(), 2);
+        QCOMPARE(tv->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(),
+                 firstChildOfIndustry);
+        const okonh::BranchTree core = okonh::BranchTree::Build(
+            m_main->shOKONH, byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+        CompareLevel(tv->invisibleRootItem(), core.Roots(), QString());
+    }
+
+    void double_click_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("branch with enterprises")
+            << "21241" << 21241 << QStringLiteral("производство яиц");
+        QTest::newRow("top-level branch") << "20000" << 2 << QString();
+        QTest::newRow("branch without enterprise record") << "21240" << 2124 << QString();
+    }
+    void double_click() {
+        QFETCH(QString, code);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        if (!HasCode(m_main->shOKONH, code.toStdString()))
+            QSKIP("the shipped names table has no record for this code yet");
+        Open(true);
+        QTreeWidgetItem* item = FindByValue(m_tree->tv1->invisibleRootItem(), value);
+        QVERIFY(item != nullptr);
+        m_tree->tv1->scrollToItem(item);
+        const QRect rect = m_tree->tv1->visualItemRect(item);
+        QVERIFY(rect.isValid());
+        // A real double click: the first press picks the node, the second comes as a double click.
+        QTest::mouseClick(m_tree->tv1->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(m_tree->tv1->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(m_tree->tv1->selectedItems(), QList<QTreeWidgetItem*>{item});
+        if (shown.isEmpty())
+            QCOMPARE(m_messages, QStringList());
+        else
+            QCOMPARE(m_messages, QStringList{QStringLiteral("Quorvin|") + shown});
+    }
+
+    void double_click_without_selection_shows_nothing() {
+        Open(true);
+        QTreeWidgetItem* item = FindByValue(m_tree->tv1->invisibleRootItem(), 21241);
+        QVERIFY(item != nullptr);
+        // Current but not selected: the handler must not fall back to the current node.
+        m_tree->tv1->setCurrentItem(item);
+        m_tree->tv1->clearSelection();
+        m_tree->tv1DblClick();
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    void strip_shows_while_tree_is_built() {
+        m_main->move(100, 200);
+        const QRect anchor = m_main->frameGeometry();
+        int insertions = 0;
+        const QMetaObject::Connection probe =
+            connect(m_tree->tv1->model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [&] {
+                ++insertions;
+                QVERIFY(m_wait->isVisible());
+                QCOMPARE(m_wait->lblMessage->text(), QStringLiteral("Идет построение дерева"));
+                QCOMPARE(m_wait->pos(), QPoint(anchor.left() + (anchor.width() - 394) / 2,
+                                               anchor.top() + (anchor.height() - 19) / 2));
+                QVERIFY(!m_tree->tv1->updatesEnabled());
+            });
+        Open(true);
+        disconnect(probe);
+        // One insertion for the whole tree, and it ran under the checks above.
+        QCOMPARE(insertions, 1);
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(!m_wait->isVisible());
+        QVERIFY(m_tree->tv1->updatesEnabled());
+    }
+
+    void reopening_data() {
+        QTest::addColumn<bool>("closeFirst");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("closed in between: new tree in the new view") << true << true;
+        QTest::newRow("still shown: brought to front, tree kept") << false << false;
+    }
+    void reopening() {
+        QFETCH(bool, closeFirst);
+        QFETCH(bool, rebuilt);
+        Open(true);
+        QTreeWidget* tv = m_tree->tv1;
+        tv->topLevelItem(0)->setData(0, kMarkRole, true);
+        const QString byCodesCaption = tv->topLevelItem(0)->text(0);
+        if (closeFirst) {
+            QTest::mouseClick(m_tree->Button2, Qt::LeftButton);
+            QVERIFY(!m_tree->isVisible());
+        }
+        int insertions = 0;
+        const QMetaObject::Connection probe =
+            connect(tv->model(), &QAbstractItemModel::rowsInserted, this, [&] { ++insertions; });
+        Open(false);
+        disconnect(probe);
+        QCOMPARE(insertions, rebuilt ? 1 : 0);
+        QCOMPARE(tv->topLevelItem(0)->data(0, kMarkRole).isValid(), !rebuilt);
+        if (rebuilt)
+            QCOMPARE(tv->topLevelItem(0)->text(0),
+                     QStringLiteral("жилищно - коммунальное хозяйство (ОКОНХ:90000)"));
+        else
+            QCOMPARE(tv->topLevelItem(0)->text(0), byCodesCaption);
+    }
+
+    void tooltip_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("tipShown");
+        QTest::newRow("caption cut by a narrow window") << 120 << true;
+        QTest::newRow("caption that fits") << 584 << false;
+    }
+    void tooltip() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, tipShown);
+        Open(true);
+        m_tree->resize(windowWidth, m_tree->height());
+        QTreeWidget* tv = m_tree->tv1;
+        QTreeWidgetItem* item = tv->topLevelItem(0);
+        const QPoint at = tv->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tv->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tv->viewport(), &help);
+        QCOMPARE(QToolTip::isVisible(), tipShown);
+        if (tipShown)
+            QCOMPARE(QToolTip::text(), item->text(0));
+        QToolTip::hideText();
+    }
+
+private:
+    // Puts a fixture table in place of a shipped one for one test.
+    class TableSwap {
+    public:
+        TableSwap(okonh::ClassifierTable& slot, okonh::ClassifierTable replacement)
+            : m_slot(slot), m_saved(std::move(slot)) {
+            m_slot = std::move(replacement);
+        }
+        ~TableSwap() { m_slot = std::move(m_saved); }
+        TableSwap(const TableSwap&) = delete;
+        TableSwap& operator=(const TableSwap&) = delete;
+
+    private:
+        okonh::ClassifierTable& m_slot;
+        okonh::ClassifierTable m_saved;
+    };
+
+    // What the search window's menu does.
+    void Open(bool byCodes) {
+        TreeByCodes = byCodes;
+        m_tree->show();
+        m_tree->raise();
+        m_tree->activateWindow();
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmTree> m_tree;
+    std::unique_ptr<TfrmWait> m_wait;
+    QStringList m_messages;
+};
+
+QTEST_MAIN(TreeTest)
+#include "tree_test.moc"
