@@ -10,7 +10,9 @@ namespace {
 
 constexpr char kEscape = '\x98';
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front()))
@@ -35,7 +37,9 @@ std::string Fold(std::string_view s) {
     return out;
 }
 
-bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
 std::string Escape(std::string_view value) {
     if (value.find_first_of(std::string_view("\r\n\0\x98", 4)) == value.npos)
@@ -44,11 +48,20 @@ std::string Escape(std::string_view value) {
     out.reserve(value.size() + 8);
     for (const char c : value) {
         switch (c) {
-        case '\r': out += kEscape, out += 'r'; break;
-        case '\n': out += kEscape, out += 'n'; break;
-        case '\0': out += kEscape, out += '0'; break;
-        case kEscape: out += kEscape, out += kEscape; break;
-        default: out += c;
+        case '\r':
+            out += kEscape, out += 'r';
+            break;
+        case '\n':
+            out += kEscape, out += 'n';
+            break;
+        case '\0':
+            out += kEscape, out += '0';
+            break;
+        case kEscape:
+            out += kEscape, out += kEscape;
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -60,8 +73,11 @@ std::string Unescape(std::string_view value) {
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] == kEscape && i + 1 < value.size()) {
             const char next = value[i + 1];
-            const char plain = next == 'r' ? '\r' : next == 'n' ? '\n' : next == '0' ? '\0'
-                               : next == kEscape ? kEscape : 0;
+            const char plain = next == 'r'       ? '\r'
+                               : next == 'n'     ? '\n'
+                               : next == '0'     ? '\0'
+                               : next == kEscape ? kEscape
+                                                 : 0;
             if (plain != 0 || next == '0') {
                 out += plain;
                 ++i;
@@ -186,8 +202,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
     return out;
 }
 
-bool TIniFile::WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) {
+bool TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) ||
@@ -233,7 +248,8 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key,
 void TIniFile::EraseSection(std::string_view section) {
     // A later section of the same name would otherwise show its stale keys.
     const std::string name = Fold(Trim(section));
-    std::erase_if(m_sections, [&](const Section& s) { return !s.header.empty() && s.name == name; });
+    std::erase_if(m_sections,
+                  [&](const Section& s) { return !s.header.empty() && s.name == name; });
 }
 
 bool TIniFile::UpdateFile() {

@@ -1,3 +1,5 @@
+#include "ini/IniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,13 +8,13 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "ini/IniFile.h"
-
 namespace okonh::platform {
 namespace {
 
 // Bytes of a literal, embedded NULs included.
-template <std::size_t N> std::string Bytes(const char (&s)[N]) { return std::string(s, N - 1); }
+template <std::size_t N> std::string Bytes(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -46,7 +48,9 @@ struct ReadCase {
     std::string expected;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniFileRead : public IniFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -84,8 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(2047, 'x')},
         ReadCase{"stray_nul_ends_the_value", Bytes("[s]\nk=ab\0cd\n"), "s", "k", "ab"},
         ReadCase{"not_text_around_a_good_line",
-                 Bytes("\x01\xFF\0\x80[[=\n[s\n=x\n[s]\n\x7F\x02\nk=v\n\xFE\xFE"),
-                 "s", "k", "v"}),
+                 Bytes("\x01\xFF\0\x80[[=\n[s\n=x\n[s]\n\x7F\x02\nk=v\n\xFE\xFE"), "s", "k", "v"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IniFileTest, missing_file_reads_as_empty) {

@@ -1,14 +1,319 @@
 #include "main/TfrmMain.h"
 
+#include "about/TfrmAbout.h"
+#include "common/Application.h"
+#include "common/MessageBox.h"
+#include "common/TextBridge.h"
+#include "info/TfrmInfo.h"
 #include "okonh/Classifier.h"
+#include "okonh/utils.h"
+#include "tree/TfrmTree.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSvgRenderer>
+#include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
 bool TreeByCodes = false;
 
-TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent) {
+namespace {
+
+// Blanks and control characters at both ends, as the look-up trims them.
+bool IsBlank(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+QIcon Picture(const QString& name, int size) {
+    QSvgRenderer renderer(QStringLiteral(":/pictures/") + name);
+    QIcon icon;
+    if (!renderer.isValid())
+        return icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(size * scale, size * scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QLabel* NavyLabel(QWidget* parent, const char* name, const QString& text, int y) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    label->setGeometry(6, y, label->sizeHint().width(), 13);
+    return label;
+}
+
+QPlainTextEdit* AnswerField(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* field = new QPlainTextEdit(parent);
+    field->setObjectName(QLatin1String(name));
+    field->setReadOnly(true);
+    // Read-only still lets the keyboard move through and select the answer.
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    field->setTabChangesFocus(true);
+    field->setFocusPolicy(Qt::StrongFocus);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    field->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    field->setGeometry(geometry);
+    return field;
+}
+
+QToolButton* PictureButton(QWidget* parent, const char* name, const QString& picture,
+                           const QString& tip, const QRect& geometry) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(Picture(picture, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tip);
+    button->setGeometry(geometry);
+    return button;
+}
+
+void BringUp(QWidget* window) {
+    if (window == nullptr)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items") {
     setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Quorvin"));
+    setWindowIcon(Picture(QStringLiteral("okonh.svg"), 64));
+    setFixedSize(385, 227);
+    // The layout is in pixels; a font of this size fits the labels and boxes.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    Label1 = NavyLabel(this, "Label1", QStringLiteral("Код или список кодов для поиска"), 4);
+
+    txtKod = new QComboBox(this);
+    txtKod->setObjectName(QStringLiteral("txtKod"));
+    txtKod->setEditable(true);
+    // The history is written by the search alone, and a completion must never change the
+    // typed codes.
+    txtKod->setInsertPolicy(QComboBox::NoInsert);
+    txtKod->setCompleter(nullptr);
+    txtKod->setMaxVisibleItems(8);
+    txtKod->setGeometry(4, 17, 241, 21);
+    txtKod->installEventFilter(this);
+
+    Button1 = new QToolButton(this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("Поиск"));
+    Button1->setIcon(Picture(QStringLiteral("main-search.svg"), 16));
+    Button1->setIconSize(QSize(16, 16));
+    Button1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Button1->setFocusPolicy(Qt::NoFocus);
+    Button1->setGeometry(247, 15, 92, 25);
+
+    Label2 = NavyLabel(this, "Label2", QStringLiteral("Отрасль или список отраслей"), 38);
+    mKod = AnswerField(this, "mKod", QRect(4, 51, 334, 72));
+    Label3 =
+        NavyLabel(this, "Label3", QStringLiteral("Предприятия, относящиеся к этим отраслям"), 128);
+    mKod1 = AnswerField(this, "mKod1", QRect(4, 141, 335, 82));
+
+    Button4 = PictureButton(this, "Button4", QStringLiteral("main-info.svg"),
+                            QStringLiteral("Информация об ОКОНХ"), QRect(346, 15, 35, 35));
+    Button3 = PictureButton(this, "Button3", QStringLiteral("main-tree.svg"),
+                            QStringLiteral("Дерево отраслей"), QRect(346, 50, 35, 35));
+    Button5 = PictureButton(this, "Button5", QStringLiteral("main-about.svg"),
+                            QStringLiteral("Инфорация об авторах"), QRect(346, 85, 35, 32));
+    Button2 = PictureButton(this, "Button2", QStringLiteral("main-exit.svg"),
+                            QStringLiteral("Выход"), QRect(346, 188, 35, 35));
+    Button3->installEventFilter(this);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("По кодам ОКОНХ"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = PopupMenu1->addAction(QStringLiteral("По отраслям"));
+    N2->setObjectName(QStringLiteral("N2"));
+    connect(PopupMenu1, &QMenu::aboutToHide, Button3, [this] { Button3->setDown(false); });
+
+    setTabOrder(txtKod, mKod);
+    setTabOrder(mKod, mKod1);
+
+    connect(Button1, &QToolButton::clicked, this, &TfrmMain::Button1Click);
+    connect(Button2, &QToolButton::clicked, this, &TfrmMain::Button2Click);
+    connect(Button4, &QToolButton::clicked, this, &TfrmMain::Button4Click);
+    connect(Button5, &QToolButton::clicked, this, &TfrmMain::Button5Click);
+    connect(N1, &QAction::triggered, this, &TfrmMain::N1Click);
+    connect(N2, &QAction::triggered, this, &TfrmMain::N2Click);
+
     okonh::LoadNames(shOKONH);
     okonh::LoadEnterprises(shOkonh1);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    // A run that ended without closing the window still keeps its history.
+    if (FormStorage1.Restored() && !FormStorage1.Saved() && QCoreApplication::instance() != nullptr)
+        SaveHistory();
+}
+
+std::vector<std::string> TfrmMain::HistoryItems() const {
+    std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(txtKod->count()));
+    for (int i = 0; i < txtKod->count(); ++i)
+        items.push_back(okonh::ui::ToCore(txtKod->itemText(i)));
+    return items;
+}
+
+void TfrmMain::Button1Click() {
+    const QString typed = txtKod->currentText();
+    const std::string query = okonh::ui::ToCore(typed);
+    if (IsBlank(query)) {
+        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
+                               QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
+        return;
+    }
+    txtKod->insertItem(0, typed);
+    // Inserting may move the current item; the box keeps what was typed.
+    if (txtKod->currentText() != typed)
+        txtKod->setEditText(typed);
+
+    mKod->clear();
+    mKod->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
+    mKod1->clear();
+    mKod1->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+}
+
+void TfrmMain::Button2Click() {
+    close();
+}
+
+void TfrmMain::Button4Click() {
+    BringUp(frmInfo);
+}
+
+void TfrmMain::Button5Click() {
+    ShowAboutModal();
+}
+
+void TfrmMain::N1Click() {
+    TreeByCodes = true;
+    BringUp(frmTree);
+}
+
+void TfrmMain::N2Click() {
+    TreeByCodes = false;
+    BringUp(frmTree);
+}
+
+void TfrmMain::FormShow() {
+    txtKod->setFocus();
+    const QStringList arguments = CommandLineArguments();
+    const QString first = arguments.isEmpty() ? QString() : arguments.first();
+    if (first.toUpper() != QLatin1String("ZELVORA"))
+        ShowAboutModal();
+}
+
+void TfrmMain::txtKodKeyDown(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Button1Click();
+}
+
+void TfrmMain::Button3MouseDown() {
+    Button3->setDown(true);
+    PopupMenu1->popup(Button3->mapToGlobal(QPoint(-1, Button3->height())));
+}
+
+QStringList TfrmMain::CommandLineArguments() const {
+    return QCoreApplication::arguments().mid(1);
+}
+
+void TfrmMain::ShowAboutModal() {
+    if (frmAbout != nullptr)
+        frmAbout->ShowModal();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring from the task bar is not a first showing.
+    if (event->spontaneous() || m_firstShowDone)
+        return;
+    m_firstShowDone = true;
+    if (const QScreen* s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    RestoreHistory();
+    FormShow();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    SaveHistory();
+    emit FormClosed();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtKod && event->type() == QEvent::KeyPress) {
+        txtKodKeyDown(static_cast<QKeyEvent*>(event));
+        return false; // the box still gets the key
+    }
+    if (watched == Button3 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Button3MouseDown();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::RestoreHistory() {
+    const auto result = FormStorage1.Restore();
+    if (!result.error.isEmpty())
+        okonh::ui::ShowError(this, result.error);
+    if (!result.replace)
+        return;
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(result.items.size()));
+    for (const std::string& item : result.items)
+        items.push_back(okonh::ui::FromCore(item));
+    const QString typed = txtKod->currentText();
+    txtKod->clear();
+    txtKod->addItems(items);
+    // The list changes, not the text in the box.
+    txtKod->setCurrentIndex(-1);
+    txtKod->setEditText(typed);
+}
+
+void TfrmMain::SaveHistory() {
+    const QString error = FormStorage1.Save(HistoryItems());
+    if (!error.isEmpty())
+        okonh::ui::ShowError(this, error);
+}
