@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     TfrmAbout about;
     frmAbout = &about;
 
-    QObject::connect(&main, &TfrmMain::FormClosed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // exit, not quit: quit asks every window to close first and a window may refuse.
+    QObject::connect(
+        &main, &TfrmMain::FormClosed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     QMetaObject::invokeMethod(&main, &QWidget::show, Qt::QueuedConnection);
     const int status = app.exec();
 

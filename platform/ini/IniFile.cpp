@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace okonh::platform {
 namespace {
@@ -269,7 +270,7 @@ bool TIniFile::UpdateFile() {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||
-        !file.commit()) {
+        !file.flush() || ::fsync(file.handle()) != 0 || !file.commit()) {
         m_error = file.errorString();
         file.cancelWriting();
         return false;

@@ -7,7 +7,9 @@
 #include "wait/TfrmWait.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -464,6 +466,23 @@ private slots:
         QCOMPARE(m_boxes.size(), 1); // once: not again when the window is destroyed
         QCOMPARE(m_boxes[0].kind, BoxKind::Error);
         QCOMPARE(m_boxes[0].text, QStringLiteral("Unable to write to %1/zvOKONH").arg(config));
+    }
+
+    void unreadable_file_is_reported_and_left_alone() {
+        QVERIFY(QDir(m_config.path()).mkdir(QStringLiteral("zvOKONH")));
+        {
+            auto window = Open();
+            QCOMPARE(m_boxes.size(), 1);
+            QCOMPARE(m_boxes[0].kind, BoxKind::Error);
+            QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("Unable to read ") + SettingsPath()));
+            QCOMPARE(window->focusWidget(), window->txtKod); // the showing goes on
+            Search(*window, QStringLiteral("1"));
+            window->close();
+            QVERIFY(window->isHidden());
+        }
+        QCOMPARE(m_boxes.size(), 1); // nothing saved over what could not be read
+        QVERIFY(QFileInfo(SettingsPath()).isDir());
+        QVERIFY(QDir(m_config.path()).rmdir(QStringLiteral("zvOKONH")));
     }
 
     void start_up_switch_data() {
