@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace okonh::fuzz {
+
+// Each check runs one input through a part of the program and states what must hold for every
+// input. It returns an empty string when all held, else what failed; crashes and sanitizer
+// reports are left to the runtime. The fuzzers and the regression tests share them.
+
+// The input is a query, looked up in both compiled-in tables and compared with a plain scan.
+std::string CheckFindByCodes(std::string_view input);
+
+// The input is taken both as Windows-1251 and as UTF-8 text.
+std::string CheckEncoding(std::string_view input);
+
+// The input is three data files (names, enterprises, introduction) split at form feeds.
+std::string CheckDataFiles(std::string_view input);
+
+} // namespace okonh::fuzz
