@@ -74,8 +74,6 @@ void TfrmWait::PaintNow() {
     while (window != nullptr && !window->isExposed() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     repaint();
-    // Hands the painted strip to the window system before the caller blocks.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ShowWait(const QString& message, QWidget* anchor) {

@@ -275,6 +275,9 @@ private slots:
     void tooltip() {
         QFETCH(int, windowWidth);
         QFETCH(bool, tipShown);
+        // A tip of an earlier row fades out with a delay.
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         Open(true);
         m_tree->resize(windowWidth, m_tree->height());
         QTreeWidget* tv = m_tree->tv1;
@@ -285,7 +288,6 @@ private slots:
         QCOMPARE(QToolTip::isVisible(), tipShown);
         if (tipShown)
             QCOMPARE(QToolTip::text(), item->text(0));
-        QToolTip::hideText();
     }
 
 private:
