@@ -1,0 +1,394 @@
+#include "PublishedText.h"
+#include "TableMerge.h"
+#include "okonh/Encoding.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace okonh::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(fs::path(OKONH_IMPORT_FIXTURES) / name, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+// The problem reported at `line`, or an empty text.
+std::string ProblemAt(const PublishedText& text, int line) {
+    for (const auto& p : text.problems)
+        if (p.line == line)
+            return p.message;
+    return {};
+}
+
+std::string AllProblems(const PublishedText& text) {
+    std::string all;
+    for (const auto& p : text.problems)
+        all += std::to_string(p.line) + ": " + p.message + "\n";
+    return all;
+}
+
+const std::map<std::string, std::string> kPageNames = {{"51222", "лесосплав"},
+                                                       {"51300", "авиационный транспорт"}};
+
+TEST(published_page, record_between_cut_ends_comes_out_whole) {
+    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), kPageNames);
+    ASSERT_TRUE(text.usable);
+    EXPECT_EQ(text.encoding, InputEncoding::Utf8);
+    ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
+    EXPECT_EQ(text.records[0].code, "51222");
+    EXPECT_EQ(text.records[0].name, "лесосплав");
+    EXPECT_EQ(text.records[0].enterprises, "предприятия по лесосплаву и лесоперевалочные базы");
+    EXPECT_EQ(text.records[0].line, 20);
+}
+
+TEST(published_page, cut_ends_are_reported_incomplete) {
+    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), kPageNames);
+    EXPECT_EQ(text.problems.size(), 2u) << AllProblems(text);
+    // The page opens inside the list of 51221, whose code is on an earlier page.
+    const auto head = ProblemAt(text, 1);
+    EXPECT_NE(head.find("incomplete"), std::string::npos) << head;
+    EXPECT_NE(head.find("lines 1-19"), std::string::npos) << head;
+    EXPECT_NE(head.find("before 51222"), std::string::npos) << head;
+    // The page stops inside the list of 51300, after "(объединенные".
+    const auto tail = ProblemAt(text, 22);
+    EXPECT_NE(tail.find("51300: incomplete"), std::string::npos) << AllProblems(text);
+}
+
+TEST(published_page, collapsed_line_without_a_known_name_is_ambiguous) {
+    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), {});
+    EXPECT_TRUE(text.records.empty());
+    EXPECT_NE(ProblemAt(text, 20).find("51222: ambiguous"), std::string::npos) << AllProblems(text);
+    EXPECT_NE(ProblemAt(text, 22).find("51300: ambiguous"), std::string::npos) << AllProblems(text);
+}
+
+TEST(published_page, known_name_that_the_line_does_not_begin_with_is_reported) {
+    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"),
+                                         {{"51222", "лесосплавные работы"}});
+    EXPECT_TRUE(text.records.empty());
+    EXPECT_NE(ProblemAt(text, 20).find("does not begin with the name"), std::string::npos)
+        << AllProblems(text);
+}
+
+TEST(published_page, wrong_check_digit_is_reported) {
+    std::string page = ReadFixture("transport-51221-51300.txt");
+    page.replace(page.find("51222 9"), 7, "51222 8");
+    const auto text = ParsePublishedText(page, kPageNames);
+    EXPECT_TRUE(text.records.empty());
+    EXPECT_NE(ProblemAt(text, 20).find("check digit 8 does not match the code (expected 9)"),
+              std::string::npos)
+        << AllProblems(text);
+}
+
+TEST(check_digit, matches_the_published_page) {
+    EXPECT_EQ(CheckDigit("51222"), '9');
+    EXPECT_EQ(CheckDigit("51300"), '5');
+}
+
+struct Variant {
+    const char* name;
+    bool windows1251;
+    const char* eol;
+};
+
+class column_sample : public testing::TestWithParam<Variant> {};
+
+TEST_P(column_sample, reads_the_same_in_every_encoding_and_line_ending) {
+    std::string sample = ReadFixture("column-sample.txt");
+    ASSERT_FALSE(sample.empty()) << "fixture column-sample.txt missing";
+    if (GetParam().windows1251)
+        sample = Utf8ToCp1251(sample);
+    std::string input;
+    for (const char c : sample)
+        input += c == '\n' ? std::string(GetParam().eol) : std::string(1, c);
+
+    const auto text = ParsePublishedText(input, {});
+    EXPECT_EQ(text.encoding,
+              GetParam().windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8);
+    EXPECT_TRUE(text.problems.empty()) << AllProblems(text);
+    struct Expected {
+        const char* code;
+        const char* name;
+        const char* enterprises;
+        int line;
+    };
+    const Expected expected[] = {
+        {"10000", "промышленность", "", 1},
+        {"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы", 2},
+        {"21241", "птицеводство яичное", "производство яиц", 4}, // split at the list's column
+        {"80000", "материально - техническое снабжение и сбыт", "",
+         5}, // name wrapped in its column
+    };
+    ASSERT_EQ(text.records.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(text.records[i].code, expected[i].code);
+        EXPECT_EQ(text.records[i].name, expected[i].name);
+        EXPECT_EQ(text.records[i].enterprises, expected[i].enterprises);
+        EXPECT_EQ(text.records[i].line, expected[i].line);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    variants, column_sample,
+    testing::Values(Variant{"utf8_lf", false, "\n"}, Variant{"utf8_crlf", false, "\r\n"},
+                    Variant{"utf8_cr", false, "\r"}, Variant{"cp1251_lf", true, "\n"},
+                    Variant{"cp1251_crlf", true, "\r\n"}, Variant{"cp1251_cr", true, "\r"}),
+    [](const auto& info) { return info.param.name; });
+
+struct Joining {
+    const char* name;
+    const char* input;
+    const char* expectedName;
+    const char* expectedList;
+};
+
+class joining : public testing::TestWithParam<Joining> {};
+
+TEST_P(joining, wrapped_lines) {
+    const auto text = ParsePublishedText(GetParam().input, {});
+    ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
+    EXPECT_EQ(text.records[0].name, GetParam().expectedName);
+    EXPECT_EQ(text.records[0].enterprises, GetParam().expectedList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, joining,
+    testing::Values(
+        Joining{"spaced_hyphen_keeps_its_blanks", "80000 8  материально -\n         техническое\n",
+                "материально - техническое", ""},
+        Joining{"hyphen_inside_a_word_joins_without_blank",
+                "80000 8  материально-\n         техническое\n", "материально-техническое", ""},
+        Joining{"capitalised_name_is_lowered", "51222 9  Лесосплав  предприятия по лесосплаву\n",
+                "лесосплав", "предприятия по лесосплаву"},
+        Joining{"abbreviation_keeps_its_capitals", "51222 9  ЭВМ  предприятия\n", "ЭВМ",
+                "предприятия"},
+        Joining{"tab_and_no_break_space_separate_columns",
+                "51222 9\tлесосплав\t\xC2\xA0 предприятия по\n\t\t\t\xC2\xA0 лесосплаву\n",
+                "лесосплав", "предприятия по лесосплаву"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(published_text, unusable_input) {
+    EXPECT_FALSE(ParsePublishedText(std::string("51222 9 x\0y", 11), {}).usable);
+    EXPECT_FALSE(ParsePublishedText("no codes here\nat all\n", {}).usable);
+    EXPECT_FALSE(ParsePublishedText("", {}).usable);
+}
+
+// --- merging into the tables -------------------------------------------------------------
+
+constexpr const char* kNamesFile = "# names header\n"
+                                   "# second header line\n"
+                                   "50000\tтранспорт и связь\tspec\n"
+                                   "51300\tавиационный\trecalled\n"
+                                   "20000\tсельское хозяйство\tspec\n"
+                                   "21241\tптицеводство яичное\tspec\n";
+constexpr const char* kEnterprisesFile = "# enterprises header\n"
+                                         "21241\tпроизводство яиц\tspec\n";
+
+struct Tables {
+    TableFile names;
+    TableFile enterprises;
+    std::vector<DataError> errors;
+};
+
+Tables Load() {
+    Tables t;
+    t.names = ReadTableFile(kNamesFile, "names.tsv", t.errors);
+    t.enterprises = ReadTableFile(kEnterprisesFile, "enterprises.tsv", t.errors);
+    return t;
+}
+
+TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    const std::vector<PublishedRecord> imported = {
+        {"51300", "авиационный транспорт", "", 22},
+        {"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы", 20}};
+    const auto counts = MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(counts.namesAdded, 1);
+    EXPECT_EQ(counts.namesReplaced, 1);
+    EXPECT_EQ(counts.enterprisesAdded, 1);
+    EXPECT_EQ(FormatTableFile(t.names), "# names header\n"
+                                        "# second header line\n"
+                                        "20000\tсельское хозяйство\tspec\n"
+                                        "21241\tптицеводство яичное\tspec\n"
+                                        "50000\tтранспорт и связь\tspec\n"
+                                        "51222\tлесосплав\tpublished\n"
+                                        "51300\tавиационный транспорт\tpublished\n");
+    EXPECT_EQ(FormatTableFile(t.enterprises),
+              "# enterprises header\n"
+              "21241\tпроизводство яиц\tspec\n"
+              "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n");
+}
+
+TEST(table_merge, stated_text_is_kept_and_the_difference_reported) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    MergeImported(t.names, t.enterprises,
+                  {{"21241", "птицеводство яичное", "производство яиц и мяса", 7}}, problems,
+                  t.errors);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].line, 7);
+    EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
+    EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tspec\n"),
+              std::string::npos);
+}
+
+struct Rejected {
+    const char* name;
+    PublishedRecord record;
+    const char* reason;
+    const char* nameAfter; // the names line the code keeps, or nullptr when it has none
+};
+
+class table_merge_rejects : public testing::TestWithParam<Rejected> {};
+
+TEST_P(table_merge_rejects, a_record_that_fails_the_check_and_imports_the_rest) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    const std::vector<PublishedRecord> imported = {GetParam().record,
+                                                   {"51222", "лесосплав", "", 20}};
+    MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].line, GetParam().record.line);
+    EXPECT_NE(problems[0].message.find(GetParam().reason), std::string::npos)
+        << problems[0].message;
+    const auto names = FormatTableFile(t.names);
+    EXPECT_NE(names.find("51222\tлесосплав\tpublished"), std::string::npos);
+    if (GetParam().nameAfter)
+        EXPECT_NE(names.find(GetParam().nameAfter), std::string::npos) << names;
+    else
+        EXPECT_EQ(names.find(GetParam().record.code), std::string::npos) << names;
+    EXPECT_EQ(FormatTableFile(t.enterprises).find(GetParam().record.code), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, table_merge_rejects,
+                         testing::Values(Rejected{"no_top_level_record",
+                                                  {"61100", "строительство",
+                                                   "строительные организации", 3},
+                                                  "no top-level record 60000",
+                                                  nullptr},
+                                         Rejected{"list_for_a_top_level_branch",
+                                                  {"50000", "транспорт и связь", "предприятия", 4},
+                                                  "top-level branch",
+                                                  "50000\tтранспорт и связь\t"},
+                                         Rejected{"five_digit_run_restores_the_previous_text",
+                                                  {"51300", "авиационный 12345", "", 9},
+                                                  "five digits",
+                                                  "51300\tавиационный\trecalled\n"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(table_merge, faulty_existing_tables_are_an_error) {
+    std::vector<DataError> errors;
+    auto names = ReadTableFile("21241\tптицеводство яичное\tspec\n", "names.tsv", errors);
+    auto enterprises = ReadTableFile("", "enterprises.tsv", errors);
+    std::vector<ImportProblem> problems;
+    MergeImported(names, enterprises, {}, problems, errors);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].message.find("no top-level record"), std::string::npos);
+}
+
+// --- the command -------------------------------------------------------------------------
+
+class import_command : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("okonh-import-test-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Write("names.tsv", kNamesFile);
+        Write("enterprises.tsv", kEnterprisesFile);
+        Write("page.txt", ReadFixture("transport-51221-51300.txt"));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Write(const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    // Built by appending: GCC 12 warns falsely on "'" + std::string.
+    static std::string Quoted(const fs::path& path) {
+        std::string q(1, '\'');
+        q += path.string();
+        q += "' ";
+        return q;
+    }
+    int Run(const std::string& args) {
+        const std::string command = Quoted(OKONH_IMPORT_EXE) + args + " >" + Quoted(dir / "out") +
+                                    "2>" + Quoted(dir / "err");
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Files() {
+        return "--names " + Quoted(dir / "names.tsv") + "--enterprises " +
+               Quoted(dir / "enterprises.tsv");
+    }
+
+    fs::path dir;
+};
+
+TEST_F(import_command, writes_the_page_and_reports_its_cut_ends_on_stderr) {
+    // The page's columns are collapsed: the name held in the table tells where the list begins.
+    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\trecalled\n");
+    ASSERT_EQ(Run(Files() + Quoted(dir / "page.txt")), 0) << Read("err");
+    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpublished\n"), std::string::npos);
+    EXPECT_NE(Read("names.tsv").find("# second header line\n20000"), std::string::npos);
+    EXPECT_NE(Read("enterprises.tsv")
+                  .find("51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n"),
+              std::string::npos);
+    const auto err = Read("err");
+    EXPECT_NE(err.find("page.txt:1: incomplete"), std::string::npos) << err;
+    EXPECT_NE(err.find("page.txt:22: 51300: incomplete"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "names.tsv.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "enterprises.tsv.tmp"));
+}
+
+TEST_F(import_command, dry_run_writes_nothing) {
+    ASSERT_EQ(Run("--dry-run " + Files() + Quoted(dir / "page.txt")), 0) << Read("err");
+    EXPECT_EQ(Read("names.tsv"), kNamesFile);
+}
+
+TEST_F(import_command, exit_status) {
+    Write("binary.txt", std::string("51222 9 \0", 9));
+    Write("bad-names.tsv", "21241\tптицеводство яичное\tspec\n");
+    const std::string page = Quoted(dir / "page.txt");
+    const struct {
+        const char* name;
+        std::string args;
+        int status;
+    } cases[] = {
+        {"no text given", Files(), 2},
+        {"unknown option", "--frobnicate " + Files() + page, 2},
+        {"text missing", Files() + Quoted(dir / "absent.txt"), 1},
+        {"not a text", Files() + Quoted(dir / "binary.txt"), 1},
+        {"tables fail the check",
+         "--names " + Quoted(dir / "bad-names.tsv") + "--enterprises " +
+             Quoted(dir / "enterprises.tsv") + page,
+         1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.args), c.status) << c.name << "\n" << Read("err");
+    EXPECT_EQ(Read("names.tsv"), kNamesFile) << "a failed run leaves the tables alone";
+    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tspec\n");
+}
+
+} // namespace
+} // namespace okonh::tools

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DataCheck.h"
+#include "PublishedText.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace okonh::tools {
+
+// A data table as a file: its opening comment lines and its records.
+struct TableFile {
+    std::string path;
+    std::vector<std::string> header;
+    std::vector<DataRecord> records;
+};
+
+TableFile ReadTableFile(std::string_view content, const std::string& path,
+                        std::vector<DataError>& errors);
+
+// Header, then the records in ascending code order, LF line endings.
+std::string FormatTableFile(const TableFile& table);
+
+struct MergeCounts {
+    int namesAdded = 0;
+    int namesReplaced = 0;
+    int enterprisesAdded = 0;
+    int enterprisesReplaced = 0;
+};
+
+// Puts the imported records into both tables as published; records the import does not cover
+// stay. A text stated for a record (source spec) is kept when the import differs from it.
+// Imported records that would fail the data check are left out and reported in `problems`;
+// a fault in the records already there lands in `errors`, and then nothing should be written.
+MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
+                          const std::vector<PublishedRecord>& imported,
+                          std::vector<ImportProblem>& problems, std::vector<DataError>& errors);
+
+} // namespace okonh::tools

@@ -1,0 +1,128 @@
+// Rebuilds the data tables from the classifier's published table text.
+#include "PublishedText.h"
+#include "TableMerge.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace okonh::tools;
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return !in.bad();
+}
+
+bool WriteTemporary(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+int Usage() {
+    std::cerr
+        << "usage: okonh-import [--dry-run] --names FILE --enterprises FILE TEXT...\n"
+           "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
+           "  its groupings into the two data tables as published\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string namesPath, enterprisesPath;
+    std::vector<std::string> inputs;
+    bool dryRun = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--dry-run")
+            dryRun = true;
+        else if ((arg == "--names" || arg == "--enterprises") && i + 1 < argc)
+            (arg == "--names" ? namesPath : enterprisesPath) = argv[++i];
+        else if (arg.rfind("--", 0) == 0)
+            return Usage();
+        else
+            inputs.push_back(arg);
+    }
+    if (namesPath.empty() || enterprisesPath.empty() || inputs.empty())
+        return Usage();
+
+    std::string namesText, enterprisesText;
+    for (const auto& [path, text] :
+         {std::pair{&namesPath, &namesText}, {&enterprisesPath, &enterprisesText}}) {
+        if (!ReadFile(*path, *text)) {
+            std::cerr << *path << ": cannot be read\n";
+            return 1;
+        }
+    }
+    std::vector<DataError> errors;
+    TableFile names = ReadTableFile(namesText, namesPath, errors);
+    TableFile enterprises = ReadTableFile(enterprisesText, enterprisesPath, errors);
+
+    int problemCount = 0;
+    for (const auto& input : inputs) {
+        std::string bytes;
+        if (!ReadFile(input, bytes)) {
+            std::cerr << input << ": cannot be read\n";
+            return 1;
+        }
+        std::map<std::string, std::string> known;
+        for (const auto& r : names.records)
+            known[r.code] = r.text;
+        auto text = ParsePublishedText(bytes, known);
+        if (!text.usable) {
+            for (const auto& p : text.problems)
+                std::cerr << input << ": " << p.message << "\n";
+            return 1;
+        }
+        const auto counts = MergeImported(names, enterprises, text.records, text.problems, errors);
+        for (const auto& e : errors)
+            std::cerr << FormatError(e) << "\n";
+        if (!errors.empty()) {
+            std::cerr << "the data tables fail the check; nothing written\n";
+            return 1;
+        }
+        for (const auto& p : text.problems)
+            std::cerr << input << ":" << p.line << ": " << p.message << "\n";
+        problemCount += static_cast<int>(text.problems.size());
+        std::cout << input << " ("
+                  << (text.encoding == InputEncoding::Utf8 ? "UTF-8" : "Windows-1251")
+                  << "): " << text.records.size() << " grouping(s) read; names "
+                  << counts.namesAdded << " added, " << counts.namesReplaced
+                  << " replaced; enterprise lists " << counts.enterprisesAdded << " added, "
+                  << counts.enterprisesReplaced << " replaced\n";
+    }
+    if (problemCount > 0)
+        std::cout << problemCount << " problem(s) reported; those records were not imported\n";
+    if (dryRun)
+        return 0;
+
+    // Both tables go to temporary files first, so a failed write leaves the old tables whole.
+    const std::string namesTmp = namesPath + ".tmp";
+    const std::string enterprisesTmp = enterprisesPath + ".tmp";
+    if (!WriteTemporary(namesTmp, FormatTableFile(names)) ||
+        !WriteTemporary(enterprisesTmp, FormatTableFile(enterprises))) {
+        std::remove(namesTmp.c_str());
+        std::remove(enterprisesTmp.c_str());
+        std::cerr << "the data tables cannot be written\n";
+        return 1;
+    }
+    if (std::rename(namesTmp.c_str(), namesPath.c_str()) != 0 ||
+        std::rename(enterprisesTmp.c_str(), enterprisesPath.c_str()) != 0) {
+        std::remove(namesTmp.c_str());
+        std::remove(enterprisesTmp.c_str());
+        std::cerr << "the data tables cannot be written\n";
+        return 1;
+    }
+    return 0;
+}
