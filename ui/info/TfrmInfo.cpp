@@ -1,5 +1,131 @@
 #include "info/TfrmInfo.h"
 
+#include "common/TextBridge.h"
+#include "okonh/Classifier.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStringList>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
 TfrmInfo* frmInfo = nullptr;
 
-TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("frmInfo")); }
+namespace {
+
+constexpr int kOuterWidth = 572;
+constexpr int kOuterHeight = 460;
+
+QString IntroductionText() {
+    QStringList lines;
+    for (const std::string_view line : okonh::CompiledIntroduction())
+        lines.append(okonh::ui::FromCore(line));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The desktop's own monospace face, the one its user chose to read; where the platform names
+// none, the system's fixed-pitch fallback.
+QFont FixedPitchFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!QFontInfo(font).fixedPitch()) {
+        font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+    }
+    return font;
+}
+
+} // namespace
+
+TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmInfo"));
+    setWindowTitle(QStringLiteral("Информация об ОКОНХ"));
+    // The outer size is known only once the window has a frame; see showEvent.
+    resize(kOuterWidth, kOuterHeight);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    // Read-only still shows the caret and lets the keys move it, as a text to read should.
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The drawing of the code positions is aligned with blanks: it needs a fixed pitch.
+    Memo1->setFont(FixedPitchFont());
+    Memo1->setPlainText(IntroductionText());
+    Memo1->installEventFilter(this);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setFixedHeight(22);
+
+    Button2 = new QToolButton(Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setText(QStringLiteral("Закрыть"));
+    Button2->setAutoRaise(true);
+    Button2->setFocusPolicy(Qt::NoFocus);
+    Button2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Button2->setGeometry(1, 1, 88, 20);
+    connect(Button2, &QToolButton::clicked, this, &TfrmInfo::Button1Click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(Panel1);
+
+    setFocusProxy(Memo1);
+}
+
+void TfrmInfo::Button1Click() {
+    close();
+}
+
+void TfrmInfo::FormShow() {
+    QTextCursor cursor = Memo1->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(cursor);
+    Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->minimum());
+    Memo1->setFocus();
+}
+
+void TfrmInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Restoring from the task bar is not an opening.
+    if (event->spontaneous())
+        return;
+    if (!m_placed) {
+        m_placed = true;
+        // Where the frame is already known, the client shrinks by it to keep the outer size.
+        if (const QWindow* window = windowHandle()) {
+            const QMargins frame = window->frameMargins();
+            resize(kOuterWidth - frame.left() - frame.right(),
+                   kOuterHeight - frame.top() - frame.bottom());
+        }
+        if (const QScreen* s = screen())
+            move(s->availableGeometry().center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+    }
+    FormShow();
+}
+
+bool TfrmInfo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A read-only text would hand Tab on to the next control; here it stays put.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

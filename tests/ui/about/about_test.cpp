@@ -1,0 +1,355 @@
+#include "about/HotLabel.h"
+#include "about/MakerInfo.h"
+#include "about/ShadowLabel.h"
+#include "about/SvgPicture.h"
+#include "about/TfrmAbout.h"
+#include "about/ToolTipTiming.h"
+#include "mouse/Mouse.h"
+#include "shell/Shell.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+#include <memory>
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void Enter(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QEnterEvent event(at, at, QPointF(widget->mapToGlobal(at)));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void Leave(QWidget* widget) {
+    QEvent event(QEvent::Leave);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+const char* const kMail =
+    "mailto:support@zelvora.example.org"
+    "?subject=%D0%92%D0%BE%D0%BF%D1%80%D0%BE%D1%81%20%D0%9E%D0%9A%D0%9E%D0%9D%D0%A5";
+
+} // namespace
+
+class AboutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_about = std::make_unique<TfrmAbout>();
+        m_opened.clear();
+        okonh::platform::SetShellHook([this](const QUrl& url) { m_opened << url; });
+    }
+    void cleanup() {
+        m_about.reset();
+        okonh::platform::SetShellHook({});
+        okonh::platform::SetLeftButtonProbe({});
+    }
+
+    void window_is_a_bare_picture() {
+        const Qt::WindowFlags flags = m_about->windowFlags();
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        QCOMPARE(m_about->size(), QSize(500, 300));
+        QCOMPARE(m_about->minimumSize(), m_about->maximumSize());
+    }
+
+    void controls_at_their_places_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QSize>("size"); // an invalid size: as large as its text
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("Image1") << "Image1" << QPoint(0, 0) << QSize(500, 300) << true;
+        QTest::newRow("imgClose") << "imgClose" << QPoint(12, 276) << QSize(71, 18) << true;
+        QTest::newRow("imgCloseA") << "imgCloseA" << QPoint(12, 276) << QSize(71, 18) << false;
+        QTest::newRow("lblClose") << "lblClose" << QPoint(12, 276) << QSize(71, 18) << true;
+        QTest::newRow("Label2") << "Label2" << QPoint(12, 105) << QSize(165, 40) << true;
+        QTest::newRow("Label3") << "Label3" << QPoint(12, 178) << QSize(202, 91) << true;
+        QTest::newRow("lblSite") << "lblSite" << QPoint(12, 148) << QSize() << true;
+        QTest::newRow("RxLabel1") << "RxLabel1" << QPoint(12, 162) << QSize() << true;
+        QTest::newRow("lblProduct1") << "lblProduct1" << QPoint(16, 59) << QSize(36, 36) << true;
+        QTest::newRow("lblProduct2") << "lblProduct2" << QPoint(60, 59) << QSize(36, 36) << true;
+        QTest::newRow("lblProduct3") << "lblProduct3" << QPoint(109, 59) << QSize(36, 36) << true;
+        QTest::newRow("imgProduct1") << "imgProduct1" << QPoint(18, 62) << QSize(28, 30) << false;
+        QTest::newRow("imgProduct2") << "imgProduct2" << QPoint(62, 62) << QSize(32, 30) << false;
+        QTest::newRow("imgProduct3") << "imgProduct3" << QPoint(110, 62) << QSize(30, 30) << false;
+    }
+    void controls_at_their_places() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, place);
+        QFETCH(QSize, size);
+        QFETCH(bool, shown);
+        auto* control = m_about->findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->parentWidget(), m_about.get());
+        QCOMPARE(control->pos(), place);
+        if (size.isValid())
+            QCOMPARE(control->size(), size);
+        else
+            QCOMPARE(control->size(), control->sizeHint());
+        QCOMPARE(!control->isHidden(), shown);
+        if (const auto* picture = qobject_cast<TSvgPicture*>(control))
+            QVERIFY(picture->IsValid());
+        if (const auto* hot = qobject_cast<THotLabel*>(control))
+            QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void tooltips_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("close area") << "lblClose"
+                                    << "Закрыть окно \"О программе\"";
+        QTest::newRow("web site") << "lblSite"
+                                  << "Посетить сайт программы в Интернет";
+        QTest::newRow("mail") << "RxLabel1"
+                              << "Написать письмо разработчикам программы";
+    }
+    void tooltips() {
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        QCOMPARE(m_about->findChild<QWidget*>(name)->toolTip(), tip);
+    }
+
+    void badge_tooltips_name_the_product_then_call_to_click() {
+        const TMakerInfo& maker = MakerInfo();
+        const THotLabel* badges[] = {m_about->lblProduct1, m_about->lblProduct2,
+                                     m_about->lblProduct3};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const QStringList lines = badges[i]->toolTip().split(QLatin1Char('\n'));
+            QVERIFY2(lines.size() == 4 || lines.size() == 5, qPrintable(badges[i]->toolTip()));
+            for (qsizetype n = 0; n < lines.size() - 3; ++n)
+                QVERIFY(!lines[n].isEmpty());
+            QCOMPARE(lines[lines.size() - 3], QString());
+            QCOMPARE(lines[lines.size() - 2],
+                     QStringLiteral("Кликните, чтобы узнать подробную информацию."));
+            QCOMPARE(lines.last(), maker.products[i].address.toString());
+        }
+    }
+
+    void labels_are_tahoma_in_the_makers_navy() {
+        const QList<QLabel*> labels = {m_about->Label2, m_about->Label3, m_about->lblSite,
+                                       m_about->RxLabel1};
+        for (QLabel* label : labels) {
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(45, 69, 131));
+            QCOMPARE(label->font().families().value(0), QStringLiteral("Tahoma"));
+            QCOMPARE(label->font().pointSize(), 8);
+        }
+        QCOMPARE(m_about->Label2->text().count(QLatin1Char('\n')), 2);
+        QCOMPARE(m_about->Label3->text().count(QLatin1Char('\n')), 6);
+        QVERIFY(m_about->lblSite->font().bold());
+        QVERIFY(m_about->RxLabel1->font().bold());
+        QCOMPARE(m_about->lblSite->ShadowColor(), m_about->palette().color(QPalette::Light));
+    }
+
+    // The shadow is painted first and one pixel up and left of the text over it.
+    void shadow_falls_to_the_upper_left() {
+        TShadowLabel* label = m_about->lblSite;
+        label->SetShadowColor(Qt::red);
+        QImage image(label->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int shadowTop = -1;
+        int inkTop = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                if (shadowTop < 0 && c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                    shadowTop = y;
+                if (inkTop < 0 && c.blue() > c.red() + 40 && c.red() < 120)
+                    inkTop = y;
+            }
+        QVERIFY(shadowTop >= 0);
+        QVERIFY(inkTop >= 0);
+        QCOMPARE(inkTop, shadowTop + 1);
+    }
+
+    void dragging_data() {
+        QTest::addColumn<Qt::MouseButton>("pressed");
+        QTest::addColumn<bool>("leftDown"); // what the system answers at the move
+        QTest::addColumn<Qt::MouseButtons>("eventButtons");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QPoint>("moved");
+        const QPoint to(133, 86); // pressed at (100, 100)
+        QTest::newRow("left held drags by the pointer's movement")
+            << Qt::LeftButton << true << Qt::MouseButtons(Qt::LeftButton) << to << QPoint(33, -14);
+        QTest::newRow("button up does nothing")
+            << Qt::LeftButton << false << Qt::MouseButtons() << to << QPoint(0, 0);
+        QTest::newRow("the system's answer counts, not the event's")
+            << Qt::LeftButton << false << Qt::MouseButtons(Qt::LeftButton) << to << QPoint(0, 0);
+        QTest::newRow("a right press also sets the grip")
+            << Qt::RightButton << true << Qt::MouseButtons() << to << QPoint(33, -14);
+    }
+    void dragging() {
+        QFETCH(Qt::MouseButton, pressed);
+        QFETCH(bool, leftDown);
+        QFETCH(Qt::MouseButtons, eventButtons);
+        QFETCH(QPoint, to);
+        QFETCH(QPoint, moved);
+        m_about->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_about.get()));
+        const QPoint start = m_about->pos();
+        okonh::platform::SetLeftButtonProbe([leftDown] { return leftDown; });
+
+        SendMouse(m_about->Image1, QEvent::MouseButtonPress, {100, 100}, pressed, pressed);
+        SendMouse(m_about->Image1, QEvent::MouseMove, to, Qt::NoButton, eventButtons);
+        QCOMPARE(m_about->pos(), start + moved);
+        // The pointer has stayed put on the picture as it moved along with it.
+        SendMouse(m_about->Image1, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, eventButtons);
+        QCOMPARE(m_about->pos(), start + moved);
+    }
+
+    void close_area_lights_up_under_the_pointer() {
+        Enter(m_about->lblClose);
+        QVERIFY(!m_about->imgCloseA->isHidden());
+        QVERIFY(m_about->imgClose->isHidden());
+        Leave(m_about->lblClose);
+        QVERIFY(!m_about->imgClose->isHidden());
+        QVERIFY(m_about->imgCloseA->isHidden());
+    }
+
+    void badge_shows_its_icon_under_the_pointer_data() {
+        QTest::addColumn<int>("badge");
+        QTest::newRow("first") << 0;
+        QTest::newRow("second") << 1;
+        QTest::newRow("third") << 2;
+    }
+    void badge_shows_its_icon_under_the_pointer() {
+        QFETCH(int, badge);
+        THotLabel* badges[] = {m_about->lblProduct1, m_about->lblProduct2, m_about->lblProduct3};
+        TSvgPicture* icons[] = {m_about->imgProduct1, m_about->imgProduct2, m_about->imgProduct3};
+        Enter(badges[badge]);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(!icons[i]->isHidden(), i == badge);
+        Leave(badges[badge]);
+        for (TSvgPicture* icon : icons)
+            QVERIFY(icon->isHidden());
+    }
+
+    void links_underline_under_the_pointer_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("web site") << "lblSite";
+        QTest::newRow("mail") << "RxLabel1";
+    }
+    void links_underline_under_the_pointer() {
+        QFETCH(QString, name);
+        auto* link = m_about->findChild<TShadowLabel*>(name);
+        auto* other = link == m_about->lblSite ? m_about->RxLabel1 : m_about->lblSite;
+        Enter(link);
+        QVERIFY(link->font().underline());
+        QVERIFY(link->font().bold());
+        QVERIFY(!other->font().underline());
+        Leave(link);
+        QVERIFY(!link->font().underline());
+        QVERIFY(link->font().bold());
+    }
+
+    void links_ask_the_shell_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("web site") << "lblSite"
+                                  << "https://www.zelvora.example.org/";
+        QTest::newRow("mail, subject encoded as UTF-8") << "RxLabel1" << kMail;
+        QTest::newRow("first product") << "lblProduct1"
+                                       << "https://www.zelvora.example.org/sorelta/";
+        QTest::newRow("second product") << "lblProduct2"
+                                        << "https://www.zelvora.example.org/vandrel/";
+        QTest::newRow("third product") << "lblProduct3"
+                                       << "https://www.zelvora.example.org/miravo/";
+    }
+    void links_ask_the_shell() {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        auto* link = m_about->findChild<THotLabel*>(name);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.first().toString(QUrl::FullyEncoded), address);
+    }
+
+    void a_click_is_a_left_press_and_release_on_the_label() {
+        THotLabel* link = m_about->lblSite;
+        SendMouse(link, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
+        SendMouse(link, QEvent::MouseButtonRelease, {-5, 2}, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseClick(link, Qt::RightButton);
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    void show_modal_returns_once_closed() {
+        bool wasModal = false;
+        QTimer::singleShot(0, m_about.get(), [&] {
+            wasModal = m_about->isVisible() && m_about->isModal();
+            QTest::mouseClick(m_about->lblClose, Qt::LeftButton);
+        });
+        m_about->ShowModal();
+        QVERIFY(wasModal);
+        QVERIFY(m_about->isHidden());
+    }
+
+    void first_showing_is_centred_later_ones_keep_the_place() {
+        okonh::platform::SetLeftButtonProbe([] { return true; });
+        QPoint first;
+        QTimer::singleShot(0, m_about.get(), [&] {
+            first = m_about->pos();
+            SendMouse(m_about->Image1, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton,
+                      Qt::LeftButton);
+            SendMouse(m_about->Image1, QEvent::MouseMove, {90, 70}, Qt::NoButton, Qt::LeftButton);
+            m_about->lblCloseClick();
+        });
+        m_about->ShowModal();
+        const QRect screen = m_about->screen()->availableGeometry();
+        QCOMPARE(first, screen.center() - QPoint(250, 150));
+
+        QPoint second;
+        QTimer::singleShot(0, m_about.get(), [&] {
+            second = m_about->pos();
+            m_about->lblCloseClick();
+        });
+        m_about->ShowModal();
+        QCOMPARE(second, first + QPoint(40, 20));
+    }
+
+    void tooltip_timing_is_the_programs() {
+        QWidget window;
+        window.resize(200, 60);
+        auto* first = new QLabel(QStringLiteral("один"), &window);
+        first->setGeometry(0, 0, 100, 60);
+        first->setToolTip(QStringLiteral("первая подсказка"));
+        auto* second = new QLabel(QStringLiteral("два"), &window);
+        second->setGeometry(100, 0, 100, 60);
+        second->setToolTip(QStringLiteral("вторая подсказка"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TToolTipTiming* timing = m_about->AppEvents1;
+
+        QTest::mouseMove(first, QPoint(50, 30));
+        QCOMPARE(timing->Target(), first);
+        QCOMPARE(timing->PendingDelay(), 500);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), first->toolTip());
+        QCOMPARE(first->toolTipDuration(), 25000);
+
+        QTest::mouseMove(second, QPoint(50, 30));
+        QCOMPARE(timing->Target(), second);
+        QCOMPARE(timing->PendingDelay(), 50);
+        QTRY_COMPARE(QToolTip::text(), second->toolTip());
+        QToolTip::hideText();
+    }
+
+private:
+    std::unique_ptr<TfrmAbout> m_about;
+    QList<QUrl> m_opened;
+};
+
+QTEST_MAIN(AboutTest)
+#include "about_test.moc"
