@@ -136,10 +136,16 @@ MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
         }
     }
 
-    for (const auto& [code, change] : nameChanges)
-        ++(change.previous ? counts.namesReplaced : counts.namesAdded);
-    for (const auto& [code, change] : enterpriseChanges)
-        ++(change.previous ? counts.enterprisesReplaced : counts.enterprisesAdded);
+    const auto tally = [](const std::map<std::string, Change>& changes, const Table& table,
+                          int& added, int& replaced, int& confirmed) {
+        for (const auto& [code, change] : changes)
+            ++(!change.previous                               ? added
+               : change.previous->text == table.at(code).text ? confirmed
+                                                              : replaced);
+    };
+    tally(nameChanges, nameTable, counts.namesAdded, counts.namesReplaced, counts.namesConfirmed);
+    tally(enterpriseChanges, enterpriseTable, counts.enterprisesAdded, counts.enterprisesReplaced,
+          counts.enterprisesConfirmed);
     names.records = Numbered(nameTable);
     enterprises.records = Numbered(enterpriseTable);
     return counts;

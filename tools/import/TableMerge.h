@@ -25,8 +25,10 @@ std::string FormatTableFile(const TableFile& table);
 struct MergeCounts {
     int namesAdded = 0;
     int namesReplaced = 0;
+    int namesConfirmed = 0; // same text, now marked published
     int enterprisesAdded = 0;
     int enterprisesReplaced = 0;
+    int enterprisesConfirmed = 0;
 };
 
 // Puts the imported records into both tables as published; records the import does not cover

@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
         std::cout << input << " ("
                   << (text.encoding == InputEncoding::Utf8 ? "UTF-8" : "Windows-1251")
                   << "): " << text.records.size() << " grouping(s) read; names "
-                  << counts.namesAdded << " added, " << counts.namesReplaced
-                  << " replaced; enterprise lists " << counts.enterprisesAdded << " added, "
-                  << counts.enterprisesReplaced << " replaced\n";
+                  << counts.namesAdded << " added, " << counts.namesReplaced << " replaced, "
+                  << counts.namesConfirmed << " confirmed; enterprise lists "
+                  << counts.enterprisesAdded << " added, " << counts.enterprisesReplaced
+                  << " replaced, " << counts.enterprisesConfirmed << " confirmed\n";
     }
     if (problemCount > 0)
         std::cout << problemCount << " problem(s) reported; those records were not imported\n";

@@ -216,6 +216,7 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(counts.namesAdded, 1);
     EXPECT_EQ(counts.namesReplaced, 1);
+    EXPECT_EQ(counts.namesConfirmed, 0);
     EXPECT_EQ(counts.enterprisesAdded, 1);
     EXPECT_EQ(FormatTableFile(t.names), "# names header\n"
                                         "# second header line\n"
