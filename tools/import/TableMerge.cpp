@@ -66,6 +66,14 @@ TableFile ReadTableFile(std::string_view content, const std::string& path,
         table.header.emplace_back(line);
         start = end + (content.substr(end, 2) == "\r\n" ? 2 : 1);
     }
+    for (; start < content.size();) {
+        auto end = content.find_first_of("\r\n", start);
+        if (end == std::string_view::npos)
+            end = content.size();
+        if (content[start] == '#')
+            ++table.laterComments;
+        start = end + (content.substr(end, 2) == "\r\n" ? 2 : 1);
+    }
     while (!table.header.empty() && table.header.back().empty())
         table.header.pop_back();
     return table;

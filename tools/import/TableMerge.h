@@ -14,6 +14,7 @@ struct TableFile {
     std::string path;
     std::vector<std::string> header;
     std::vector<DataRecord> records;
+    int laterComments = 0; // comment lines among the records, which a rewrite cannot keep in place
 };
 
 TableFile ReadTableFile(std::string_view content, const std::string& path,

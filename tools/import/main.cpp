@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
     TableFile names = ReadTableFile(namesText, namesPath, errors);
     TableFile enterprises = ReadTableFile(enterprisesText, enterprisesPath, errors);
 
+    for (const auto* table : {&names, &enterprises})
+        if (table->laterComments > 0 && !dryRun)
+            std::cerr << table->path << ": " << table->laterComments
+                      << " comment line(s) among the records are not kept\n";
+
     int problemCount = 0;
     for (const auto& input : inputs) {
         std::string bytes;

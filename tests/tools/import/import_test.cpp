@@ -231,6 +231,16 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
               "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n");
 }
 
+TEST(table_merge, header_is_the_comments_before_the_first_record) {
+    std::vector<DataError> errors;
+    const auto table = ReadTableFile(
+        "# one\r\n#two\r\n\r\n10000\tпромышленность\tspec\r\n# later\r\n", "names.tsv", errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(table.header, (std::vector<std::string>{"# one", "#two"}));
+    EXPECT_EQ(table.laterComments, 1);
+    EXPECT_EQ(FormatTableFile(table), "# one\n#two\n10000\tпромышленность\tspec\n");
+}
+
 TEST(table_merge, stated_text_is_kept_and_the_difference_reported) {
     auto t = Load();
     std::vector<ImportProblem> problems;
