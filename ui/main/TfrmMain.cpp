@@ -1,6 +1,7 @@
 #include "main/TfrmMain.h"
 
 #include "about/TfrmAbout.h"
+#include "common/Accessibility.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
 #include "common/TextBridge.h"
@@ -164,6 +165,21 @@ TfrmMain::TfrmMain(QWidget* parent)
 
     setTabOrder(txtKod, mKod);
     setTabOrder(mKod, mKod1);
+    Label1->setBuddy(txtKod);
+    Label2->setBuddy(mKod);
+    Label3->setBuddy(mKod1);
+    okonh::ui::NameControls(this);
+
+    // The buttons never take the focus, so the windows they open get keys of their own.
+    const auto shortcut = [this](QKeySequence keys, auto slot) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    shortcut(QKeySequence(Qt::Key_F1), &TfrmMain::Button4Click);
+    shortcut(QKeySequence(Qt::Key_F2), &TfrmMain::Button3MouseDown);
 
     connect(Button1, &QToolButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TfrmMain::Button2Click);

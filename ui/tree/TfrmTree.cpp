@@ -1,5 +1,6 @@
 #include "tree/TfrmTree.h"
 
+#include "common/Accessibility.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
 #include "common/TextBridge.h"
@@ -12,6 +13,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -108,6 +110,8 @@ TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent, Qt::Window) {
     tv1->setUniformRowHeights(true);
     tv1->setMouseTracking(true);
     tv1->viewport()->installEventFilter(this);
+    tv1->installEventFilter(this);
+    tv1->setAccessibleName(QStringLiteral("Дерево отраслей"));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -143,6 +147,7 @@ TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
     connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
+    okonh::ui::NameControls(this);
 }
 
 void TfrmTree::FormShow() {
@@ -199,6 +204,18 @@ void TfrmTree::showEvent(QShowEvent* event) {
 }
 
 bool TfrmTree::eventFilter(QObject* watched, QEvent* event) {
+    // From the keyboard, Enter on a node does what a double click does, and Escape closes.
+    if (watched == tv1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            tv1DblClick();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            Button1Click();
+            return true;
+        }
+    }
     if (watched == tv1->viewport()) {
         if (event->type() == QEvent::Leave)
             SetHotItem(nullptr);
