@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFont>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -186,6 +187,14 @@ void TfrmAbout::hideEvent(QHideEvent* event) {
     // Minimising is not closing.
     if (!event->spontaneous() && m_modal != nullptr)
         m_modal->quit();
+}
+
+// Without a caption bar there is no close button to reach for; Esc closes as in any dialog.
+void TfrmAbout::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        lblCloseClick();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {

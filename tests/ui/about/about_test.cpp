@@ -285,14 +285,28 @@ private slots:
         QVERIFY(m_opened.isEmpty());
     }
 
+    void show_modal_returns_once_closed_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("click on the close area") << false;
+        QTest::newRow("Esc") << true;
+    }
     void show_modal_returns_once_closed() {
+        QFETCH(bool, byKey);
         bool wasModal = false;
+        bool closed = false;
         QTimer::singleShot(0, m_about.get(), [&] {
             wasModal = m_about->isVisible() && m_about->isModal();
-            QTest::mouseClick(m_about->lblClose, Qt::LeftButton);
+            if (byKey)
+                QTest::keyClick(m_about.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(m_about->lblClose, Qt::LeftButton);
+            closed = m_about->isHidden();
+            if (!closed) // end the modal loop anyway rather than hang the run
+                m_about->hide();
         });
         m_about->ShowModal();
         QVERIFY(wasModal);
+        QVERIFY(closed);
         QVERIFY(m_about->isHidden());
     }
 
