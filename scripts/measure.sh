@@ -48,14 +48,18 @@ set_target_properties(okonhprobe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BIN
 EOF
 cat >"$work/src/floor.cpp" <<'EOF'
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
+// With an argument the window shows it as a label, so that the fonts are loaded too.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QWidget window;
     window.setObjectName(QStringLiteral("floor"));
     window.setWindowTitle(QStringLiteral("floor"));
     window.resize(480, 320);
+    if (argc > 1)
+        (new QLabel(QString::fromLocal8Bit(argv[1]), &window))->move(10, 10);
     window.show();
     return app.exec();
 }
@@ -147,21 +151,28 @@ measure_platform() {
     local platform=$1 i
     : >"$work/gui.$platform"
     : >"$work/floor.$platform"
+    : >"$work/label.$platform"
     launch "$platform" floor "$floor" >/dev/null # warms the file cache for both
     launch "$platform" TfrmMain "$gui" ZELVORA >/dev/null
     for ((i = 0; i < runs; i++)); do
         launch "$platform" floor "$floor" >>"$work/floor.$platform"
         launch "$platform" TfrmMain "$gui" ZELVORA >>"$work/gui.$platform"
+        launch "$platform" floor "$floor" "Код или список кодов" >>"$work/label.$platform"
     done
-    local gt ft gm fm
+    local gt ft lt gm fm lm
     gt=$(cut -d' ' -f1 "$work/gui.$platform" | median)
     ft=$(cut -d' ' -f1 "$work/floor.$platform" | median)
+    lt=$(cut -d' ' -f1 "$work/label.$platform" | median)
     gm=$(cut -d' ' -f2 "$work/gui.$platform" | median)
     fm=$(cut -d' ' -f2 "$work/floor.$platform" | median)
+    lm=$(cut -d' ' -f2 "$work/label.$platform" | median)
     printf '%-9s start-up to painted: okonh-gui %s ms, floor %s ms, ratio %s (target 1.5)\n' \
         "$platform" "$(ms "$gt")" "$(ms "$ft")" "$(ratio "$gt" "$ft")"
     printf '%-9s peak resident memory: okonh-gui %s MiB, floor %s MiB, ratio %s (target 1.5)\n' \
         "$platform" "$(mib "$gm")" "$(mib "$fm")" "$(ratio "$gm" "$fm")"
+    # Not a target: how much of the gap is the font set-up any window with text pays.
+    printf '%-9s floor with one label: %s ms, %s MiB; okonh-gui against it: %s and %s\n' \
+        "$platform" "$(ms "$lt")" "$(ratio "$gt" "$lt")" "$(mib "$lm")" "$(ratio "$gm" "$lm")"
 }
 
 echo "== Start-up and memory, medians of $runs runs each"

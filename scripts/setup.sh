@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
+    clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"

@@ -19,3 +19,5 @@ run_suite build/test-release -DCMAKE_BUILD_TYPE=Release
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/test-sanitize -DCMAKE_BUILD_TYPE=Debug -DOKONH_SANITIZE=ON -DOKONH_BUILD_BENCHMARKS=OFF
+echo "== Fuzzing, a short fixed time for each target"
+scripts/fuzz.sh "${OKONH_FUZZ_SECONDS:-20}"
