@@ -172,7 +172,7 @@ measure_platform() {
         "$platform" "$(mib "$gm")" "$(mib "$fm")" "$(ratio "$gm" "$fm")"
     # Not a target: how much of the gap is the font set-up any window with text pays.
     printf '%-9s floor with one label: %s ms, %s MiB; okonh-gui against it: %s and %s\n' \
-        "$platform" "$(ms "$lt")" "$(ratio "$gt" "$lt")" "$(mib "$lm")" "$(ratio "$gm" "$lm")"
+        "$platform" "$(ms "$lt")" "$(mib "$lm")" "$(ratio "$gt" "$lt")" "$(ratio "$gm" "$lm")"
 }
 
 echo "== Start-up and memory, medians of $runs runs each"
