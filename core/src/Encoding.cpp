@@ -109,6 +109,13 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     return out;
 }
 
+bool IsWellFormedUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();)
+        if (DecodeUtf8(bytes, pos) < 0)
+            return false;
+    return true;
+}
+
 bool HasCp1251Form(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
         const long cp = DecodeUtf8(utf8, pos);

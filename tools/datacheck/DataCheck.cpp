@@ -1,29 +1,14 @@
 #include "DataCheck.h"
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <set>
 
 #include "okonh/Encoding.h"
 
 namespace okonh::tools {
 namespace {
-
-// Splits on LF, CRLF or a lone CR alike, so files from any system read the same.
-std::vector<std::string_view> Lines(std::string_view content) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n' || content[i] == '\r') {
-            lines.push_back(content.substr(start, i - start));
-            if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < content.size())
-        lines.push_back(content.substr(start));
-    return lines;
-}
 
 bool IsComment(std::string_view line) {
     return line.empty() || line.front() == '#';
@@ -58,6 +43,32 @@ bool ValidSource(std::string_view word, DataSource& source) {
 
 } // namespace
 
+std::vector<std::string_view> SplitLines(std::string_view content) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        if (content[i] == '\n' || content[i] == '\r') {
+            lines.push_back(content.substr(start, i - start));
+            if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < content.size())
+        lines.push_back(content.substr(start));
+    return lines;
+}
+
+bool ReadFile(const std::string& path, std::string& content) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    content = buffer.str();
+    return !in.bad();
+}
+
 std::string FormatError(const DataError& error) {
     return error.file + ":" + std::to_string(error.line) + ": " + error.message;
 }
@@ -65,7 +76,7 @@ std::string FormatError(const DataError& error) {
 std::vector<DataRecord> ParseTable(std::string_view content, const std::string& file,
                                    std::vector<DataError>& errors) {
     std::vector<DataRecord> records;
-    const auto lines = Lines(content);
+    const auto lines = SplitLines(content);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i + 1);
         const std::string_view line = lines[i];
@@ -99,7 +110,7 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
 std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::string& file,
                                          std::vector<DataError>& errors) {
     std::vector<IntroLine> result;
-    const auto lines = Lines(content);
+    const auto lines = SplitLines(content);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i + 1);
         const std::string_view line = lines[i];

@@ -29,6 +29,13 @@ struct DataError {
     std::string message;
 };
 
+// Lines of a text file, split on LF, CRLF or a lone CR alike, so files from any system read
+// the same.
+std::vector<std::string_view> SplitLines(std::string_view content);
+
+// The whole file as bytes; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& content);
+
 // "file:line: message", the form compilers use, so editors can jump to it.
 std::string FormatError(const DataError& error);
 

@@ -14,16 +14,6 @@ namespace {
 using namespace okonh;
 using namespace okonh::tools;
 
-bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return true;
-}
-
 // Every byte as a three-digit octal escape: no escape can run into the next character.
 std::string Literal(std::string_view bytes) {
     std::string out = "\"";

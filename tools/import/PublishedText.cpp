@@ -1,5 +1,6 @@
 #include "PublishedText.h"
 
+#include "DataCheck.h"
 #include "okonh/Encoding.h"
 
 #include <algorithm>
@@ -31,51 +32,6 @@ char ToLower(unsigned char c) {
     if (IsUpper(c))
         return static_cast<char>(c + 0x20);
     return static_cast<char>(c);
-}
-
-// Returns whether `bytes` is well-formed UTF-8; `cyrillic` tells whether it holds U+0400..U+04FF.
-bool ValidUtf8(std::string_view bytes, bool& cyrillic) {
-    cyrillic = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        std::size_t len = b < 0x80             ? 1
-                          : (b & 0xE0) == 0xC0 ? 2
-                          : (b & 0xF0) == 0xE0 ? 3
-                          : (b & 0xF8) == 0xF0 ? 4
-                                               : 0;
-        if (len == 0 || i + len > bytes.size())
-            return false;
-        char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        if (cp >= 0x0400 && cp <= 0x04FF)
-            cyrillic = true;
-        i += len;
-    }
-    return true;
-}
-
-std::vector<std::string_view> SplitLines(std::string_view content) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n' || content[i] == '\r') {
-            lines.push_back(content.substr(start, i - start));
-            if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < content.size())
-        lines.push_back(content.substr(start));
-    return lines;
 }
 
 // TABs to their columns; other control characters and the no-break space to blanks, so that
@@ -338,9 +294,12 @@ std::string LineRange(int from, int to) {
 } // namespace
 
 InputEncoding DetectEncoding(std::string_view bytes) {
-    bool cyrillic = false;
-    return ValidUtf8(bytes, cyrillic) && cyrillic ? InputEncoding::Utf8
-                                                  : InputEncoding::Windows1251;
+    // In well-formed UTF-8 the bytes D0..D3 only lead the Cyrillic block U+0400..U+04FF.
+    const bool cyrillic = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xD0 && b <= 0xD3;
+    });
+    return cyrillic && IsWellFormedUtf8(bytes) ? InputEncoding::Utf8 : InputEncoding::Windows1251;
 }
 
 char CheckDigit(std::string_view code) {

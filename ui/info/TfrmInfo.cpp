@@ -1,5 +1,7 @@
 #include "info/TfrmInfo.h"
 
+#include "common/WindowPlacement.h"
+
 #include "common/TextBridge.h"
 #include "okonh/Classifier.h"
 
@@ -108,14 +110,7 @@ void TfrmInfo::showEvent(QShowEvent* event) {
         return;
     if (!m_placed) {
         m_placed = true;
-        // Where the frame is already known, the client shrinks by it to keep the outer size.
-        if (const QWindow* window = windowHandle()) {
-            const QMargins frame = window->frameMargins();
-            resize(kOuterWidth - frame.left() - frame.right(),
-                   kOuterHeight - frame.top() - frame.bottom());
-        }
-        if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+        okonh::ui::PlaceAtFirstShow(this, QSize(kOuterWidth, kOuterHeight));
     }
     FormShow();
 }

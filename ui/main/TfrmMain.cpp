@@ -3,6 +3,7 @@
 #include "about/TfrmAbout.h"
 #include "common/Accessibility.h"
 #include "common/Application.h"
+#include "common/Pictures.h"
 #include "common/MessageBox.h"
 #include "common/TextBridge.h"
 #include "info/TfrmInfo.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSvgRenderer>
 #include <QToolButton>
 
 TfrmMain* frmMain = nullptr;
@@ -38,22 +38,6 @@ bool IsBlank(const std::string& text) {
         if (static_cast<unsigned char>(c) > ' ')
             return false;
     return true;
-}
-
-QIcon Picture(const QString& name, int size) {
-    QSvgRenderer renderer(QStringLiteral(":/pictures/") + name);
-    QIcon icon;
-    if (!renderer.isValid())
-        return icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(size * scale, size * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 QLabel* NavyLabel(QWidget* parent, const char* name, const QString& text, int y) {
@@ -86,7 +70,7 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(Picture(picture, 24));
+    button->setIcon(okonh::ui::SvgIcon(picture, 24));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tip);
     button->setGeometry(geometry);
@@ -110,7 +94,7 @@ TfrmMain::TfrmMain(QWidget* parent)
       FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items") {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvin"));
-    setWindowIcon(Picture(QStringLiteral("okonh.svg"), 64));
+    setWindowIcon(okonh::ui::SvgIcon(QStringLiteral("okonh.svg"), 64));
     setFixedSize(385, 227);
     // The layout is in pixels; a font of this size fits the labels and boxes.
     QFont small = font();
@@ -133,7 +117,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("Поиск"));
-    Button1->setIcon(Picture(QStringLiteral("main-search.svg"), 16));
+    Button1->setIcon(okonh::ui::SvgIcon(QStringLiteral("main-search.svg"), 16));
     Button1->setIconSize(QSize(16, 16));
     Button1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Button1->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,8 @@
 #include "tree/TfrmTree.h"
 
+#include "common/Pictures.h"
+#include "common/WindowPlacement.h"
+
 #include "common/Accessibility.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
@@ -19,7 +22,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -34,24 +36,6 @@ namespace {
 constexpr int kOuterWidth = 584;
 constexpr int kOuterHeight = 469;
 constexpr int kPictureSize = 16;
-
-// The node picture, the same whether the node is selected or not.
-QIcon NodePicture() {
-    QSvgRenderer renderer(QStringLiteral(":/pictures/tree-node.svg"));
-    QIcon icon;
-    if (!renderer.isValid())
-        return icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(kPictureSize * scale, kPictureSize * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap, QIcon::Normal);
-        icon.addPixmap(pixmap, QIcon::Selected);
-    }
-    return icon;
-}
 
 // Items are made off the view, children before parents, so the widget takes the finished
 // forest in one insertion instead of one model change per node.
@@ -97,7 +81,7 @@ TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
 
-    ImageList1.push_back(NodePicture());
+    ImageList1.push_back(okonh::ui::SvgIcon(QStringLiteral("tree-node.svg"), kPictureSize));
 
     tv1 = new QTreeWidget(this);
     tv1->setObjectName(QStringLiteral("tv1"));
@@ -191,14 +175,7 @@ void TfrmTree::showEvent(QShowEvent* event) {
         return;
     if (!m_placed) {
         m_placed = true;
-        // Where the frame is already known, the client shrinks by it to keep the outer size.
-        if (const QWindow* window = windowHandle()) {
-            const QMargins frame = window->frameMargins();
-            resize(kOuterWidth - frame.left() - frame.right(),
-                   kOuterHeight - frame.top() - frame.bottom());
-        }
-        if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(kOuterWidth / 2, kOuterHeight / 2));
+        okonh::ui::PlaceAtFirstShow(this, QSize(kOuterWidth, kOuterHeight));
     }
     FormShow();
 }

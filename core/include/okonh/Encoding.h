@@ -10,6 +10,9 @@ namespace okonh {
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// True when `bytes` is well-formed UTF-8 (no cut, overlong or surrogate sequence).
+bool IsWellFormedUtf8(std::string_view bytes);
+
 // True when every character of `utf8` is well-formed and has a Windows-1251 form.
 bool HasCp1251Form(std::string_view utf8);
 
