@@ -5,7 +5,7 @@
 #include <string>
 
 #include "IniChecks.h"
-#include "ini/IniFile.h"
+#include "ini/TIniFile.h"
 
 namespace okonh::fuzz {
 namespace {

@@ -1,4 +1,4 @@
-#include "ini/IniFile.h"
+#include "ini/TIniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,12 @@
 #include "about/TfrmAbout.h"
 
-#include "about/HotLabel.h"
-#include "about/MakerInfo.h"
-#include "about/ShadowLabel.h"
-#include "about/SvgPicture.h"
-#include "about/ToolTipTiming.h"
+#include "common/Accessibility.h"
+
+#include "about/THotLabel.h"
+#include "about/TMakerInfo.h"
+#include "about/TShadowLabel.h"
+#include "about/TSvgPicture.h"
+#include "about/TToolTipTiming.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
@@ -154,6 +156,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
 
     AppEvents1 = new TToolTipTiming(this);
     AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
+    okonh::ui::NameControls(this);
 }
 
 TfrmAbout::~TfrmAbout() {

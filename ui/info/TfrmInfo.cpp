@@ -1,5 +1,6 @@
 #include "info/TfrmInfo.h"
 
+#include "common/Accessibility.h"
 #include "common/WindowPlacement.h"
 
 #include "common/TextBridge.h"
@@ -89,6 +90,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(Panel1);
 
     setFocusProxy(Memo1);
+    Memo1->setAccessibleName(windowTitle());
+    okonh::ui::NameControls(this);
 }
 
 void TfrmInfo::Button1Click() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "okonh/ClassifierTable.h"
-#include "storage/FormStorage.h"
+#include "storage/TFormStorage.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "about/SvgPicture.h"
+#include "about/TSvgPicture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

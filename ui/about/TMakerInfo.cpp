@@ -1,4 +1,4 @@
-#include "about/MakerInfo.h"
+#include "about/TMakerInfo.h"
 
 #include <QFile>
 #include <QJsonArray>

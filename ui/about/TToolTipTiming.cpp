@@ -1,4 +1,4 @@
-#include "about/ToolTipTiming.h"
+#include "about/TToolTipTiming.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "about/HotLabel.h"
+#include "about/THotLabel.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "storage/FormStorage.h"
+#include "storage/TFormStorage.h"
 
-#include "ini/IniFile.h"
+#include "ini/TIniFile.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "about/HotLabel.h"
+#include "about/THotLabel.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "about/ShadowLabel.h"
+#include "about/TShadowLabel.h"
 
 #include <QPainter>
 

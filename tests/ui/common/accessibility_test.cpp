@@ -1,0 +1,73 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+#include "about/TfrmAbout.h"
+#include "info/TfrmInfo.h"
+#include "main/TfrmMain.h"
+#include "tree/TfrmTree.h"
+#include "wait/TfrmWait.h"
+
+// Every control a user can reach or point at is announced by a screen reader with the words
+// the window shows for it.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+
+    void every_control_has_a_name_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* name : {"frmMain", "frmTree", "frmInfo", "frmAbout"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void every_control_has_a_name() {
+        QFETCH(QString, window);
+        std::unique_ptr<QWidget> form;
+        if (window == QLatin1String("frmMain"))
+            form = std::make_unique<TfrmMain>();
+        else if (window == QLatin1String("frmTree"))
+            form = std::make_unique<TfrmTree>();
+        else if (window == QLatin1String("frmInfo"))
+            form = std::make_unique<TfrmInfo>();
+        else
+            form = std::make_unique<TfrmAbout>();
+        QVERIFY(!form->accessibleName().isEmpty());
+        int checked = 0;
+        for (QWidget* control : form->findChildren<QWidget*>()) {
+            const bool interactive = qobject_cast<QAbstractButton*>(control) ||
+                                     qobject_cast<QComboBox*>(control) ||
+                                     qobject_cast<QPlainTextEdit*>(control) ||
+                                     qobject_cast<QAbstractItemView*>(control) ||
+                                     !control->toolTip().isEmpty();
+            if (!interactive || control->objectName().isEmpty())
+                continue;
+            ++checked;
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+        }
+        QVERIFY(checked > 0);
+    }
+
+    void names_come_from_labels_and_tooltips() {
+        TfrmMain main;
+        QCOMPARE(main.txtKod->accessibleName(), QStringLiteral("Код или список кодов для поиска"));
+        QCOMPARE(main.mKod1->accessibleName(), QStringLiteral("Предприятия, относящиеся к этим отраслям"));
+        QCOMPARE(main.Button5->accessibleName(), QStringLiteral("Инфорация об авторах"));
+        QCOMPARE(main.Button1->accessibleName(), QStringLiteral("Поиск"));
+    }
+
+private:
+    QTemporaryDir m_config;
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
