@@ -1,26 +1,19 @@
 #include "common/Pictures.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
+#include <QFile>
 
 namespace okonh::ui {
 
 QIcon SvgIcon(const QString& name, int size) {
-    QSvgRenderer renderer(QStringLiteral(":/pictures/") + name);
+    const QString path = QStringLiteral(":/pictures/") + name;
+    if (!QFile::exists(path))
+        return {};
+    // The vector icon engine draws at the size and density asked for, when first painted,
+    // so start-up renders nothing and high-density screens get a sharp picture.
     QIcon icon;
-    if (!renderer.isValid())
-        return icon;
-    for (const int scale : {1, 2}) {
-        QPixmap pixmap(size * scale, size * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap, QIcon::Normal);
-        // The style would otherwise tint a selected item's picture.
-        icon.addPixmap(pixmap, QIcon::Selected);
-    }
+    icon.addFile(path, QSize(size, size), QIcon::Normal);
+    // The style would otherwise tint a selected item's picture.
+    icon.addFile(path, QSize(size, size), QIcon::Selected);
     return icon;
 }
 

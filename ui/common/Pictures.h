@@ -5,8 +5,8 @@
 
 namespace okonh::ui {
 
-// An icon drawn from one of the program's vector pictures (":/pictures/<name>") at `size`
-// pixels and twice that for high-density screens; the same picture when selected.
+// An icon drawn from one of the program's vector pictures (":/pictures/<name>"), at `size`
+// pixels or whatever the screen asks for; the same picture when selected.
 // Null when the picture is missing.
 QIcon SvgIcon(const QString& name, int size);
 
