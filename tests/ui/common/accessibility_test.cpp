@@ -4,11 +4,15 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QMenu>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <memory>
 
 #include "about/TfrmAbout.h"
+#include "common/MessageBox.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
 #include "tree/TfrmTree.h"
@@ -63,6 +67,44 @@ private slots:
         QCOMPARE(main.mKod1->accessibleName(), QStringLiteral("Предприятия, относящиеся к этим отраслям"));
         QCOMPARE(main.Button5->accessibleName(), QStringLiteral("Инфорация об авторах"));
         QCOMPARE(main.Button1->accessibleName(), QStringLiteral("Поиск"));
+    }
+
+    // The buttons never take the focus; the keyboard reaches what they open all the same.
+    void keyboard_opens_what_the_buttons_open() {
+        TfrmMain main;
+        TfrmInfo info;
+        TfrmTree tree;
+        frmMain = &main;
+        frmInfo = &info;
+        frmTree = &tree;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTest::keyClick(&main, Qt::Key_F1);
+        QVERIFY(info.isVisible());
+        QTest::keyClick(&main, Qt::Key_F2);
+        QTRY_VERIFY(main.PopupMenu1->isVisible());
+        main.PopupMenu1->hide();
+
+        QStringList shown;
+        okonh::ui::SetMessageHook([&](okonh::ui::BoxKind, const QString&, const QString& text) {
+            shown << text;
+        });
+        TreeByCodes = true;
+        tree.show();
+        QTreeWidgetItem* poultry = nullptr;
+        for (QTreeWidgetItemIterator it(tree.tv1); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toInt() == 21241)
+                poultry = *it;
+        QVERIFY(poultry);
+        tree.tv1->setCurrentItem(poultry);
+        QTest::keyClick(tree.tv1, Qt::Key_Return);
+        QCOMPARE(shown, QStringList{QStringLiteral("производство яиц")});
+        QTest::keyClick(tree.tv1, Qt::Key_Escape);
+        QVERIFY(!tree.isVisible());
+        okonh::ui::SetMessageHook(nullptr);
+        frmMain = nullptr;
+        frmInfo = nullptr;
+        frmTree = nullptr;
     }
 
 private:
