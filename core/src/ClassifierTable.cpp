@@ -12,18 +12,56 @@ ClassifierTable::~ClassifierTable() = default;
 ClassifierTable::ClassifierTable(ClassifierTable&&) noexcept = default;
 ClassifierTable& ClassifierTable::operator=(ClassifierTable&&) noexcept = default;
 
-bool ClassifierTable::Add(std::string record) {
-    std::string key = detail::CollationKey(record, detail::CaseRule::Ignore);
-    // Records usually arrive in order, so try the end before searching.
-    auto pos = m_keys.end();
-    if (!m_keys.empty() && !(m_keys.back() < key))
-        pos = std::lower_bound(m_keys.begin(), m_keys.end(), key);
-    if (pos != m_keys.end() && *pos == key)
+namespace {
+
+bool HasCodePrefix(const std::string& record) {
+    if (record.size() < 5)
         return false;
-    const auto index = pos - m_keys.begin();
-    const bool atEnd = pos == m_keys.end();
-    m_keys.insert(pos, std::move(key));
-    m_records.insert(m_records.begin() + index, std::move(record));
+    for (std::size_t i = 0; i < 5; ++i)
+        if (record[i] < '0' || record[i] > '9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+int ClassifierTable::CompareAt(std::size_t index, const std::string& record,
+                               std::optional<std::string>& recordKey) {
+    const std::string& held = m_records[index];
+    // Digits collate in their own order and are never ignored, so two records whose codes
+    // differ are ordered by their codes, as the collator would order them.
+    if (HasCodePrefix(held) && HasCodePrefix(record)) {
+        const int byCode = held.compare(0, 5, record, 0, 5);
+        if (byCode != 0)
+            return byCode;
+    }
+    if (!m_keys[index])
+        m_keys[index] = detail::CollationKey(held, detail::CaseRule::Ignore);
+    if (!recordKey)
+        recordKey = detail::CollationKey(record, detail::CaseRule::Ignore);
+    return m_keys[index]->compare(*recordKey);
+}
+
+bool ClassifierTable::Add(std::string record) {
+    std::optional<std::string> key;
+    // Records usually arrive in order, so try the end before searching.
+    std::size_t pos = m_records.size();
+    if (pos > 0 && CompareAt(pos - 1, record, key) >= 0) {
+        std::size_t low = 0, high = pos;
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            if (CompareAt(mid, record, key) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        pos = low;
+        if (pos < m_records.size() && CompareAt(pos, record, key) == 0)
+            return false;
+    }
+    const bool atEnd = pos == m_records.size();
+    m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
+    m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(record));
     if (atEnd) {
         m_starts.push_back(m_joined.size());
         m_joined += m_records.back();

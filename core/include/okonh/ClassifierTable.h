@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,13 @@ public:
 
 private:
     void Rejoin();
+    // Order of m_records[index] against `record`: <0, 0 or >0.
+    int CompareAt(std::size_t index, const std::string& record, std::optional<std::string>& recordKey);
 
     std::vector<std::string> m_records;
-    std::vector<std::string> m_keys; // collation keys, parallel to m_records
+    // Collation keys, parallel to m_records, made only when two records tie on their codes:
+    // checked data never needs one, so loading it costs no collator.
+    std::vector<std::optional<std::string>> m_keys;
     // All records joined, each followed by a NUL; a needle without NUL cannot match across two.
     std::string m_joined;
     std::vector<std::size_t> m_starts; // offset of each record in m_joined
