@@ -82,7 +82,9 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Output output = Output::Both;
     bool outputChosen = false;
     std::vector<std::string> words;
@@ -157,7 +159,21 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             << ", \"enterprises\": " << JsonString(enterprises) << "}\n";
         break;
     }
-    return out ? 0 : 1;
+    return 0;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int status = RunOnce(args, out, err);
+    // A script must not take a full disk for an answer: the output is only known to be written
+    // once it is flushed.
+    out.flush();
+    if (!out) {
+        err << "okonh: the output could not be written\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace okonh::cli

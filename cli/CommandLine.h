@@ -7,7 +7,8 @@
 namespace okonh::cli {
 
 // Runs the command-line look-up on `args` (without the program name) and returns the exit status:
-// 0 for a normal run, also when nothing matched; 2 for a usage error.
+// 0 for a normal run, also when nothing matched; 2 for a usage error; 1 when `out` could not be
+// written.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // JSON string literal of UTF-8 text.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
 #include "CommandLine.h"
 
@@ -79,6 +80,29 @@ TEST(command_line, help_version_and_report) {
     const auto report = Call({"--data-report"}).out;
     EXPECT_NE(report.find("of 756 published"), std::string::npos);
     EXPECT_NE(report.find("of 582 published"), std::string::npos);
+}
+
+// Stands for a full disk: every byte is refused.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(command_line, output_that_cannot_be_written_exits_1) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"21241"}, {"--json", "1"}, {"--tree", "codes"}, {"--help"}, {"--data-report"}};
+    for (const auto& args : runs) {
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(okonh::cli::Run(args, out, err), 1) << args.front();
+        EXPECT_EQ(err.str(), "okonh: the output could not be written\n");
+    }
+    // A usage error writes nothing to the refused output and keeps its own status.
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(okonh::cli::Run({"--bogus"}, out, err), 2);
 }
 
 } // namespace
