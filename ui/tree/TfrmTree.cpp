@@ -226,8 +226,9 @@ bool TfrmTree::ShowCutCaption(QEvent* event) {
     if (index.isValid()) {
         const QRect shown = tv1->visualRect(index);
         if (tv1->sizeHintForIndex(index).width() > shown.width()) {
+            // Shown by hand, so the program's display time is passed on by hand as well.
             QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
-                               tv1->viewport(), shown);
+                               tv1->viewport(), shown, tv1->viewport()->toolTipDuration());
             return true;
         }
     }
