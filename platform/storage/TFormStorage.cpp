@@ -41,6 +41,9 @@ std::string Quoted(const std::string& value) {
 
 // The shortest item line, "Item0=" and its line end.
 constexpr std::size_t kShortestItemLine = 7;
+// A count up to this is restored as written even where the file holds fewer lines (the missing
+// entries read as empty); only a larger one is held to what the file can hold.
+constexpr std::size_t kCountAlwaysKept = 1024;
 
 } // namespace
 
@@ -68,7 +71,8 @@ TFormStorage::RestoreResult TFormStorage::Restore() {
             // Keys past those present read as empty; no file holds more keys than its size
             // allows, so a huge count cannot run away with memory or time.
             const std::size_t n =
-                std::min(static_cast<std::size_t>(count), ini.FileSize() / kShortestItemLine);
+                std::min(static_cast<std::size_t>(count),
+                         std::max(kCountAlwaysKept, ini.FileSize() / kShortestItemLine));
             result.items.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
                 result.items.push_back(ini.ReadString(m_itemsSection, ItemKey(i), ""));

@@ -344,6 +344,9 @@ private slots:
         QTest::newRow("negative count") << head + "Count=-1\nItem0=a\n" << QStringList();
         QTest::newRow("count 3 with only Item0") << head + "Count=3\nItem0=a\n"
                                                  << QStringList{"a", "", ""};
+        QTest::newRow("count above what a short file holds")
+            << QByteArray("[frmMain.txtKod_Items]\nCount=9\n")
+            << QStringList{"", "", "", "", "", "", "", "", ""};
         QTest::newRow("stored order, Item0 on top") << head + "Count=3\nItem2=c\nItem0=a\nItem1=b\n"
                                                     << QStringList{"a", "b", "c"};
         QTest::newRow("count and entries trimmed")
@@ -383,7 +386,7 @@ private slots:
         WriteSettings(file);
         const auto window = Open();
         QVERIFY(window->txtKod->count() >= 2);
-        QVERIFY(window->txtKod->count() <= file.size());
+        QVERIFY(window->txtKod->count() <= 1024 + file.size());
         QCOMPARE(window->txtKod->itemText(0), QStringLiteral("21241"));
         QCOMPARE(window->txtKod->itemText(1), QStringLiteral("1"));
         QCOMPARE(window->txtKod->itemText(window->txtKod->count() - 1), QString());
