@@ -101,6 +101,10 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("производство яиц")});
         QTest::keyClick(tree.tv1, Qt::Key_Escape);
         QVERIFY(!tree.isVisible());
+    }
+
+    // Also after a failed check: the windows a test pointed these at are gone.
+    void cleanup() {
         okonh::ui::SetMessageHook(nullptr);
         frmMain = nullptr;
         frmInfo = nullptr;
