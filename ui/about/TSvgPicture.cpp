@@ -4,14 +4,23 @@
 #include <QSvgRenderer>
 
 TSvgPicture::TSvgPicture(const QString& resource, QWidget* parent)
-    : QWidget(parent), m_renderer(new QSvgRenderer(resource, this)) {}
+    : QWidget(parent), m_resource(resource), m_renderer(new QSvgRenderer(this)) {}
+
+// Parsed when first needed: the window is built at start-up but often never shown.
+QSvgRenderer* TSvgPicture::Loaded() const {
+    if (!m_loaded) {
+        m_loaded = true;
+        m_renderer->load(m_resource);
+    }
+    return m_renderer;
+}
 
 bool TSvgPicture::IsValid() const {
-    return m_renderer->isValid();
+    return Loaded()->isValid();
 }
 
 void TSvgPicture::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    m_renderer->render(&painter, QRectF(rect()));
+    Loaded()->render(&painter, QRectF(rect()));
 }

@@ -18,5 +18,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSvgRenderer* Loaded() const;
+
+    QString m_resource;
     QSvgRenderer* m_renderer;
+    mutable bool m_loaded = false;
 };
