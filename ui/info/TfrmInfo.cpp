@@ -63,8 +63,6 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The drawing of the code positions is aligned with blanks: it needs a fixed pitch.
-    Memo1->setFont(FixedPitchFont());
     Memo1->setPlainText(IntroductionText());
     Memo1->installEventFilter(this);
 
@@ -113,6 +111,10 @@ void TfrmInfo::showEvent(QShowEvent* event) {
         return;
     if (!m_placed) {
         m_placed = true;
+        // The drawing of the code positions is aligned with blanks: it needs a fixed pitch.
+        // Chosen here, not at start-up: finding the face loads a font file, and the window is
+        // often never opened.
+        Memo1->setFont(FixedPitchFont());
         okonh::ui::PlaceAtFirstShow(this, QSize(kOuterWidth, kOuterHeight));
     }
     FormShow();
