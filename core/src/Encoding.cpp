@@ -110,10 +110,16 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
 }
 
 bool IsWellFormedUtf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();)
+    return FirstMalformedUtf8(bytes) == std::string_view::npos;
+}
+
+std::size_t FirstMalformedUtf8(std::string_view bytes) {
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t at = pos;
         if (DecodeUtf8(bytes, pos) < 0)
-            return false;
-    return true;
+            return at;
+    }
+    return std::string_view::npos;
 }
 
 bool HasCp1251Form(std::string_view utf8) {

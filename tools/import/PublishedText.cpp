@@ -202,6 +202,9 @@ struct Layout {
 struct Split {
     std::string name;
     std::string list;
+    // Set when no gap on the record's own lines shows the split, only the list column that
+    // earlier records kept: then the names table, where it knows the name, is surer.
+    bool byRememberedColumn = false;
 };
 
 // Splits a cell at the list column when the printed text leaves a blank just before it.
@@ -235,13 +238,15 @@ std::optional<Split> ReadColumns(const RawRecord& r, Layout& layout) {
             AppendPiece(split.list, first[k].text);
     } else if (layout.listCol != 0) {
         const Cell& cell = first[0];
-        if (cell.col + 1 < layout.nameCol || cell.col > layout.nameCol + 1)
+        // A collapsed line has one blank after the check digit and so starts its name off the
+        // name column; only a line that keeps the column exactly is read by fixed positions.
+        if (cell.col != layout.nameCol)
             return std::nullopt;
         if (cell.col + cell.text.size() <= layout.listCol)
             split.name = cell.text;
         else if (!SplitAtColumn(cell, layout.listCol, split))
             return std::nullopt;
-        local.nameCol = cell.col;
+        split.byRememberedColumn = true;
     } else if (r.lines.size() > 1) {
         local.nameCol = first[0].col;
         firstPending = true;
@@ -256,8 +261,11 @@ std::optional<Split> ReadColumns(const RawRecord& r, Layout& layout) {
                 return std::nullopt;
             if (local.listCol == 0 && cell.col > local.nameCol + 1)
                 local.listCol = cell.col;
-            if (local.listCol != 0 && cell.col + 1 >= local.listCol)
+            if (local.listCol != 0 && cell.col + 1 >= local.listCol) {
                 AppendPiece(split.list, cell.text);
+                // An indented list line: this record kept its columns.
+                split.byRememberedColumn = false;
+            }
             else if (local.listCol == 0 || cell.col + cell.text.size() <= local.listCol)
                 AppendPiece(split.name, cell.text);
             else if (!SplitAtColumn(cell, local.listCol, split))
@@ -284,6 +292,35 @@ std::string JoinedText(const RawRecord& r) {
     for (std::size_t n = 1; n < r.lines.size(); ++n)
         AppendPiece(text, Squeeze(r.lines[n].text));
     return text;
+}
+
+// Text that is UTF-8 all but a few bytes: most of its bytes above 127 pair up as Cyrillic
+// UTF-8. Read as Windows-1251 it would come out garbled, so it is refused. Gives the line of
+// the first byte that breaks the UTF-8, or 0 when the text is not of this kind.
+int BrokenUtf8Line(std::string_view bytes) {
+    if (IsWellFormedUtf8(bytes))
+        return 0;
+    std::size_t pairs = 0, others = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80)
+            continue;
+        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if (b >= 0xD0 && b <= 0xD3 && next >= 0x80 && next <= 0xBF) {
+            ++pairs;
+            ++i;
+        } else {
+            ++others;
+        }
+    }
+    if (pairs <= others)
+        return 0;
+    const std::size_t bad = FirstMalformedUtf8(bytes);
+    int line = 1;
+    for (std::size_t i = 0; i < bad; ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+            ++line;
+    return line;
 }
 
 std::string LineRange(int from, int to) {
@@ -314,11 +351,19 @@ char CheckDigit(std::string_view code) {
 }
 
 PublishedText ParsePublishedText(std::string_view bytes,
-                                 const std::map<std::string, std::string>& knownNames) {
+                                 const std::map<std::string, std::string>& knownNames,
+                                 bool endsWhole) {
     PublishedText result;
     if (bytes.find('\0') != std::string_view::npos) {
         result.usable = false;
         result.problems.push_back({0, "not a text: the input holds NUL bytes"});
+        return result;
+    }
+    if (const int line = BrokenUtf8Line(bytes)) {
+        result.usable = false;
+        result.problems.push_back(
+            {line, "not well-formed UTF-8 here, though the rest of the text is UTF-8; mend the "
+                   "line rather than have the whole text read as Windows-1251"});
         return result;
     }
     result.encoding = DetectEncoding(bytes);
@@ -391,13 +436,17 @@ PublishedText ParsePublishedText(std::string_view bytes,
         }
 
         Split split;
-        if (auto columns = ReadColumns(r, layout)) {
+        const auto known = knownNames.find(r.code);
+        const std::string name =
+            known == knownNames.end() ? std::string{} : Utf8ToCp1251(known->second);
+        auto columns = ReadColumns(r, layout);
+        if (columns && columns->byRememberedColumn && !name.empty() &&
+            !SameIgnoringFirstCase(columns->name, name))
+            columns.reset();
+        if (columns) {
             split = std::move(*columns);
         } else {
             const std::string text = JoinedText(r);
-            const auto known = knownNames.find(r.code);
-            const std::string name =
-                known == knownNames.end() ? std::string{} : Utf8ToCp1251(known->second);
             if (!name.empty() && text.size() >= name.size() &&
                 SameIgnoringFirstCase(text.substr(0, name.size()), name) &&
                 (text.size() == name.size() || text[name.size()] == ' ')) {
@@ -422,6 +471,14 @@ PublishedText ParsePublishedText(std::string_view bytes,
         if (k + 1 == records.size() && LooksCutOff(split.list.empty() ? split.name : split.list)) {
             problem("incomplete: cut off at the end of the text (line " +
                     std::to_string(r.lines.back().number) + ")");
+            continue;
+        }
+        // Nothing in a page shows whether its last list goes on overleaf.
+        if (k + 1 == records.size() && !endsWhole) {
+            problem("incomplete: the text ends in this record (line " +
+                    std::to_string(r.lines.back().number) +
+                    "), whose list may go on; where the text is known to end with a whole "
+                    "record, import it with --ends-whole");
             continue;
         }
         result.records.push_back(

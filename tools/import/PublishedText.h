@@ -37,8 +37,10 @@ char CheckDigit(std::string_view code);
 
 // Reads the table layout: code, check digit, name, then the list of enterprises wrapped over
 // lines, name and list in columns. `knownNames` (code -> UTF-8 name) settles lines whose columns
-// were collapsed to single blanks. Records that cannot be read whole are reported, not returned.
+// were collapsed to single blanks. Records that cannot be read whole are reported, not returned;
+// the text's last record counts as whole only with `endsWhole`, since a page may stop inside it.
 PublishedText ParsePublishedText(std::string_view bytes,
-                                 const std::map<std::string, std::string>& knownNames);
+                                 const std::map<std::string, std::string>& knownNames,
+                                 bool endsWhole = false);
 
 } // namespace okonh::tools

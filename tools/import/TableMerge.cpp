@@ -33,7 +33,8 @@ void Put(Table& table, std::map<std::string, Change>& changes, const std::string
                                            "\"; the stated one is kept"});
         return;
     }
-    if (it != table.end() && it->second.text == text && it->second.source == DataSource::Published)
+    // A stated text stays stated when the import agrees: it keeps the protection above.
+    if (it != table.end() && it->second.text == text && it->second.source != DataSource::Recalled)
         return;
     if (!changes.count(code))
         changes[code] = {code, it == table.end() ? std::nullopt : std::optional(it->second),

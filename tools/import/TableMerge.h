@@ -33,7 +33,8 @@ struct MergeCounts {
 };
 
 // Puts the imported records into both tables as published; records the import does not cover
-// stay. A text stated for a record (source spec) is kept when the import differs from it.
+// stay. A text stated for a record (source spec) is kept when the import differs from it, and
+// stays marked spec when the import agrees.
 // Imported records that would fail the data check are left out and reported in `problems`;
 // a fault in the records already there lands in `errors`, and then nothing should be written.
 MergeCounts MergeImported(TableFile& names, TableFile& enterprises,

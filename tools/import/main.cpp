@@ -21,9 +21,11 @@ bool WriteTemporary(const std::string& path, const std::string& content) {
 
 int Usage() {
     std::cerr
-        << "usage: okonh-import [--dry-run] --names FILE --enterprises FILE TEXT...\n"
+        << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE TEXT...\n"
            "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
-           "  its groupings into the two data tables as published\n";
+           "  its groupings into the two data tables as published\n"
+           "  --dry-run     report what would change, write nothing\n"
+           "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n";
     return 2;
 }
 
@@ -33,10 +35,13 @@ int main(int argc, char** argv) {
     std::string namesPath, enterprisesPath;
     std::vector<std::string> inputs;
     bool dryRun = false;
+    bool endsWhole = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--dry-run")
             dryRun = true;
+        else if (arg == "--ends-whole")
+            endsWhole = true;
         else if ((arg == "--names" || arg == "--enterprises") && i + 1 < argc)
             (arg == "--names" ? namesPath : enterprisesPath) = argv[++i];
         else if (arg.rfind("--", 0) == 0)
@@ -59,8 +64,9 @@ int main(int argc, char** argv) {
     TableFile names = ReadTableFile(namesText, namesPath, errors);
     TableFile enterprises = ReadTableFile(enterprisesText, enterprisesPath, errors);
 
+    // Said on a dry run as well: it is what the real run would lose.
     for (const auto* table : {&names, &enterprises})
-        if (table->laterComments > 0 && !dryRun)
+        if (table->laterComments > 0)
             std::cerr << table->path << ": " << table->laterComments
                       << " comment line(s) among the records are not kept\n";
 
@@ -74,10 +80,14 @@ int main(int argc, char** argv) {
         std::map<std::string, std::string> known;
         for (const auto& r : names.records)
             known[r.code] = r.text;
-        auto text = ParsePublishedText(bytes, known);
+        auto text = ParsePublishedText(bytes, known, endsWhole);
         if (!text.usable) {
-            for (const auto& p : text.problems)
-                std::cerr << input << ": " << p.message << "\n";
+            for (const auto& p : text.problems) {
+                std::cerr << input;
+                if (p.line > 0)
+                    std::cerr << ":" << p.line;
+                std::cerr << ": " << p.message << "\n";
+            }
             return 1;
         }
         const auto counts = MergeImported(names, enterprises, text.records, text.problems, errors);

@@ -12,6 +12,8 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 
 // True when `bytes` is well-formed UTF-8 (no cut, overlong or surrogate sequence).
 bool IsWellFormedUtf8(std::string_view bytes);
+// Offset of the first byte that breaks the UTF-8, or std::string_view::npos when none does.
+std::size_t FirstMalformedUtf8(std::string_view bytes);
 
 // True when every character of `utf8` is well-formed and has a Windows-1251 form.
 bool HasCp1251Form(std::string_view utf8);

@@ -2,6 +2,7 @@
 #include "TableMerge.h"
 #include "okonh/Encoding.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,7 +111,7 @@ TEST_P(column_sample, reads_the_same_in_every_encoding_and_line_ending) {
     for (const char c : sample)
         input += c == '\n' ? std::string(GetParam().eol) : std::string(1, c);
 
-    const auto text = ParsePublishedText(input, {});
+    const auto text = ParsePublishedText(input, {}, true);
     EXPECT_EQ(text.encoding,
               GetParam().windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8);
     EXPECT_TRUE(text.problems.empty()) << AllProblems(text);
@@ -153,7 +154,7 @@ struct Joining {
 class joining : public testing::TestWithParam<Joining> {};
 
 TEST_P(joining, wrapped_lines) {
-    const auto text = ParsePublishedText(GetParam().input, {});
+    const auto text = ParsePublishedText(GetParam().input, {}, true);
     ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
     EXPECT_EQ(text.records[0].name, GetParam().expectedName);
     EXPECT_EQ(text.records[0].enterprises, GetParam().expectedList);
@@ -180,6 +181,86 @@ TEST(published_text, unusable_input) {
     EXPECT_FALSE(ParsePublishedText("no codes here\nat all\n", {}).usable);
     EXPECT_FALSE(ParsePublishedText("", {}).usable);
 }
+
+TEST(published_text, utf8_with_a_stray_byte_is_refused_not_read_as_windows_1251) {
+    const std::string page = "51222 9  лесосплав  предприятия по лесосплаву\n"
+                             "51300 5  авиационный транспорт  предприятия\xA0авиации\n";
+    const auto text = ParsePublishedText(page, {}, true);
+    EXPECT_FALSE(text.usable);
+    EXPECT_TRUE(text.records.empty());
+    EXPECT_NE(ProblemAt(text, 2).find("not well-formed UTF-8"), std::string::npos)
+        << AllProblems(text);
+    // Windows-1251 text, whose letters seldom pair up as UTF-8, is still read as such.
+    const auto cp1251 = ParsePublishedText(Utf8ToCp1251(page.substr(0, page.find('\n') + 1)), {}, true);
+    EXPECT_EQ(cp1251.encoding, InputEncoding::Windows1251);
+    ASSERT_EQ(cp1251.records.size(), 1u) << AllProblems(cp1251);
+    EXPECT_EQ(cp1251.records[0].name, "лесосплав");
+}
+
+TEST(published_text, last_record_is_whole_only_when_the_text_is_said_to_end_whole) {
+    const std::string page = "51222 9  лесосплав              предприятия по лесосплаву и\n"
+                             "                                лесоперевалочные базы\n"
+                             "51300 5  авиационный транспорт  предприятия и организации по\n"
+                             "                                эксплуатации и обслуживанию\n"
+                             "                                гражданской авиации,\n"
+                             "                                самостоятельные авиаотряды\n";
+    const auto cut = ParsePublishedText(page, {});
+    ASSERT_EQ(cut.records.size(), 1u) << AllProblems(cut);
+    EXPECT_EQ(cut.records[0].code, "51222");
+    EXPECT_NE(ProblemAt(cut, 3).find("51300: incomplete"), std::string::npos) << AllProblems(cut);
+    const auto whole = ParsePublishedText(page, {}, true);
+    EXPECT_EQ(whole.records.size(), 2u) << AllProblems(whole);
+}
+
+// Columns shown by earlier records do not split a later line whose blanks were collapsed.
+struct MixedLayout {
+    const char* name;
+    const char* line; // follows a record that shows the columns
+    std::map<std::string, std::string> known;
+    const char* expectedName; // nullptr: reported, not imported
+    const char* expectedList;
+};
+
+class mixed_layout : public testing::TestWithParam<MixedLayout> {};
+
+TEST_P(mixed_layout, collapsed_line_is_not_cut_at_the_remembered_column) {
+    // The list column is 29, as in the column sample.
+    std::string page = "51000 7  транспорт           предприятия транспорта\n";
+    page += GetParam().line;
+    const auto text = ParsePublishedText(page, GetParam().known, true);
+    const auto found = std::find_if(text.records.begin(), text.records.end(),
+                                    [](const auto& r) { return r.code != "51000"; });
+    if (GetParam().expectedName == nullptr) {
+        EXPECT_EQ(found, text.records.end()) << found->name << " | " << found->enterprises;
+        EXPECT_NE(ProblemAt(text, 2).find("ambiguous"), std::string::npos) << AllProblems(text);
+        return;
+    }
+    ASSERT_NE(found, text.records.end()) << AllProblems(text);
+    EXPECT_EQ(found->name, GetParam().expectedName);
+    EXPECT_EQ(found->enterprises, GetParam().expectedList);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, mixed_layout,
+    testing::Values(
+        MixedLayout{"known_name_settles_it",
+                    "51222 9 лесосплав предприятия по лесосплаву и лесоперевалочные базы\n",
+                    {{"51222", "лесосплав"}},
+                    "лесосплав",
+                    "предприятия по лесосплаву и лесоперевалочные базы"},
+        MixedLayout{"unknown_name_is_ambiguous",
+                    "51222 9 лесосплав предприятия по лесосплаву и лесоперевалочные базы\n",
+                    {},
+                    nullptr,
+                    nullptr},
+        MixedLayout{"short_collapsed_line_is_ambiguous", "51221 4 речной транспорт порты\n", {},
+                    nullptr, nullptr},
+        MixedLayout{"aligned_line_keeps_fixed_positions",
+                    "21241 9  птицеводство яичное производство яиц\n",
+                    {},
+                    "птицеводство яичное",
+                    "производство яиц"}),
+    [](const auto& info) { return info.param.name; });
 
 // --- merging into the tables -------------------------------------------------------------
 
@@ -251,6 +332,20 @@ TEST(table_merge, stated_text_is_kept_and_the_difference_reported) {
     EXPECT_EQ(problems[0].line, 7);
     EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
     EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tspec\n"),
+              std::string::npos);
+}
+
+TEST(table_merge, stated_text_that_the_import_confirms_stays_stated) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и связь", "", 3}}, problems,
+                  t.errors);
+    EXPECT_TRUE(problems.empty());
+    // Still protected: a later, differing import is reported and does not replace it.
+    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и", "", 3}}, problems, t.errors);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tspec\n"),
               std::string::npos);
 }
 
@@ -379,7 +474,8 @@ TEST_F(import_command, dry_run_writes_nothing) {
 
 TEST_F(import_command, exit_status) {
     Write("binary.txt", std::string("51222 9 \0", 9));
-    Write("bad-names.tsv", "21241\tптицеводство яичное\tspec\n");
+    // CRLF: a rewrite would change the file, so the check below sees any write.
+    Write("bad-names.tsv", "21241\tптицеводство яичное\tspec\r\n");
     const std::string page = Quoted(dir / "page.txt");
     const struct {
         const char* name;
@@ -398,7 +494,8 @@ TEST_F(import_command, exit_status) {
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.args), c.status) << c.name << "\n" << Read("err");
     EXPECT_EQ(Read("names.tsv"), kNamesFile) << "a failed run leaves the tables alone";
-    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tspec\n");
+    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tspec\r\n");
+    EXPECT_EQ(Read("enterprises.tsv"), kEnterprisesFile);
 }
 
 } // namespace
