@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"empty_text", top + "21241\t\tspec", "", "names.tsv", 3, "empty text"},
         Rejection{"five_digit_run", top + "21241\tсм. 12345\tspec", "", "names.tsv", 3, "five digits"},
         Rejection{"tab_in_text", top + "21241\ta\tb\tspec", "", "names.tsv", 3, "TAB"},
+        Rejection{"control_character_in_text", top + "21241\tа\fб\tspec", "", "names.tsv", 3, "control character"},
+        Rejection{"byte_order_mark", "\xEF\xBB\xBF" + top, "", "names.tsv", 1, "byte-order mark"},
         Rejection{"no_cp1251_form", top + "21241\t漢\tspec", "", "names.tsv", 3, "Windows-1251"},
         Rejection{"malformed_utf8", top + "21241\t\xFF\tspec", "", "names.tsv", 3, "Windows-1251"},
         Rejection{"missing_field", top + "21241\tx", "", "names.tsv", 3, "three fields"},
@@ -66,17 +68,18 @@ TEST(data_check, introduction_lines) {
     std::vector<DataError> errors;
     const std::string longLine(95, 'x');
     const auto lines = ParseIntroduction("spec\tТитул\nrecalled\t\tабзац\n# skipped\nspec\t" + longLine +
-                                             "\nspec\ta\tb\nnosource\n",
+                                             "\nspec\ta\tb\nnosource\nspec\tстраница\f\n",
                                          "intro.txt", errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].line, 6);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1].text, "\tабзац");
     EXPECT_EQ(lines[1].source, DataSource::Recalled);
     CheckIntroduction(lines, "intro.txt", errors);
-    ASSERT_EQ(errors.size(), 3u);
+    ASSERT_EQ(errors.size(), 4u);
     EXPECT_EQ(FormatError(errors[1]), "intro.txt:4: longer than 94 characters");
     EXPECT_EQ(errors[2].line, 5);
+    EXPECT_EQ(FormatError(errors[3]), "intro.txt:7: a control character other than the opening TAB");
 }
 
 TEST(data_check, compiled_record_is_windows_1251) {

@@ -34,6 +34,26 @@ std::size_t Utf8Length(std::string_view s) {
     return n;
 }
 
+// A control character shows as nothing or as garbage in the windows; a TAB or a line break
+// would also break the record.
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// An editor's byte-order mark would otherwise become part of the first code or source word.
+std::string_view WithoutByteOrderMark(std::string_view content, const std::string& file,
+                                      std::vector<DataError>& errors) {
+    if (content.substr(0, kByteOrderMark.size()) != kByteOrderMark)
+        return content;
+    errors.push_back({file, 1, "the file begins with a byte-order mark: save it as UTF-8 without one"});
+    return content.substr(kByteOrderMark.size());
+}
+
 bool ValidSource(std::string_view word, DataSource& source) {
     const auto parsed = ParseDataSource(word);
     if (parsed)
@@ -76,7 +96,7 @@ std::string FormatError(const DataError& error) {
 std::vector<DataRecord> ParseTable(std::string_view content, const std::string& file,
                                    std::vector<DataError>& errors) {
     std::vector<DataRecord> records;
-    const auto lines = SplitLines(content);
+    const auto lines = SplitLines(WithoutByteOrderMark(content, file, errors));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i + 1);
         const std::string_view line = lines[i];
@@ -93,7 +113,7 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
                           std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
                           DataSource::Recalled, lineNo};
         if (sourceWord.find('\t') != std::string_view::npos) {
-            errors.push_back({file, lineNo, "the text holds a TAB"});
+            errors.push_back({file, lineNo, "more than three fields: the text holds a TAB, or a field follows the source"});
             continue;
         }
         if (!ValidSource(sourceWord, record.source)) {
@@ -110,7 +130,7 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
 std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::string& file,
                                          std::vector<DataError>& errors) {
     std::vector<IntroLine> result;
-    const auto lines = SplitLines(content);
+    const auto lines = SplitLines(WithoutByteOrderMark(content, file, errors));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const int lineNo = static_cast<int>(i + 1);
         const std::string_view line = lines[i];
@@ -160,8 +180,8 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
             fail("empty text");
         if (HasFiveDigitRun(r.text))
             fail("the text holds five digits in a row, which a lookup would take for a code");
-        if (r.text.find_first_of("\t\r\n") != std::string::npos)
-            fail("the text holds a TAB or a line break");
+        if (HasControlCharacter(r.text))
+            fail("the text holds a TAB, a line break or another control character");
         if (!HasCp1251Form(r.text))
             fail("the text holds a character with no Windows-1251 form");
         return codeOk;
@@ -188,8 +208,11 @@ void CheckIntroduction(const std::vector<IntroLine>& lines, const std::string& f
     for (const auto& l : lines) {
         if (Utf8Length(l.text) > kMaxIntroductionLine)
             errors.push_back({file, l.line, "longer than " + std::to_string(kMaxIntroductionLine) + " characters"});
-        if (l.text.find('\t', 1) != std::string::npos)
+        const std::string_view body = std::string_view(l.text).substr(l.text.starts_with('\t') ? 1 : 0);
+        if (body.find('\t') != std::string_view::npos)
             errors.push_back({file, l.line, "a TAB may only open a line"});
+        else if (HasControlCharacter(body))
+            errors.push_back({file, l.line, "a control character other than the opening TAB"});
         if (!HasCp1251Form(l.text))
             errors.push_back({file, l.line, "a character with no Windows-1251 form"});
     }
