@@ -18,4 +18,7 @@ std::string CheckEncoding(std::string_view input);
 // The input is three data files (names, enterprises, introduction) split at form feeds.
 std::string CheckDataFiles(std::string_view input);
 
+// The input is a page of the classifier's published table, as the importer reads it.
+std::string CheckPublishedText(std::string_view input);
+
 } // namespace okonh::fuzz

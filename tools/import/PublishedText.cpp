@@ -380,6 +380,9 @@ PublishedText ParsePublishedText(std::string_view bytes,
             if (!HasCp1251Form(line))
                 unconvertible.push_back(number);
             line = Utf8ToCp1251(line);
+        } else if (line.find('\x98') != std::string::npos) {
+            // The one byte Windows-1251 leaves without a character.
+            unconvertible.push_back(number);
         }
         lines.push_back({number, ExpandLine(line)});
     }
@@ -421,7 +424,8 @@ PublishedText ParsePublishedText(std::string_view bytes,
                                       [&](int n) { return n >= at && n <= r.lines.back().number; });
         if (bad != unconvertible.end()) {
             result.problems.push_back(
-                {*bad, r.code + ": a character with no Windows-1251 form; not imported"});
+                {*bad, r.code + ": a character with no Windows-1251 form (or the byte 0x98, which "
+                                "has none); not imported"});
             continue;
         }
         if (r.checkDigit && *r.checkDigit != CheckDigit(r.code)) {
