@@ -62,10 +62,32 @@ std::string CheckAccepted(const std::vector<DataRecord>& records, const char* wh
             return std::string(what) + ": code " + r.code + " gave \"" + Cp1251ToUtf8(answer) + "\"";
     }
     if (names) {
+        std::size_t topLevel = 0;
+        for (const auto& r : records)
+            topLevel += r.code.substr(1) == "0000";
         for (const TreeView view : {TreeView::ByCodes, TreeView::ByNames}) {
-            if (CountNodes(BranchTree::Build(table, view).Roots()) != records.size())
+            const BranchTree tree = BranchTree::Build(table, view);
+            if (CountNodes(tree.Roots()) != records.size())
                 return std::string(what) + ": the tree does not hold every accepted branch";
+            // No accepted branch is left without its top-level branch.
+            if (tree.Roots().size() != topLevel)
+                return std::string(what) + ": a branch hangs at the top level without being one";
         }
+    }
+    return {};
+}
+
+// Every kind of enterprise belongs to a named branch below the top level.
+std::string CheckEnterprisesHaveBranches(const std::vector<DataRecord>& names,
+                                         const std::vector<DataRecord>& enterprises) {
+    ClassifierTable table;
+    for (const auto& r : names)
+        table.Add(tools::CompiledRecordText(r));
+    for (const auto& r : enterprises) {
+        if (r.code.substr(1) == "0000")
+            return "enterprises: accepted for the top-level branch " + r.code;
+        if (FindByCodes(r.code, table).empty())
+            return "enterprises: code " + r.code + " has no name";
     }
     return {};
 }
@@ -100,6 +122,8 @@ std::string CheckDataFiles(std::string_view input) {
         if (auto failed = CheckAccepted(names, "names", true); !failed.empty())
             return failed;
         if (auto failed = CheckAccepted(enterprises, "enterprises", false); !failed.empty())
+            return failed;
+        if (auto failed = CheckEnterprisesHaveBranches(names, enterprises); !failed.empty())
             return failed;
     }
     if (introErrors.empty()) {
