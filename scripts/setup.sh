@@ -8,7 +8,7 @@ packages=(
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
     clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
-    desktop-file-utils man-db groff-base
+    desktop-file-utils man-db groff-base file
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"
