@@ -9,7 +9,6 @@
 # Environment: OKONH_MEASURE_BUILD (Release build folder, default build/measure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 runs=${1:-11}
 case $runs in '' | *[!0-9]* | 0) echo "measure.sh: RUNS must be a positive whole number" >&2; exit 2 ;; esac
@@ -21,6 +20,7 @@ done
 echo "== Release build in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_WERROR=ON -DOKONH_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" >/dev/null
+build=$(cd "$build" && pwd) # relative to the source folder or absolute, as given
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/okonh-measure.XXXXXX")
 xvfb_pid=
@@ -117,7 +117,7 @@ echo '{ "Keys": [ "okonhprobe" ] }' >"$work/src/probe.json"
 cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" >/dev/null
 
-gui="$root/$build/app/okonh-gui"
+gui="$build/app/okonh-gui"
 floor="$work/build/floor"
 mkdir -p "$work/config"
 

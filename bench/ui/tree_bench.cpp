@@ -171,10 +171,11 @@ void bare_tree_widget(benchmark::State& state) {
     PaintProbe probe(tree.viewport());
     for (auto _ : state) {
         tree.hide();
-        tree.clear();
         Settle();
         probe.painted = false;
         const auto start = std::chrono::steady_clock::now();
+        // Timed like the window, which drops the last tree before it builds the next.
+        tree.clear();
         QList<QTreeWidgetItem*> items;
         items.reserve(kPublishedNames);
         for (int i = 0; i < kPublishedNames; ++i)
