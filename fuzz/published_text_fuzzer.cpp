@@ -1,14 +1,14 @@
+#include "Checks.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "Checks.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string failed =
-        okonh::fuzz::CheckPublishedText(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string failed = okonh::fuzz::CheckPublishedText(
+        std::string_view(reinterpret_cast<const char*>(data), size));
     if (!failed.empty()) {
         std::fprintf(stderr, "published_text: %s\n", failed.c_str());
         std::abort();

@@ -1,9 +1,9 @@
-#include <map>
-#include <string>
-
 #include "Checks.h"
 #include "PublishedText.h"
 #include "okonh/Encoding.h"
+
+#include <map>
+#include <string>
 
 namespace okonh::fuzz {
 namespace {
@@ -15,7 +15,8 @@ using tools::PublishedText;
 int LineCount(std::string_view content) {
     int lines = 0;
     for (std::size_t i = 0; i < content.size(); ++i)
-        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
+        if (content[i] == '\n' ||
+            (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
             ++lines;
     if (!content.empty() && content.back() != '\n' && content.back() != '\r')
         ++lines;
@@ -49,7 +50,8 @@ std::string CheckRecords(const PublishedText& text, int lines) {
         if (r.name.empty())
             return r.code + ": a record without a name";
         if (!IsCleanText(r.name) || !IsCleanText(r.enterprises))
-            return r.code + ": a text with a control character, an outer blank or no Windows-1251 form";
+            return r.code +
+                   ": a text with a control character, an outer blank or no Windows-1251 form";
         if (r.line < 1 || r.line > lines)
             return r.code + ": a record on a line outside the text";
     }
@@ -63,7 +65,8 @@ std::string CheckRecords(const PublishedText& text, int lines) {
 }
 
 bool Same(const PublishedRecord& a, const PublishedRecord& b) {
-    return a.code == b.code && a.name == b.name && a.enterprises == b.enterprises && a.line == b.line;
+    return a.code == b.code && a.name == b.name && a.enterprises == b.enterprises &&
+           a.line == b.line;
 }
 
 } // namespace

@@ -38,8 +38,8 @@ private slots:
     void shell_hands_the_address_over_unchanged_data() {
         QTest::addColumn<QByteArray>("address");
         QTest::newRow("web page") << QByteArray("https://example.org/okonh/?a=1&b=2");
-        QTest::newRow("mail with an encoded subject")
-            << QByteArray("mailto:support@example.org?subject=%D0%92%D0%BE%D0%BF%D1%80%D0%BE%D1%81");
+        QTest::newRow("mail with an encoded subject") << QByteArray(
+            "mailto:support@example.org?subject=%D0%92%D0%BE%D0%BF%D1%80%D0%BE%D1%81");
     }
 
     void shell_hands_the_address_over_unchanged() {

@@ -265,8 +265,7 @@ std::optional<Split> ReadColumns(const RawRecord& r, Layout& layout) {
                 AppendPiece(split.list, cell.text);
                 // An indented list line: this record kept its columns.
                 split.byRememberedColumn = false;
-            }
-            else if (local.listCol == 0 || cell.col + cell.text.size() <= local.listCol)
+            } else if (local.listCol == 0 || cell.col + cell.text.size() <= local.listCol)
                 AppendPiece(split.name, cell.text);
             else if (!SplitAtColumn(cell, local.listCol, split))
                 return std::nullopt;
@@ -318,7 +317,8 @@ int BrokenUtf8Line(std::string_view bytes) {
     const std::size_t bad = FirstMalformedUtf8(bytes);
     int line = 1;
     for (std::size_t i = 0; i < bad; ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
             ++line;
     return line;
 }

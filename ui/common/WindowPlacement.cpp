@@ -13,7 +13,8 @@ void Fit(QWidget* window, QSize outer, QMargins frame) {
     window->resize(outer.width() - frame.left() - frame.right(),
                    outer.height() - frame.top() - frame.bottom());
     if (const QScreen* s = window->screen())
-        window->move(s->availableGeometry().center() - QPoint(outer.width() / 2, outer.height() / 2));
+        window->move(s->availableGeometry().center() -
+                     QPoint(outer.width() / 2, outer.height() / 2));
 }
 
 // On X11 the window manager's frame is known only after the window is mapped and framed, which
@@ -38,7 +39,8 @@ protected:
                 // Not from inside a paint.
                 const QSize outer = m_outer;
                 QMetaObject::invokeMethod(
-                    window, [window, outer, frame] { Fit(window, outer, frame); }, Qt::QueuedConnection);
+                    window, [window, outer, frame] { Fit(window, outer, frame); },
+                    Qt::QueuedConnection);
             }
         }
         return false;

@@ -191,7 +191,8 @@ TEST(published_text, utf8_with_a_stray_byte_is_refused_not_read_as_windows_1251)
     EXPECT_NE(ProblemAt(text, 2).find("not well-formed UTF-8"), std::string::npos)
         << AllProblems(text);
     // Windows-1251 text, whose letters seldom pair up as UTF-8, is still read as such.
-    const auto cp1251 = ParsePublishedText(Utf8ToCp1251(page.substr(0, page.find('\n') + 1)), {}, true);
+    const auto cp1251 =
+        ParsePublishedText(Utf8ToCp1251(page.substr(0, page.find('\n') + 1)), {}, true);
     EXPECT_EQ(cp1251.encoding, InputEncoding::Windows1251);
     ASSERT_EQ(cp1251.records.size(), 1u) << AllProblems(cp1251);
     EXPECT_EQ(cp1251.records[0].name, "лесосплав");
@@ -253,8 +254,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     nullptr,
                     nullptr},
-        MixedLayout{"short_collapsed_line_is_ambiguous", "51221 4 речной транспорт порты\n", {},
-                    nullptr, nullptr},
+        MixedLayout{"short_collapsed_line_is_ambiguous",
+                    "51221 4 речной транспорт порты\n",
+                    {},
+                    nullptr,
+                    nullptr},
         MixedLayout{"aligned_line_keeps_fixed_positions",
                     "21241 9  птицеводство яичное производство яиц\n",
                     {},
@@ -345,8 +349,7 @@ TEST(table_merge, stated_text_that_the_import_confirms_stays_stated) {
     MergeImported(t.names, t.enterprises, {{"50000", "транспорт и", "", 3}}, problems, t.errors);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
-    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tspec\n"),
-              std::string::npos);
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tspec\n"), std::string::npos);
 }
 
 struct Rejected {
