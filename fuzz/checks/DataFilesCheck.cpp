@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Checks.h"
+#include "LineCount.h"
 #include "DataCheck.h"
 #include "okonh/BranchTree.h"
 #include "okonh/ClassifierTable.h"
@@ -13,18 +14,6 @@ namespace {
 
 using tools::DataError;
 using tools::DataRecord;
-
-// Lines as an editor counts them: a last line without its line end still counts.
-int LineCount(std::string_view content) {
-    int lines = 0;
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\n' || (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
-            ++lines;
-    }
-    if (!content.empty() && content.back() != '\n' && content.back() != '\r')
-        ++lines;
-    return lines;
-}
 
 std::string CheckPlaces(const std::vector<DataError>& errors, const std::vector<std::string_view>& files,
                         const std::vector<std::string>& fileNames) {

@@ -1,4 +1,5 @@
 #include "Checks.h"
+#include "LineCount.h"
 #include "PublishedText.h"
 #include "okonh/Encoding.h"
 
@@ -11,17 +12,6 @@ namespace {
 using tools::ParsePublishedText;
 using tools::PublishedRecord;
 using tools::PublishedText;
-
-int LineCount(std::string_view content) {
-    int lines = 0;
-    for (std::size_t i = 0; i < content.size(); ++i)
-        if (content[i] == '\n' ||
-            (content[i] == '\r' && (i + 1 == content.size() || content[i + 1] != '\n')))
-            ++lines;
-    if (!content.empty() && content.back() != '\n' && content.back() != '\r')
-        ++lines;
-    return lines;
-}
 
 bool IsCode(std::string_view code) {
     if (code.size() != 5)
