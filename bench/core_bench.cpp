@@ -1,8 +1,10 @@
-#include <benchmark/benchmark.h>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
 #include "okonh/utils.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

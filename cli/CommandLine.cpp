@@ -1,12 +1,14 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "CommandLine.h"
-
-#include <ostream>
 
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/utils.h"
+
+#include <ostream>
 
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
@@ -36,7 +38,8 @@ enum class Output { Both, Names, Enterprises, Json };
 
 void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int depth) {
     for (const auto& node : level) {
-        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << Cp1251ToUtf8(node.caption) << "\n";
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << Cp1251ToUtf8(node.caption)
+            << "\n";
         PrintTree(out, node.children, depth + 1);
     }
 }
@@ -104,7 +107,8 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "okonh " << OKONH_VERSION << "\n";
             return 0;
         } else if (arg == "--data-report") {
-            out << DataReport(CompiledNames(), CompiledEnterprises(), CompiledIntroduction().size());
+            out << DataReport(CompiledNames(), CompiledEnterprises(),
+                              CompiledIntroduction().size());
             return 0;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())
@@ -114,13 +118,19 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
             ClassifierTable names;
             LoadNames(names);
-            PrintTree(out, BranchTree::Build(names, view == "codes" ? TreeView::ByCodes : TreeView::ByNames).Roots(), 0);
+            PrintTree(
+                out,
+                BranchTree::Build(names, view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
+                    .Roots(),
+                0);
             return 0;
         } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
             if (outputChosen)
                 return UsageError(err, "choose only one of --names, --enterprises and --json");
             outputChosen = true;
-            output = arg == "--names" ? Output::Names : arg == "--enterprises" ? Output::Enterprises : Output::Json;
+            output = arg == "--names"         ? Output::Names
+                     : arg == "--enterprises" ? Output::Enterprises
+                                              : Output::Json;
         } else {
             return UsageError(err, "unknown option " + arg);
         }
@@ -155,7 +165,8 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         out << enterprises << "\n";
         break;
     case Output::Json:
-        out << "{\"query\": " << JsonString(Cp1251ToUtf8(query)) << ", \"names\": " << JsonString(names)
+        out << "{\"query\": " << JsonString(Cp1251ToUtf8(query))
+            << ", \"names\": " << JsonString(names)
             << ", \"enterprises\": " << JsonString(enterprises) << "}\n";
         break;
     }

@@ -1,8 +1,10 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
+
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include "CommandLine.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Applied to every target of the project; third-party headers come in as system includes.
 add_compile_options(-Wall -Wextra -Wpedantic)
 if(OKONH_WERROR)

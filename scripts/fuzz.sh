@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang, AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs each for a fixed time. Any crash, hang, sanitizer report or leak fails the run, and the
 # input that caused it is kept in the build folder for a regression test.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Measures okonh-gui against a floor built in the same run, so that a noisy machine does not
 # decide: start-up from process launch to the search window painted (offscreen and under Xvfb)
 # and peak resident memory, each as a ratio to a bare Qt Widgets window program; binary and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds in Release and starts the program; arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

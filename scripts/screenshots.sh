@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Starts okonh-gui under Xvfb, drives it through each window and saves a PNG of each.
 #
 #   scripts/screenshots.sh [FOLDER]       (default docs/screenshots)

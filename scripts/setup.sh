@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Installs what building and testing need on Debian 12; quiet and quick when all is there.
 set -euo pipefail
 

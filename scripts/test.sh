@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 okonh developers
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs every test: a Release build with warnings as errors, then the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer.
 set -euo pipefail

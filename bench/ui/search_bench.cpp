@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 // One search in the search window, from the Enter key in the query box to both answer fields
 // filled, history insertion included.
 #include "main/TfrmMain.h"

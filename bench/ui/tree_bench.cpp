@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 // Opening the branch tree window, from the menu's action to the filled tree painted on screen,
 // against a bare tree widget filled with as many plain items.
 #include "common/TextBridge.h"

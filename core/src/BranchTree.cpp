@@ -1,12 +1,14 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/BranchTree.h"
-
-#include <algorithm>
-#include <charconv>
-#include <unordered_map>
 
 #include "Collation.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/Record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
 
 namespace okonh {
 namespace {
@@ -30,9 +32,7 @@ struct FlatNode {
 
 class Builder {
 public:
-    void AddTopNode(FlatNode node) {
-        m_roots.push_back(Add(std::move(node)));
-    }
+    void AddTopNode(FlatNode node) { m_roots.push_back(Add(std::move(node))); }
 
     // The parent is the nearest ancestor by prefix that has a node: 12100 (key 121) hangs under
     // 10000 when there is no 12000. Values are unique in a checked table, so the first node of a
@@ -72,7 +72,8 @@ private:
         out.reserve(indices.size());
         for (const std::size_t i : indices) {
             FlatNode& flat = m_nodes[i];
-            out.push_back(BranchNode{std::move(flat.caption), flat.value, Materialize(flat.children)});
+            out.push_back(
+                BranchNode{std::move(flat.caption), flat.value, Materialize(flat.children)});
         }
         return out;
     }
@@ -120,7 +121,8 @@ BranchTree BranchTree::Build(const ClassifierTable& names, TreeView view) {
         if (key.empty())
             continue;
         FlatNode node{BranchCaption(std::string(code), std::string(RecordText(record)), view),
-                      ToInt(key), {}};
+                      ToInt(key),
+                      {}};
         if (key.size() == 1)
             builder.AddTopNode(std::move(node));
         else

@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/ClassifierTable.h"
+
+#include "Collation.h"
 
 #include <algorithm>
 #include <cstring>
-
-#include "Collation.h"
 
 namespace okonh {
 
@@ -96,13 +98,15 @@ std::size_t ClassifierTable::FindFirstContaining(std::string_view needle) const 
     const char* const begin = m_joined.data();
     const char* const end = begin + m_joined.size();
     for (const char* p = begin; p + needle.size() <= end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, needle.front(), static_cast<std::size_t>(end - p)));
+        p = static_cast<const char*>(
+            std::memchr(p, needle.front(), static_cast<std::size_t>(end - p)));
         if (!p || p + needle.size() > end)
             return npos;
         if (std::memcmp(p, needle.data(), needle.size()) == 0) {
             const auto at = static_cast<std::size_t>(p - begin);
             return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) -
-                                            m_starts.begin()) - 1;
+                                            m_starts.begin()) -
+                   1;
         }
     }
     return npos;

@@ -1,13 +1,14 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Collation.h"
+
+#include "okonh/Encoding.h"
 
 #include <memory>
 #include <stdexcept>
-
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-
-#include "okonh/Encoding.h"
 
 namespace okonh::detail {
 namespace {
@@ -33,8 +34,8 @@ const icu::Collator& CollatorFor(CaseRule rule) {
 
 std::string CollationKey(std::string_view cp1251, CaseRule rule) {
     const std::string utf8 = Cp1251ToUtf8(cp1251);
-    const icu::UnicodeString text =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     const icu::Collator& collator = CollatorFor(rule);
     std::string key(64, '\0');
     for (;;) {

@@ -1,8 +1,10 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/DataReport.h"
 
-#include <sstream>
-
 #include "okonh/Record.h"
+
+#include <sstream>
 
 namespace okonh {
 namespace {

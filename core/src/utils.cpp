@@ -1,15 +1,19 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/utils.h"
+
+#include "okonh/ClassifierTable.h"
 
 #include <algorithm>
 #include <vector>
-
-#include "okonh/ClassifierTable.h"
 
 namespace okonh {
 namespace {
 
 // Blanks and control characters, with bytes taken as unsigned: Cyrillic letters are not blanks.
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 bool IsBlankText(std::string_view s) {
     for (const char c : s)
@@ -40,7 +44,9 @@ std::string SearchKey(std::string_view token) {
 
 } // namespace
 
-std::string_view CutQuery(std::string_view query) { return query.substr(0, kMaxQueryLength); }
+std::string_view CutQuery(std::string_view query) {
+    return query.substr(0, kMaxQueryLength);
+}
 
 std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
     std::string result;
@@ -51,8 +57,8 @@ std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
     for (const auto token : Tokens(query)) {
         std::string key = SearchKey(token);
         std::size_t index = ClassifierTable::npos;
-        const auto known = std::find_if(seen.begin(), seen.end(),
-                                        [&](const auto& s) { return s.first == key; });
+        const auto known =
+            std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == key; });
         if (known != seen.end()) {
             index = known->second;
         } else {

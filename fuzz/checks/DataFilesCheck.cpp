@@ -1,13 +1,15 @@
-#include <string>
-#include <vector>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Checks.h"
-#include "LineCount.h"
 #include "DataCheck.h"
+#include "LineCount.h"
 #include "okonh/BranchTree.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/Encoding.h"
 #include "okonh/utils.h"
+
+#include <string>
+#include <vector>
 
 namespace okonh::fuzz {
 namespace {
@@ -15,7 +17,8 @@ namespace {
 using tools::DataError;
 using tools::DataRecord;
 
-std::string CheckPlaces(const std::vector<DataError>& errors, const std::vector<std::string_view>& files,
+std::string CheckPlaces(const std::vector<DataError>& errors,
+                        const std::vector<std::string_view>& files,
                         const std::vector<std::string>& fileNames) {
     for (const auto& e : errors) {
         std::size_t f = 0;
@@ -48,7 +51,8 @@ std::string CheckAccepted(const std::vector<DataRecord>& records, const char* wh
     for (const auto& r : records) {
         const std::string answer = FindByCodes(r.code, table);
         if (answer != Utf8ToCp1251(r.text))
-            return std::string(what) + ": code " + r.code + " gave \"" + Cp1251ToUtf8(answer) + "\"";
+            return std::string(what) + ": code " + r.code + " gave \"" + Cp1251ToUtf8(answer) +
+                   "\"";
     }
     if (names) {
         std::size_t topLevel = 0;

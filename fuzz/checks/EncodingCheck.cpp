@@ -1,7 +1,9 @@
-#include <string>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Checks.h"
 #include "okonh/Encoding.h"
+
+#include <string>
 
 namespace okonh::fuzz {
 

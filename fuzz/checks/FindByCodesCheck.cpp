@@ -1,10 +1,12 @@
-#include <string>
-#include <vector>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Checks.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/utils.h"
+
+#include <string>
+#include <vector>
 
 namespace okonh::fuzz {
 namespace {
@@ -65,7 +67,8 @@ std::string CheckTable(std::string_view input, const ClassifierTable& table, con
     const std::string got = FindByCodes(input, table);
     const std::string want = PlainLookup(input, table);
     if (got != want)
-        return std::string(name) + ": FindByCodes gave \"" + got + "\", a plain scan \"" + want + "\"";
+        return std::string(name) + ": FindByCodes gave \"" + got + "\", a plain scan \"" + want +
+               "\"";
     // Any needle without a NUL, digits or not, must agree with the plain scan.
     const std::string_view needle = input.substr(0, 12);
     if (table.FindFirstContaining(needle) != PlainFind(table, needle))

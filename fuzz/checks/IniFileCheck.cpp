@@ -1,11 +1,13 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "IniChecks.h"
+#include "ini/TIniFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
-
-#include "IniChecks.h"
-#include "ini/TIniFile.h"
 
 namespace okonh::fuzz {
 namespace {
@@ -16,7 +18,8 @@ using platform::TIniFile;
 std::size_t LineCount(std::string_view bytes) {
     std::size_t lines = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
             ++lines;
     }
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
@@ -24,7 +27,9 @@ std::size_t LineCount(std::string_view bytes) {
     return lines;
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool Blank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 // A value the reader gives back as written: not trimmed, not unquoted, not cut.
 bool ReadsBackUnchanged(std::string_view value) {
@@ -32,7 +37,8 @@ bool ReadsBackUnchanged(std::string_view value) {
         return true;
     if (Blank(value.front()) || Blank(value.back()) || value.size() > TIniFile::kMaxValueLength)
         return false;
-    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+             value.back() == value.front());
 }
 
 std::string ReadFile(const QString& path) {
@@ -45,7 +51,8 @@ std::string ReadFile(const QString& path) {
 bool WriteFile(const QString& path, std::string_view bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+               static_cast<qint64>(bytes.size());
 }
 
 } // namespace
@@ -54,7 +61,8 @@ std::string CheckIniFile(std::string_view input) {
     if (input.size() < 4)
         return {};
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(input[i]); };
-    std::size_t sectionLength = byte(0), keyLength = byte(1), valueLength = byte(2) * 256u + byte(3);
+    std::size_t sectionLength = byte(0), keyLength = byte(1),
+                valueLength = byte(2) * 256u + byte(3);
     input.remove_prefix(4);
     sectionLength = std::min(sectionLength, input.size());
     const std::string_view section = input.substr(0, sectionLength);
@@ -97,11 +105,13 @@ std::string CheckIniFile(std::string_view input) {
     const std::size_t foundLines = LineCount(found), savedLines = LineCount(saved);
     // Every line found is kept; a write adds at most a section header and a key line.
     if (savedLines < foundLines || savedLines > foundLines + (written ? 2 : 0))
-        return "saving turned " + std::to_string(foundLines) + " lines into " + std::to_string(savedLines);
+        return "saving turned " + std::to_string(foundLines) + " lines into " +
+               std::to_string(savedLines);
 
     TIniFile again(path);
     if (again.ReadString(section, key, kDefault) != after)
-        return "the saved file reads \"" + again.ReadString(section, key, kDefault) + "\", not \"" + after + "\"";
+        return "the saved file reads \"" + again.ReadString(section, key, kDefault) + "\", not \"" +
+               after + "\"";
     if (!again.UpdateFile())
         return "saving again failed: " + again.ErrorText().toStdString();
     if (ReadFile(path) != saved)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "storage/TFormStorage.h"
 
 #include "ini/TIniFile.h"

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
-
-#include "CommandLine.h"
 
 namespace okonh::cli {
 namespace {
@@ -60,7 +61,8 @@ TEST(command_line, tree_prints_indented_captions) {
     // Depth follows the shipped data; only the indentation itself is checked here.
     EXPECT_NE(r.out.find("  21241 (птицеводство яичное)\n"), std::string::npos);
     const auto byNames = Call({"--tree", "names"}).out;
-    EXPECT_EQ(byNames.substr(0, byNames.find('\n')), "жилищно - коммунальное хозяйство (ОКОНХ:90000)");
+    EXPECT_EQ(byNames.substr(0, byNames.find('\n')),
+              "жилищно - коммунальное хозяйство (ОКОНХ:90000)");
 }
 
 TEST(command_line, usage_errors_exit_2_with_one_line) {

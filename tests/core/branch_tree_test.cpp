@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Fixture.h"
 #include "okonh/BranchTree.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace okonh {
 namespace {
@@ -57,19 +58,18 @@ TEST(branch_tree, parent_is_the_nearest_ancestor_with_a_record) {
     const BranchTree tree = BranchTree::Build(Hierarchy(), TreeView::ByCodes);
     EXPECT_EQ(tree.NodeCount(), 17u);
     const std::pair<int, int> childParent[] = {
-        {121, 1},     // no 12000: hangs under 10000
-        {13101, 131}, // the inner zero is a digit, not an empty level
-        {1311, 131}, {13111, 1311},
-        {14101, 141}, // no 14100's child 1410: one level skipped
-        {21241, 2124}, {2124, 212}, {212, 21}, {21, 2},
-        {801, 8},     {81, 8}, {811, 81},
-        {1, 0},       {2, 0}, {8, 0}};
+        {121, 1},                                   // no 12000: hangs under 10000
+        {13101, 131},                               // the inner zero is a digit, not an empty level
+        {1311, 131},   {13111, 1311}, {14101, 141}, // no 14100's child 1410: one level skipped
+        {21241, 2124}, {2124, 212},   {212, 21},    {21, 2}, {801, 8},
+        {81, 8},       {811, 81},     {1, 0},       {2, 0},  {8, 0}};
     for (const auto& [child, parent] : childParent)
         EXPECT_EQ(ParentOf(tree, child), parent) << child;
 }
 
 TEST(branch_tree, captions_per_view) {
-    const auto table = MakeTable({{"20000", "сельское хозяйство"}, {"21241", "птицеводство яичное"}});
+    const auto table =
+        MakeTable({{"20000", "сельское хозяйство"}, {"21241", "птицеводство яичное"}});
     const BranchTree byCodes = BranchTree::Build(table, TreeView::ByCodes);
     const BranchTree byNames = BranchTree::Build(table, TreeView::ByNames);
     EXPECT_EQ(U8(byCodes.Roots()[0].children[0].caption), "21241 (птицеводство яичное)");
@@ -105,8 +105,8 @@ TEST(branch_tree, by_names_sorts_every_level_in_russian_order) {
     for (const auto& child : tree.Roots()[1].children)
         captions.push_back(U8(child.caption).substr(0, U8(child.caption).find(" (")));
     // Lower case before upper case, ё with е, as Russian dictionaries order them.
-    const std::vector<std::string> expected = {"азот", "Азот", "ёлочные игрушки", "Ёлочные игрушки",
-                                               "Электроэнергетика", "яблоки"};
+    const std::vector<std::string> expected = {
+        "азот", "Азот", "ёлочные игрушки", "Ёлочные игрушки", "Электроэнергетика", "яблоки"};
     EXPECT_EQ(captions, expected);
 }
 

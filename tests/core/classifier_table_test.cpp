@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Fixture.h"
 #include "okonh/Record.h"
+
+#include <gtest/gtest.h>
 
 namespace okonh {
 namespace {
@@ -41,7 +43,7 @@ TEST(record, fields_and_branch_key) {
     EXPECT_EQ(U8(std::string(RecordText(record))), "производство яиц ");
     EXPECT_EQ(RecordText("1234"), "");
     const std::pair<const char*, const char*> keys[] = {
-        {"10000", "1"}, {"11100", "111"}, {"21240", "2124"}, {"13101", "13101"},
+        {"10000", "1"},   {"11100", "111"}, {"21240", "2124"}, {"13101", "13101"},
         {"80100", "801"}, {"90300", "903"}, {"00000", ""}};
     for (const auto& [code, key] : keys)
         EXPECT_EQ(BranchKey(code), key) << code;

@@ -1,6 +1,8 @@
-#include <gtest/gtest.h>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "okonh/Encoding.h"
+
+#include <gtest/gtest.h>
 
 namespace okonh {
 namespace {
@@ -24,11 +26,11 @@ TEST(encoding, every_byte_survives_a_round_trip_but_the_unassigned_one) {
 }
 
 TEST(encoding, unmapped_and_malformed_become_question_marks) {
-    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\x80z"), "a?z");           // CJK
-    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80"), "?");          // emoji
-    EXPECT_EQ(Utf8ToCp1251("\xC3"), "?");                     // cut sequence
-    EXPECT_EQ(Utf8ToCp1251("\xC0\xAF"), "??");                // overlong
-    EXPECT_EQ(Utf8ToCp1251("\xED\xA0\x80"), "???");           // surrogate
+    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\x80z"), "a?z"); // CJK
+    EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80"), "?"); // emoji
+    EXPECT_EQ(Utf8ToCp1251("\xC3"), "?");             // cut sequence
+    EXPECT_EQ(Utf8ToCp1251("\xC0\xAF"), "??");        // overlong
+    EXPECT_EQ(Utf8ToCp1251("\xED\xA0\x80"), "???");   // surrogate
     EXPECT_FALSE(HasCp1251Form("\xE4\xB8\x80"));
     EXPECT_TRUE(HasCp1251Form("промышленность"));
 }

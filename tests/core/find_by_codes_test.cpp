@@ -1,7 +1,9 @@
-#include <gtest/gtest.h>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Fixture.h"
 #include "okonh/utils.h"
+
+#include <gtest/gtest.h>
 
 namespace okonh {
 namespace {
@@ -34,37 +36,42 @@ TEST_P(find_by_codes, answers) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, find_by_codes,
-    testing::Values(
-        Case{"one_digit_is_a_branch", "1", "промышленность"},
-        Case{"full_code", "21241", "птицеводство яичное"},
-        Case{"tokens_keep_their_order", "2124 1", "птицеводство, промышленность"},
-        Case{"empty_token_between_separators", "1, 2", "промышленность, сельское хозяйство"},
-        Case{"repeated_code_is_not_merged", "1 1", "промышленность, промышленность"},
-        Case{"letters_only", "abc", ""},
-        Case{"cyrillic_letters_only", "абв", ""},
-        Case{"eight_digits", "12345678", ""},
-        Case{"six_digits_match_nothing", "212410", ""},
-        Case{"leading_zero", "01", ""},
-        Case{"zeros_only", "00000", ""},
-        Case{"blanks_only", "   ", ""},
-        Case{"control_characters_only", "\t\r\n", ""},
-        Case{"empty_query", "", ""},
-        Case{"separators_of_every_kind", "1;2/21241-x9", "промышленность, сельское хозяйство, птицеводство яичное, жилищно - коммунальное хозяйство"},
-        Case{"trailing_blank_of_a_text_stays", "7126", "колхозные рынки "},
-        Case{"unknown_codes_are_silent", "3 1 5", "промышленность"},
-        Case{"blank_around_a_code", " 21241 ", "птицеводство яичное"}),
+    testing::Values(Case{"one_digit_is_a_branch", "1", "промышленность"},
+                    Case{"full_code", "21241", "птицеводство яичное"},
+                    Case{"tokens_keep_their_order", "2124 1", "птицеводство, промышленность"},
+                    Case{"empty_token_between_separators", "1, 2",
+                         "промышленность, сельское хозяйство"},
+                    Case{"repeated_code_is_not_merged", "1 1", "промышленность, промышленность"},
+                    Case{"letters_only", "abc", ""}, Case{"cyrillic_letters_only", "абв", ""},
+                    Case{"eight_digits", "12345678", ""},
+                    Case{"six_digits_match_nothing", "212410", ""}, Case{"leading_zero", "01", ""},
+                    Case{"zeros_only", "00000", ""}, Case{"blanks_only", "   ", ""},
+                    Case{"control_characters_only", "\t\r\n", ""}, Case{"empty_query", "", ""},
+                    Case{"separators_of_every_kind", "1;2/21241-x9",
+                         "промышленность, сельское хозяйство, птицеводство яичное, жилищно - "
+                         "коммунальное хозяйство"},
+                    Case{"trailing_blank_of_a_text_stays", "7126", "колхозные рынки "},
+                    Case{"unknown_codes_are_silent", "3 1 5", "промышленность"},
+                    Case{"blank_around_a_code", " 21241 ", "птицеводство яичное"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(find_by_codes, nul_byte_separates_tokens) {
     const ClassifierTable table = Names();
-    EXPECT_EQ(U8(FindByCodes(std::string("1\0" "2", 3), table)), "промышленность, сельское хозяйство");
+    EXPECT_EQ(U8(FindByCodes(std::string("1\0"
+                                         "2",
+                                         3),
+                             table)),
+              "промышленность, сельское хозяйство");
 }
 
 TEST(find_by_codes, high_bytes_are_not_blanks) {
     // Windows-1251 letters are above 127; read as signed they would count as blanks.
     const ClassifierTable table = Names();
     EXPECT_EQ(FindByCodes("\xE0", table), "");
-    EXPECT_EQ(U8(FindByCodes("\xE0" "1\xFF", table)), "промышленность");
+    EXPECT_EQ(U8(FindByCodes("\xE0"
+                             "1\xFF",
+                             table)),
+              "промышленность");
 }
 
 TEST(find_by_codes, key_occurring_in_a_text_is_found_there) {

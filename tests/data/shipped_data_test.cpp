@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 // Checks on the classifier compiled into the program, not on fixtures.
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"

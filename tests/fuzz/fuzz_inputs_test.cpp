@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Checks.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "Checks.h"
 #ifdef OKONH_FUZZ_INI
 #include "IniChecks.h"
 #endif
@@ -27,10 +28,8 @@ struct Target {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"find_by_codes", CheckFindByCodes},
-        {"encoding", CheckEncoding},
-        {"data_check", CheckDataFiles},
-        {"published_text", CheckPublishedText},
+        {"find_by_codes", CheckFindByCodes}, {"encoding", CheckEncoding},
+        {"data_check", CheckDataFiles},      {"published_text", CheckPublishedText},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
 #endif
@@ -44,7 +43,9 @@ struct Input {
     fs::path file;
 };
 
-void PrintTo(const Input& input, std::ostream* os) { *os << input.file; }
+void PrintTo(const Input& input, std::ostream* os) {
+    *os << input.file;
+}
 
 // Seeds live in corpus/<target>/, inputs that once failed in regressions/<target>/.
 std::vector<Input> Inputs() {
@@ -67,8 +68,9 @@ std::vector<Input> Inputs() {
 }
 
 std::string TestName(const testing::TestParamInfo<Input>& info) {
-    std::string name = info.param.target + "_" + info.param.file.parent_path().parent_path().filename().string() +
-                       "_" + info.param.file.filename().string();
+    std::string name = info.param.target + "_" +
+                       info.param.file.parent_path().parent_path().filename().string() + "_" +
+                       info.param.file.filename().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

@@ -1,11 +1,13 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "okonh/ClassifierTable.h"
+#include "okonh/Encoding.h"
 
 #include <initializer_list>
 #include <string>
 #include <utility>
-
-#include "okonh/ClassifierTable.h"
-#include "okonh/Encoding.h"
 
 namespace okonh::test {
 
@@ -17,7 +19,11 @@ inline ClassifierTable MakeTable(std::initializer_list<std::pair<const char*, co
     return table;
 }
 
-inline std::string Cp(const std::string& utf8) { return Utf8ToCp1251(utf8); }
-inline std::string U8(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
+inline std::string Cp(const std::string& utf8) {
+    return Utf8ToCp1251(utf8);
+}
+inline std::string U8(const std::string& cp1251) {
+    return Cp1251ToUtf8(cp1251);
+}
 
 } // namespace okonh::test

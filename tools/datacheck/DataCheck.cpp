@@ -1,11 +1,13 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "DataCheck.h"
+
+#include "okonh/Encoding.h"
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <set>
-
-#include "okonh/Encoding.h"
+#include <sstream>
 
 namespace okonh::tools {
 namespace {
@@ -14,7 +16,9 @@ bool IsComment(std::string_view line) {
     return line.empty() || line.front() == '#';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool HasFiveDigitRun(std::string_view text) {
     int run = 0;
@@ -50,7 +54,8 @@ std::string_view WithoutByteOrderMark(std::string_view content, const std::strin
                                       std::vector<DataError>& errors) {
     if (content.substr(0, kByteOrderMark.size()) != kByteOrderMark)
         return content;
-    errors.push_back({file, 1, "the file begins with a byte-order mark: save it as UTF-8 without one"});
+    errors.push_back(
+        {file, 1, "the file begins with a byte-order mark: save it as UTF-8 without one"});
     return content.substr(kByteOrderMark.size());
 }
 
@@ -105,15 +110,18 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
         const auto tab1 = line.find('\t');
         const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos) {
-            errors.push_back({file, lineNo, "expected three fields: code, text and source, separated by TAB"});
+            errors.push_back(
+                {file, lineNo, "expected three fields: code, text and source, separated by TAB"});
             continue;
         }
         const std::string_view sourceWord = line.substr(tab2 + 1);
         DataRecord record{std::string(line.substr(0, tab1)),
-                          std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
-                          DataSource::Recalled, lineNo};
+                          std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)), DataSource::Recalled,
+                          lineNo};
         if (sourceWord.find('\t') != std::string_view::npos) {
-            errors.push_back({file, lineNo, "more than three fields: the text holds a TAB, or a field follows the source"});
+            errors.push_back(
+                {file, lineNo,
+                 "more than three fields: the text holds a TAB, or a field follows the source"});
             continue;
         }
         if (!ValidSource(sourceWord, record.source)) {
@@ -137,10 +145,13 @@ std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::st
         if (!line.empty() && line.front() == '#')
             continue;
         const auto tab = line.find('\t');
-        IntroLine intro{std::string(tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1)),
-                        DataSource::Recalled, lineNo};
+        IntroLine intro{
+            std::string(tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1)),
+            DataSource::Recalled, lineNo};
         if (tab == std::string_view::npos || !ValidSource(line.substr(0, tab), intro.source)) {
-            errors.push_back({file, lineNo, "expected a source word (spec, published or recalled), a TAB and the text"});
+            errors.push_back(
+                {file, lineNo,
+                 "expected a source word (spec, published or recalled), a TAB and the text"});
             continue;
         }
         result.push_back(std::move(intro));
@@ -159,7 +170,9 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
 
     const auto checkOne = [&](const DataRecord& r, const std::string& file,
                               std::map<std::string, int>& seen) {
-        const auto fail = [&](const std::string& message) { errors.push_back({file, r.line, message}); };
+        const auto fail = [&](const std::string& message) {
+            errors.push_back({file, r.line, message});
+        };
         bool codeOk = r.code.size() == 5;
         for (const char c : r.code)
             codeOk = codeOk && IsDigit(c);
@@ -172,7 +185,8 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         } else {
             const auto [it, fresh] = seen.emplace(r.code, r.line);
             if (!fresh)
-                fail("duplicate code " + r.code + " (first at line " + std::to_string(it->second) + ")");
+                fail("duplicate code " + r.code + " (first at line " + std::to_string(it->second) +
+                     ")");
             if (!topLevel.count(r.code[0]))
                 fail("code " + r.code + " has no top-level record " + r.code.substr(0, 1) + "0000");
         }
@@ -196,10 +210,12 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         if (!checkOne(r, enterprisesFile, seenEnterprises))
             continue;
         if (!nameCodes.count(r.code))
-            errors.push_back({enterprisesFile, r.line, "code " + r.code + " has no record in the names table"});
+            errors.push_back(
+                {enterprisesFile, r.line, "code " + r.code + " has no record in the names table"});
         if (r.code.substr(1) == "0000")
-            errors.push_back({enterprisesFile, r.line,
-                              "code " + r.code + " is a top-level branch, which lists no enterprises"});
+            errors.push_back(
+                {enterprisesFile, r.line,
+                 "code " + r.code + " is a top-level branch, which lists no enterprises"});
     }
 }
 
@@ -207,8 +223,11 @@ void CheckIntroduction(const std::vector<IntroLine>& lines, const std::string& f
                        std::vector<DataError>& errors) {
     for (const auto& l : lines) {
         if (Utf8Length(l.text) > kMaxIntroductionLine)
-            errors.push_back({file, l.line, "longer than " + std::to_string(kMaxIntroductionLine) + " characters"});
-        const std::string_view body = std::string_view(l.text).substr(l.text.starts_with('\t') ? 1 : 0);
+            errors.push_back(
+                {file, l.line,
+                 "longer than " + std::to_string(kMaxIntroductionLine) + " characters"});
+        const std::string_view body =
+            std::string_view(l.text).substr(l.text.starts_with('\t') ? 1 : 0);
         if (body.find('\t') != std::string_view::npos)
             errors.push_back({file, l.line, "a TAB may only open a line"});
         else if (HasControlCharacter(body))

@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "okonh/DataSource.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "okonh/DataSource.h"
 
 namespace okonh::tools {
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 // Rebuilds the data tables from the classifier's published table text.
 #include "PublishedText.h"
 #include "TableMerge.h"
@@ -21,7 +23,8 @@ bool WriteTemporary(const std::string& path, const std::string& content) {
 
 int Usage() {
     std::cerr
-        << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE TEXT...\n"
+        << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE "
+           "TEXT...\n"
            "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
            "  its groupings into the two data tables as published\n"
            "  --dry-run     report what would change, write nothing\n"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 // Renders the program's SVG icon to a square PNG for icon themes that want fixed sizes.
 //   okonh-render-icon IN.svg OUT.png SIZE
 #include <QGuiApplication>
@@ -26,7 +28,8 @@ int main(int argc, char** argv) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     svg.render(&painter);
     painter.end();
     if (!image.save(args[2], "PNG")) {

@@ -1,12 +1,13 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "about/TfrmAbout.h"
-
-#include "common/Accessibility.h"
 
 #include "about/THotLabel.h"
 #include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
 #include "about/TSvgPicture.h"
 #include "about/TToolTipTiming.h"
+#include "common/Accessibility.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 

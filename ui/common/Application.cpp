@@ -1,8 +1,10 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "common/Application.h"
 
-#include <exception>
-
 #include "common/MessageBox.h"
+
+#include <exception>
 
 namespace okonh::ui {
 namespace {
@@ -14,8 +16,12 @@ QString& Title() {
 
 } // namespace
 
-QString ApplicationTitle() { return Title(); }
-void SetApplicationTitle(const QString& title) { Title() = title; }
+QString ApplicationTitle() {
+    return Title();
+}
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

@@ -1,8 +1,10 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "common/MessageBox.h"
 
-#include <QMessageBox>
-
 #include "common/Application.h"
+
+#include <QMessageBox>
 
 namespace okonh::ui {
 namespace {
@@ -32,6 +34,8 @@ void ShowError(QWidget* parent, const QString& text) {
     Show(parent, BoxKind::Error, ApplicationTitle(), text);
 }
 
-void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+void SetMessageHook(MessageHook hook) {
+    Hook() = std::move(hook);
+}
 
 } // namespace okonh::ui

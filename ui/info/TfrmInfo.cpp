@@ -1,9 +1,10 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "info/TfrmInfo.h"
 
 #include "common/Accessibility.h"
-#include "common/WindowPlacement.h"
-
 #include "common/TextBridge.h"
+#include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 
 #include <QFontDatabase>

@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "main/TfrmMain.h"
 
 #include "about/TfrmAbout.h"
 #include "common/Accessibility.h"
 #include "common/Application.h"
-#include "common/Pictures.h"
 #include "common/MessageBox.h"
+#include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "info/TfrmInfo.h"
 #include "okonh/Classifier.h"

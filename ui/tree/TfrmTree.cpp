@@ -1,12 +1,13 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "tree/TfrmTree.h"
-
-#include "common/Pictures.h"
-#include "common/WindowPlacement.h"
 
 #include "common/Accessibility.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
+#include "common/Pictures.h"
 #include "common/TextBridge.h"
+#include "common/WindowPlacement.h"
 #include "main/TfrmMain.h"
 #include "okonh/BranchTree.h"
 #include "okonh/utils.h"

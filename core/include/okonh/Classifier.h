@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #pragma once
-
-#include <span>
-#include <string_view>
 
 #include "okonh/ClassifierTable.h"
 #include "okonh/DataSource.h"
+
+#include <span>
+#include <string_view>
 
 namespace okonh {
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <cstddef>
@@ -35,7 +37,8 @@ public:
 private:
     void Rejoin();
     // Order of m_records[index] against `record`: <0, 0 or >0.
-    int CompareAt(std::size_t index, const std::string& record, std::optional<std::string>& recordKey);
+    int CompareAt(std::size_t index, const std::string& record,
+                  std::optional<std::string>& recordKey);
 
     std::vector<std::string> m_records;
     // Collation keys, parallel to m_records, made only when two records tie on their codes:

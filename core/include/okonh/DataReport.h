@@ -1,10 +1,12 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "okonh/Classifier.h"
 
 #include <cstddef>
 #include <span>
 #include <string>
-
-#include "okonh/Classifier.h"
 
 namespace okonh {
 

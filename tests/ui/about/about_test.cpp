@@ -1,9 +1,11 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "about/THotLabel.h"
 #include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
 #include "about/TSvgPicture.h"
-#include "about/TfrmAbout.h"
 #include "about/TToolTipTiming.h"
+#include "about/TfrmAbout.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 

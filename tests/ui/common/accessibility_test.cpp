@@ -1,22 +1,23 @@
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QMenu>
-#include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
-
-#include <memory>
-
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "about/TfrmAbout.h"
 #include "common/MessageBox.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <memory>
 
 // Every control a user can reach or point at is announced by a screen reader with the words
 // the window shows for it.
@@ -48,11 +49,10 @@ private slots:
         QVERIFY(!form->accessibleName().isEmpty());
         int checked = 0;
         for (QWidget* control : form->findChildren<QWidget*>()) {
-            const bool interactive = qobject_cast<QAbstractButton*>(control) ||
-                                     qobject_cast<QComboBox*>(control) ||
-                                     qobject_cast<QPlainTextEdit*>(control) ||
-                                     qobject_cast<QAbstractItemView*>(control) ||
-                                     !control->toolTip().isEmpty();
+            const bool interactive =
+                qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control) ||
+                qobject_cast<QPlainTextEdit*>(control) ||
+                qobject_cast<QAbstractItemView*>(control) || !control->toolTip().isEmpty();
             if (!interactive || control->objectName().isEmpty())
                 continue;
             ++checked;
@@ -64,7 +64,8 @@ private slots:
     void names_come_from_labels_and_tooltips() {
         TfrmMain main;
         QCOMPARE(main.txtKod->accessibleName(), QStringLiteral("Код или список кодов для поиска"));
-        QCOMPARE(main.mKod1->accessibleName(), QStringLiteral("Предприятия, относящиеся к этим отраслям"));
+        QCOMPARE(main.mKod1->accessibleName(),
+                 QStringLiteral("Предприятия, относящиеся к этим отраслям"));
         QCOMPARE(main.Button5->accessibleName(), QStringLiteral("Инфорация об авторах"));
         QCOMPARE(main.Button1->accessibleName(), QStringLiteral("Поиск"));
     }
@@ -86,9 +87,8 @@ private slots:
         main.PopupMenu1->hide();
 
         QStringList shown;
-        okonh::ui::SetMessageHook([&](okonh::ui::BoxKind, const QString&, const QString& text) {
-            shown << text;
-        });
+        okonh::ui::SetMessageHook(
+            [&](okonh::ui::BoxKind, const QString&, const QString& text) { shown << text; });
         TreeByCodes = true;
         tree.show();
         QTreeWidgetItem* poultry = nullptr;

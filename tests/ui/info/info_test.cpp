@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "common/TextBridge.h"
 #include "info/TfrmInfo.h"
 #include "okonh/Classifier.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
 #include "Fixture.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
