@@ -11,6 +11,8 @@ packages=(
     fonts-dejavu-core xvfb xauth
     clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
     desktop-file-utils man-db groff-base file
+    libstemmer-dev libuchardet-dev libshp-dev libxml2-dev
+    qt6-translations-l10n lintian clang-format-14
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"
