@@ -11,10 +11,7 @@
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
-#include <QEventLoop>
 #include <QFont>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -63,7 +60,7 @@ void Hot(THotLabel* label, const QString& name, const QRect& place) {
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
@@ -160,13 +157,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
     okonh::ui::NameControls(this);
 }
 
-TfrmAbout::~TfrmAbout() {
-    if (m_modal != nullptr)
-        m_modal->quit();
-}
-
 void TfrmAbout::ShowModal() {
-    if (m_modal != nullptr) {
+    if (isVisible()) {
         raise();
         activateWindow();
         return;
@@ -176,29 +168,7 @@ void TfrmAbout::ShowModal() {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
     }
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    m_modal = &loop;
-    show();
-    raise();
-    activateWindow();
-    loop.exec(QEventLoop::DialogExec);
-    m_modal = nullptr;
-}
-
-void TfrmAbout::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // Minimising is not closing.
-    if (!event->spontaneous() && m_modal != nullptr)
-        m_modal->quit();
-}
-
-// Without a caption bar there is no close button to reach for; Esc closes as in any dialog.
-void TfrmAbout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        lblCloseClick();
-    else
-        QWidget::keyPressEvent(event);
+    exec();
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
@@ -212,7 +182,7 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
             Image1MouseMove(at.x(), at.y());
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmAbout::Image1MouseDown(Qt::MouseButton /*button*/, int x, int y) {

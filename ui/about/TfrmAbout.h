@@ -2,10 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDialog>
 #include <QPoint>
-#include <QWidget>
 
-class QEventLoop;
 class QLabel;
 class THotLabel;
 class TShadowLabel;
@@ -13,14 +12,15 @@ class TSvgPicture;
 class TToolTipTiming;
 
 // The borderless About picture with credits and the maker's links, also the start-up screen.
-// It has no caption bar: it closes through its close area and moves by dragging its picture.
-class TfrmAbout : public QWidget {
+// It has no caption bar: it closes through its close area (or Esc) and moves by dragging its
+// picture.
+class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
-    ~TfrmAbout() override;
 
-    // Shows the window modally and returns when it has been closed.
+    // Shows the window modally and returns when it has been closed; centred on the screen the
+    // first time, where it was left later.
     void ShowModal();
 
 public slots:
@@ -46,8 +46,6 @@ protected:
     void lblSiteMouseLeave(QLabel* sender);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TSvgPicture* Image1;
@@ -68,7 +66,6 @@ private:
 
     QPoint m_down;
     bool m_placed = false;
-    QEventLoop* m_modal = nullptr;
 };
 
 extern TfrmAbout* frmAbout;
