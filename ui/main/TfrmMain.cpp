@@ -4,6 +4,7 @@
 
 #include "common/Accessibility.h"
 #include "common/Application.h"
+#include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -189,22 +190,26 @@ std::vector<std::string> TfrmMain::HistoryItems() const {
 }
 
 void TfrmMain::Button1Click() {
-    const QString typed = txtKod->currentText();
-    const std::string query = okonh::ui::ToCore(typed);
-    if (IsBlank(query)) {
-        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
-                               QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
-        return;
-    }
-    txtKod->insertItem(0, typed);
-    // Inserting may move the current item; the box keeps what was typed.
-    if (txtKod->currentText() != typed)
-        txtKod->setEditText(typed);
+    okonh::ui::ReportFaults(this, [this] {
+        const QString typed = txtKod->currentText();
+        const std::string query = okonh::ui::ToCore(typed);
+        if (IsBlank(query)) {
+            okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
+                                   QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
+            return;
+        }
+        txtKod->insertItem(0, typed);
+        // Inserting may move the current item; the box keeps what was typed.
+        if (txtKod->currentText() != typed)
+            txtKod->setEditText(typed);
 
-    mKod->clear();
-    mKod->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
-    mKod1->clear();
-    mKod1->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+        mKod->clear();
+        mKod->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
+        mKod1->clear();
+        mKod1->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+    });
 }
 
 void TfrmMain::Button2Click() {
