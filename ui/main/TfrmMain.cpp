@@ -10,6 +10,7 @@
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
 #include "okonh/Classifier.h"
+#include "okonh/Text.h"
 #include "okonh/utils.h"
 
 #include <QAction>
@@ -32,14 +33,6 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-// Blanks and control characters at both ends, as the look-up trims them.
-bool IsBlank(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > ' ')
-            return false;
-    return true;
-}
 
 QLabel* NavyLabel(QWidget* parent, const char* name, const QString& text, int y) {
     auto* label = new QLabel(text, parent);
@@ -193,7 +186,7 @@ void TfrmMain::Button1Click() {
     okonh::ui::ReportFaults(this, [this] {
         const QString typed = txtKod->currentText();
         const std::string query = okonh::ui::ToCore(typed);
-        if (IsBlank(query)) {
+        if (okonh::IsBlankText(query)) {
             okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
                                    QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
             return;
