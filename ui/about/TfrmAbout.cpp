@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "about/TfrmAbout.h"
 
+#include "about/MakerInfo.h"
+#include "about/SvgPicture.h"
 #include "about/THotLabel.h"
-#include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TSvgPicture.h"
-#include "about/TToolTipTiming.h"
+#include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
@@ -15,6 +15,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+
+using okonh::ui::Maker;
+using okonh::ui::MakerInfo;
+using okonh::ui::SvgPicture;
+using okonh::ui::THotLabel;
+using okonh::ui::ToolTipTiming;
+using okonh::ui::TShadowLabel;
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -45,8 +52,8 @@ void Paint(QLabel* label) {
     label->setPalette(palette);
 }
 
-TSvgPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
-    auto* picture = new TSvgPicture(QStringLiteral(":/pictures/%1.svg").arg(name), parent);
+SvgPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
+    auto* picture = new SvgPicture(QStringLiteral(":/pictures/%1.svg").arg(name), parent);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -64,7 +71,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
-    const TMakerInfo& maker = MakerInfo();
+    const MakerInfo& maker = Maker();
 
     Image1 = Picture(QStringLiteral("about-background"), rect(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -85,7 +92,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     imgProduct2->setObjectName(QStringLiteral("imgProduct2"));
     imgProduct3 = Picture(QStringLiteral("about-product3"), {110, 62, 30, 30}, this);
     imgProduct3->setObjectName(QStringLiteral("imgProduct3"));
-    for (TSvgPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
+    for (SvgPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
         icon->hide();
 
     Label2 = new QLabel(maker.credits.join(QLatin1Char('\n')), this);
@@ -152,7 +159,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     connect(lblClose, &THotLabel::MouseLeave, this, &TfrmAbout::lblCloseMouseLeave);
     connect(lblClose, &THotLabel::Click, this, &TfrmAbout::lblCloseClick);
 
-    AppEvents1 = new TToolTipTiming(this);
+    AppEvents1 = new ToolTipTiming(this);
     AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
     okonh::ui::NameControls(this);
 }
@@ -224,11 +231,11 @@ void TfrmAbout::lblSiteMouseLeave(QLabel* sender) {
 }
 
 void TfrmAbout::lblSiteClick() {
-    okonh::platform::ShellOpen(MakerInfo().site);
+    okonh::platform::ShellOpen(Maker().site);
 }
 
 void TfrmAbout::RxLabel1Click() {
-    okonh::platform::ShellOpen(MakerInfo().MailUrl());
+    okonh::platform::ShellOpen(Maker().MailUrl());
 }
 
 void TfrmAbout::lblProduct1MouseEnter() {
@@ -238,7 +245,7 @@ void TfrmAbout::lblProduct1MouseLeave() {
     imgProduct1->hide();
 }
 void TfrmAbout::lblProduct1Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[0].address);
+    okonh::platform::ShellOpen(Maker().products[0].address);
 }
 
 void TfrmAbout::lblProduct2MouseEnter() {
@@ -248,7 +255,7 @@ void TfrmAbout::lblProduct2MouseLeave() {
     imgProduct2->hide();
 }
 void TfrmAbout::lblProduct2Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[1].address);
+    okonh::platform::ShellOpen(Maker().products[1].address);
 }
 
 void TfrmAbout::lblProduct3MouseEnter() {
@@ -258,5 +265,5 @@ void TfrmAbout::lblProduct3MouseLeave() {
     imgProduct3->hide();
 }
 void TfrmAbout::lblProduct3Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[2].address);
+    okonh::platform::ShellOpen(Maker().products[2].address);
 }

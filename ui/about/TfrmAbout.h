@@ -6,10 +6,13 @@
 #include <QPoint>
 
 class QLabel;
+
+namespace okonh::ui {
 class THotLabel;
 class TShadowLabel;
-class TSvgPicture;
-class TToolTipTiming;
+class SvgPicture;
+class ToolTipTiming;
+} // namespace okonh::ui
 
 // The borderless About picture with credits and the maker's links, also the start-up screen.
 // It has no caption bar: it closes through its close area (or Esc) and moves by dragging its
@@ -48,21 +51,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TSvgPicture* Image1;
-    TSvgPicture* imgClose;
-    TSvgPicture* imgCloseA;
-    THotLabel* lblClose;
+    okonh::ui::SvgPicture* Image1;
+    okonh::ui::SvgPicture* imgClose;
+    okonh::ui::SvgPicture* imgCloseA;
+    okonh::ui::THotLabel* lblClose;
     QLabel* Label2;
     QLabel* Label3;
-    TShadowLabel* lblSite;
-    TShadowLabel* RxLabel1;
-    THotLabel* lblProduct1;
-    THotLabel* lblProduct2;
-    THotLabel* lblProduct3;
-    TSvgPicture* imgProduct1;
-    TSvgPicture* imgProduct2;
-    TSvgPicture* imgProduct3;
-    TToolTipTiming* AppEvents1;
+    okonh::ui::TShadowLabel* lblSite;
+    okonh::ui::TShadowLabel* RxLabel1;
+    okonh::ui::THotLabel* lblProduct1;
+    okonh::ui::THotLabel* lblProduct2;
+    okonh::ui::THotLabel* lblProduct3;
+    okonh::ui::SvgPicture* imgProduct1;
+    okonh::ui::SvgPicture* imgProduct2;
+    okonh::ui::SvgPicture* imgProduct3;
+    okonh::ui::ToolTipTiming* AppEvents1;
 
     QPoint m_down;
     bool m_placed = false;
