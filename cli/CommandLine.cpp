@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "FindCommand.h"
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataReport.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
+    "       okonh --find [--limit N] [--json] [--] WORDS...\n"
     "       okonh --tree codes|names\n"
     "       okonh --data-report | --help | --version\n"
     "\n"
@@ -29,10 +31,18 @@ constexpr const char* kHelp =
     "  --names         print only the branch names\n"
     "  --enterprises   print only the kinds of enterprises\n"
     "  --json          print {\"query\", \"names\", \"enterprises\"} as one JSON object\n"
+    "  --find WORDS    print the branches whose name or list of enterprises holds every word\n"
+    "                  (in any form; a number keeps the codes beginning with it), best first,\n"
+    "                  one a line: code, name and the matching kinds of enterprises, "
+    "TAB-separated\n"
+    "  --limit N       with --find, print at most N branches\n"
     "  --tree VIEW     print the branch tree by codes or by names, two blanks of indent a level\n"
     "  --data-report   print how complete the compiled-in classifier is\n"
     "  --help          print this help\n"
-    "  --version       print the version\n";
+    "  --version       print the version\n"
+    "\n"
+    "Exit status: 0, also when no code matched; 3 when --find found nothing; 2 for a usage\n"
+    "error; 1 when the output could not be written.\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 
@@ -50,6 +60,10 @@ int UsageError(std::ostream& err, const std::string& message) {
 }
 
 } // namespace
+
+std::string_view HelpText() {
+    return kHelp;
+}
 
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
@@ -88,6 +102,14 @@ std::string JsonString(const std::string& utf8) {
 namespace {
 
 int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    // The search by words reads its own options.
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--find") {
+            std::vector<std::string> rest = args;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            return RunFind(rest, out, err);
+        }
+    }
     Output output = Output::Both;
     bool outputChosen = false;
     std::vector<std::string> words;

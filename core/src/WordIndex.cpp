@@ -4,6 +4,7 @@
 
 #include "okonh/ClassifierTable.h"
 #include "okonh/Record.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <numeric>
@@ -16,11 +17,6 @@ namespace {
 constexpr std::size_t kShortestPrefixStem = 3;
 // A branch code has five digits; a longer run of digits cannot begin one.
 constexpr std::size_t kCodeDigits = 5;
-
-bool AllDigits(std::string_view s) {
-    return !s.empty() &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 std::vector<TextSpan> Merged(std::vector<TextSpan> spans) {
     std::sort(spans.begin(), spans.end(), [](const TextSpan& a, const TextSpan& b) {
@@ -215,7 +211,8 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             continue;
         }
         // "1,5" is one number to ICU, but no code begins with it.
-        if (!AllDigits(words[i].folded) || words[i].folded.size() > kCodeDigits)
+        if (words[i].folded.empty() || !AllDigits(words[i].folded) ||
+            words[i].folded.size() > kCodeDigits)
             return {};
         prefixes.push_back(words[i].folded);
     }
@@ -344,14 +341,9 @@ std::string MatchedListItems(const FoundBranch& found) {
             ++next;
         }
         if (holds) {
-            std::size_t from = start, to = i;
-            while (from < to && static_cast<unsigned char>(list[from]) <= ' ')
-                ++from;
-            while (to > from && static_cast<unsigned char>(list[to - 1]) <= ' ')
-                --to;
             if (!out.empty())
                 out += ", ";
-            out.append(list, from, to - from);
+            out += Trim(std::string_view(list).substr(start, i - start));
         }
         start = i + 1;
     }

@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "FindCommand.h"
+
+#include "CommandLine.h"
+#include "okonh/Classifier.h"
+#include "okonh/Encoding.h"
+#include "okonh/WordIndex.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+namespace okonh::cli {
+namespace {
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "okonh: " << message << " (see okonh --help)\n";
+    return 2;
+}
+
+std::optional<std::size_t> ParseLimit(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (fault != std::errc() || at != end || value == 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool json = false;
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    std::string joined;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            joined += (joined.empty() ? "" : " ") + arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << HelpText();
+            return 0;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
+            std::string value;
+            if (arg == "--limit") {
+                if (i + 1 >= args.size())
+                    return UsageError(err, "--limit needs a count");
+                value = args[++i];
+            } else {
+                value = arg.substr(8);
+            }
+            const auto parsed = ParseLimit(value);
+            if (!parsed)
+                return UsageError(err,
+                                  "--limit needs a whole number above 0, not \"" + value + "\"");
+            limit = *parsed;
+        } else {
+            return UsageError(err, arg + " cannot be used with --find");
+        }
+    }
+    if (joined.empty())
+        return UsageError(err, "--find needs the words to look for");
+
+    ClassifierTable names, enterprises;
+    LoadNames(names);
+    LoadEnterprises(enterprises);
+    const WordIndex index(names, enterprises);
+    const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
+    if (found.empty())
+        return kNothingFound;
+    for (std::size_t i = 0; i < found.size() && i < limit; ++i) {
+        const FoundBranch& f = found[i];
+        const std::string name = Cp1251ToUtf8(f.name);
+        const std::string matched = Cp1251ToUtf8(MatchedListItems(f));
+        if (json)
+            out << "{\"code\": " << JsonString(f.code) << ", \"name\": " << JsonString(name)
+                << ", \"enterprises\": " << JsonString(matched) << "}\n";
+        else
+            out << f.code << '\t' << name << '\t' << matched << '\n';
+    }
+    return 0;
+}
+
+} // namespace okonh::cli
