@@ -320,8 +320,10 @@ std::vector<TextSpan> ListSpans(const FoundBranch& found) {
     return Merged(std::move(spans));
 }
 
-std::string MatchedListItems(const FoundBranch& found) {
+std::string MatchedListItems(const FoundBranch& found, std::vector<TextSpan>* shown) {
     const std::vector<TextSpan> spans = ListSpans(found);
+    if (shown != nullptr)
+        shown->clear();
     const std::string& list = found.list;
     std::string out;
     auto next = spans.begin();
@@ -335,15 +337,18 @@ std::string MatchedListItems(const FoundBranch& found) {
             --depth;
         if (i < list.size() && (depth > 0 || (c != ',' && c != ';')))
             continue;
-        bool holds = false;
-        while (next != spans.end() && next->offset < i) {
-            holds = holds || next->offset >= start;
+        const auto first = next;
+        while (next != spans.end() && next->offset < i)
             ++next;
-        }
-        if (holds) {
+        if (first != next) {
             if (!out.empty())
                 out += ", ";
-            out += Trim(std::string_view(list).substr(start, i - start));
+            const std::string_view item = Trim(std::string_view(list).substr(start, i - start));
+            const std::size_t from = static_cast<std::size_t>(item.data() - list.data());
+            if (shown != nullptr)
+                for (auto s = first; s != next; ++s)
+                    shown->push_back({out.size() + s->offset - from, s->length});
+            out += item;
         }
         start = i + 1;
     }

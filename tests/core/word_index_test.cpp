@@ -120,8 +120,15 @@ TEST(word_index, places_of_each_word_in_name_and_list) {
     EXPECT_EQ(U8(f.list.substr(36, 13)), "птицефабрикам");
     EXPECT_TRUE(f.inName);
     EXPECT_EQ(f.unmatchedInName, 1u);
-    EXPECT_EQ(U8(MatchedListItems(f)),
+    std::vector<TextSpan> shown;
+    EXPECT_EQ(U8(MatchedListItems(f, &shown)),
               "птицефабрики, инкубаторные станции (птицефабрикам приданные)");
+    EXPECT_EQ(shown, (std::vector<TextSpan>{{0, 12}, {36, 13}}));
+    // The third item holds no word; an item after a skipped one is placed in the shorter text.
+    const auto eggs = Index().Find(Cp("яиц"));
+    ASSERT_EQ(eggs.size(), 1u);
+    EXPECT_EQ(U8(MatchedListItems(eggs.front(), &shown)), "производство яиц");
+    EXPECT_EQ(shown, (std::vector<TextSpan>{{13, 3}}));
 }
 
 TEST(word_index, spans_of_repeated_words_are_merged) {

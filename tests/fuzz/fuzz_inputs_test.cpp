@@ -30,6 +30,7 @@ const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
         {"find_by_codes", CheckFindByCodes}, {"encoding", CheckEncoding},
         {"data_check", CheckDataFiles},      {"published_text", CheckPublishedText},
+        {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
 #endif

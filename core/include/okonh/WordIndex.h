@@ -98,8 +98,9 @@ private:
 };
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that
-// hold a matched word, joined by ", "; Windows-1251.
-std::string MatchedListItems(const FoundBranch& found);
+// hold a matched word, joined by ", "; Windows-1251. `spans`, when given, receives the places of
+// the words in the returned text.
+std::string MatchedListItems(const FoundBranch& found, std::vector<TextSpan>* spans = nullptr);
 
 // All places of all words in the name or the list, in text order, overlaps merged.
 std::vector<TextSpan> NameSpans(const FoundBranch& found);
