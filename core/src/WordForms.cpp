@@ -23,6 +23,7 @@ struct ByteForms {
     // Cyrillic code points back to bytes: stems are converted back at every new word.
     static constexpr char32_t kCyrillicFirst = 0x0400, kCyrillicLast = 0x045F;
     std::array<unsigned char, kCyrillicLast - kCyrillicFirst + 1> cyrillic{};
+    std::array<std::string, 256> utf8; // what the stemmer reads
     ByteForms() {
         for (int b = 0; b < 256; ++b) {
             const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
@@ -30,6 +31,7 @@ struct ByteForms {
                 icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
             const UChar32 cp = one.char32At(0);
             unit[static_cast<std::size_t>(b)] = static_cast<char16_t>(cp);
+            this->utf8[static_cast<std::size_t>(b)] = utf8;
             if (cp >= static_cast<UChar32>(kCyrillicFirst) &&
                 cp <= static_cast<UChar32>(kCyrillicLast))
                 cyrillic[static_cast<std::size_t>(cp) - kCyrillicFirst] =
@@ -70,6 +72,7 @@ std::unique_ptr<icu::BreakIterator> NewWordBreaks() {
 struct WordForms::Impl {
     std::unique_ptr<icu::BreakIterator> breaks = NewWordBreaks();
     sb_stemmer* stemmer = sb_stemmer_new("russian", "UTF_8");
+    std::string word; // the UTF-8 form of the word being stemmed; kept to spare allocations
     Impl() {
         if (stemmer == nullptr)
             throw std::runtime_error("the Snowball Russian stemmer is not available");
@@ -133,7 +136,11 @@ void WordForms::Visit(std::string_view cp1251,
 }
 
 std::string WordForms::Stem(std::string_view folded) {
-    const std::string utf8 = Cp1251ToUtf8(folded);
+    const ByteForms& bytes = Bytes();
+    std::string& utf8 = m->word;
+    utf8.clear();
+    for (const char c : folded)
+        utf8 += bytes.utf8[static_cast<unsigned char>(c)];
     const sb_symbol* stem = sb_stemmer_stem(
         m->stemmer, reinterpret_cast<const sb_symbol*>(utf8.data()), static_cast<int>(utf8.size()));
     if (stem == nullptr) // out of memory inside the stemmer
@@ -141,7 +148,6 @@ std::string WordForms::Stem(std::string_view folded) {
     const std::string_view out(reinterpret_cast<const char*>(stem),
                                static_cast<std::size_t>(sb_stemmer_length(m->stemmer)));
     // Two-byte Cyrillic and ASCII by table; anything else through the general conversion.
-    const ByteForms& bytes = Bytes();
     std::string cp1251;
     cp1251.reserve(out.size());
     for (std::size_t i = 0; i < out.size(); ++i) {

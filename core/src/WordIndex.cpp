@@ -125,36 +125,37 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
     std::stable_sort(m_branches.begin(), m_branches.end(),
                      [](const Branch& a, const Branch& b) { return a.code < b.code; });
 
-    // One pass of the word breaks over all texts: a line break always ends a word, and one long
-    // text costs the iterator less than 1 300 short ones.
-    std::string joined;
-    std::vector<std::size_t> starts; // of each text in `joined`: name and list of each branch
+    // One pass of the word breaks over all texts, folded: a line break always ends a word, and
+    // one long text costs the iterator less than 1 300 short ones. Folding changes letters into
+    // letters only, so the breaks fall where they fall in the texts themselves, and every word
+    // is looked up in place.
+    std::string folded;
+    std::vector<std::size_t> starts; // of each text in `folded`: name and list of each branch
+    std::size_t size = 0;
+    for (const Branch& branch : m_branches)
+        size += branch.name.size() + branch.list.size() + 2;
+    folded.reserve(size);
+    std::string part;
     for (const Branch& branch : m_branches)
         for (const std::string* text : {&branch.name, &branch.list}) {
-            starts.push_back(joined.size());
-            joined += *text;
-            joined += '\n';
+            starts.push_back(folded.size());
+            WordForms::Fold(*text, part);
+            folded += part;
+            folded += '\n';
         }
-    starts.push_back(joined.size());
-    // Folding keeps every offset, so the words of the folded copy are looked up in place.
-    std::string folded;
-    WordForms::Fold(joined, folded);
-    WordIds wordIds(joined.size() / 64);
-    m_tokens.reserve(joined.size() / 8);
+    starts.push_back(folded.size());
+    WordIds wordIds(folded.size() / 64);
+    m_tokens.reserve(folded.size() / 8);
     std::size_t text = 0;
-    m_forms.Visit(joined, [&](std::size_t offset, std::size_t length, bool number) {
+    m_forms.Visit(folded, [&](std::size_t offset, std::size_t length, bool number) {
         while (offset >= starts[text + 1])
             ++text;
         if (number)
             return;
         const std::string_view word = std::string_view(folded).substr(offset, length);
         const auto [id, added] = wordIds.Insert(word);
-        if (added) {
-            const auto stem = m_stemIds.try_emplace(m_forms.Stem(word),
-                                                    static_cast<std::uint32_t>(m_stemIds.size()));
-            m_stemOf.push_back(stem.first->second);
+        if (added)
             m_words.emplace_back(word);
-        }
         m_tokens.push_back(Token{static_cast<std::uint32_t>(offset - starts[text]),
                                  static_cast<std::uint32_t>(length), id,
                                  static_cast<std::uint32_t>(text)});
@@ -182,10 +183,21 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
 }
 
 bool WordIndex::Matches(const Wanted& wanted, std::uint32_t word) const {
-    if (!wanted.byPrefix)
-        return m_stemOf[word] == wanted.stem;
     const std::uint32_t rank = m_rank[word];
-    return rank >= wanted.first && rank < wanted.last;
+    return rank >= wanted.first && rank < wanted.last &&
+           (wanted.equal.empty() || wanted.equal[rank - wanted.first]);
+}
+
+const std::string& WordIndex::StemOf(std::uint32_t word) const {
+    if (m_stems.empty()) {
+        m_stems.resize(m_words.size());
+        m_stemmed.assign(m_words.size(), 0);
+    }
+    if (!m_stemmed[word]) {
+        m_stems[word] = m_forms.Stem(m_words[word]);
+        m_stemmed[word] = 1;
+    }
+    return m_stems[word];
 }
 
 bool WordIndex::Holds(const Branch& branch, const Wanted& wanted) const {
@@ -237,29 +249,29 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             return {};
         const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
                             word.offset + word.length == query.size();
+        // A stem is a prefix of its word, so even a word of an equal stem is in this range.
         Wanted wanted;
-        if (typing || stem.size() >= kShortestPrefixStem) {
-            wanted.byPrefix = true;
-            const auto from = std::lower_bound(
-                m_sorted.begin(), m_sorted.end(), stem,
-                [this](std::uint32_t w, const std::string& s) { return m_words[w] < s; });
-            const auto to = std::partition_point(from, m_sorted.end(), [&](std::uint32_t w) {
-                return m_words[w].compare(0, stem.size(), stem) == 0;
-            });
-            if (from == to)
-                return {};
-            wanted.first = static_cast<std::uint32_t>(from - m_sorted.begin());
-            wanted.last = static_cast<std::uint32_t>(to - m_sorted.begin());
-        } else {
-            const auto known = m_stemIds.find(stem);
-            if (known == m_stemIds.end())
-                return {};
-            wanted.stem = known->second;
-        }
-        const auto same = std::find_if(unique.begin(), unique.end(), [&](const Wanted& u) {
-            return u.byPrefix == wanted.byPrefix && u.first == wanted.first &&
-                   u.last == wanted.last && u.stem == wanted.stem;
+        const auto from = std::lower_bound(
+            m_sorted.begin(), m_sorted.end(), stem,
+            [this](std::uint32_t w, const std::string& s) { return m_words[w] < s; });
+        const auto to = std::partition_point(from, m_sorted.end(), [&](std::uint32_t w) {
+            return m_words[w].compare(0, stem.size(), stem) == 0;
         });
+        wanted.first = static_cast<std::uint32_t>(from - m_sorted.begin());
+        wanted.last = static_cast<std::uint32_t>(to - m_sorted.begin());
+        if (!typing && stem.size() < kShortestPrefixStem) {
+            bool any = false;
+            for (auto w = from; w != to; ++w) {
+                const bool equal = StemOf(*w) == stem;
+                wanted.equal.push_back(equal ? 1 : 0);
+                any = any || equal;
+            }
+            if (!any)
+                return {};
+        }
+        if (from == to)
+            return {};
+        const auto same = std::find(unique.begin(), unique.end(), wanted);
         uniqueOf.push_back(static_cast<std::size_t>(same - unique.begin()));
         if (same != unique.end())
             continue;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace okonh {
@@ -76,25 +75,28 @@ private:
         std::string code, name, list;
         std::uint32_t nameFirst = 0, nameLast = 0, listFirst = 0, listLast = 0; // into m_tokens
     };
-    // One word of a query: either the range of folded words that begin with its stem, in
-    // sorted order, or one stem that must be equal.
+    // One word of a query: the range of folded words, in sorted order, that begin with its
+    // stem; for a short stem, those among them whose own stem is equal.
     struct Wanted {
-        bool byPrefix = false;
         std::uint32_t first = 0, last = 0;
-        std::uint32_t stem = 0;
+        std::vector<char> equal; // per word of the range; empty when the whole range matches
+        friend bool operator==(const Wanted&, const Wanted&) = default;
     };
 
     bool Matches(const Wanted& wanted, std::uint32_t word) const;
     bool Holds(const Branch& branch, const Wanted& wanted) const;
+    // Stems of the texts' words are needed only for short stems of a query, and then only for
+    // the words that begin with them: made on demand, once.
+    const std::string& StemOf(std::uint32_t word) const;
 
     mutable WordForms m_forms;
     std::vector<Branch> m_branches; // in code order
     std::vector<Token> m_tokens;
-    std::vector<std::string> m_words;    // distinct folded words (UTF-8)
-    std::vector<std::uint32_t> m_stemOf; // word -> stem id
-    std::vector<std::uint32_t> m_rank;   // word -> place in byte order of the folded words
-    std::vector<std::uint32_t> m_sorted; // words in byte order
-    std::unordered_map<std::string, std::uint32_t> m_stemIds;
+    std::vector<std::string> m_words;         // distinct folded words
+    std::vector<std::uint32_t> m_rank;        // word -> place in byte order of the folded words
+    std::vector<std::uint32_t> m_sorted;      // words in byte order
+    mutable std::vector<std::string> m_stems; // word -> stem, made by StemOf
+    mutable std::vector<char> m_stemmed;
 };
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that
