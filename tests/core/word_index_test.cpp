@@ -208,5 +208,27 @@ TEST(word_forms, splits_folds_and_stems) {
               "ежqµ");
 }
 
+TEST(word_forms, folding_moves_no_word_break) {
+    // The index breaks the folded copy of its texts into words, not the texts themselves.
+    std::string text;
+    for (int b = 1; b < 256; ++b)
+        for (const int next : {b, int{'a'}, 0xE0, int{' '}, int{'.'}, int{'1'}}) {
+            text += static_cast<char>(b);
+            text += static_cast<char>(next);
+        }
+    std::string folded;
+    WordForms::Fold(text, folded);
+    ASSERT_EQ(folded.size(), text.size());
+    WordForms forms;
+    const auto raw = forms.Split(text);
+    const auto fromFolded = forms.Split(folded);
+    ASSERT_EQ(raw.size(), fromFolded.size());
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        EXPECT_EQ(raw[i].offset, fromFolded[i].offset) << i;
+        EXPECT_EQ(raw[i].length, fromFolded[i].length) << i;
+        EXPECT_EQ(raw[i].number, fromFolded[i].number) << i;
+    }
+}
+
 } // namespace
 } // namespace okonh
