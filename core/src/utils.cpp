@@ -45,7 +45,16 @@ std::string SearchKey(std::string_view token) {
 } // namespace
 
 std::string_view CutQuery(std::string_view query) {
-    return query.substr(0, kMaxQueryLength);
+    if (query.size() <= kMaxQueryLength)
+        return query;
+    std::size_t end = kMaxQueryLength;
+    // A run of digits that the cut splits would be looked up as its first digits, a code it is
+    // not: it goes with the rest.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (isDigit(query[end]))
+        while (end > 0 && isDigit(query[end - 1]))
+            --end;
+    return query.substr(0, end);
 }
 
 std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
