@@ -4,13 +4,10 @@
 
 #include "okonh/ClassifierTable.h"
 #include "okonh/Record.h"
+#include "okonh/Text.h"
 
 namespace okonh {
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // The text of the record with exactly this code, if the table holds one.
 std::optional<std::string> TextOf(const ClassifierTable& table, std::string_view code) {

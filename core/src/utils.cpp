@@ -3,6 +3,7 @@
 #include "okonh/utils.h"
 
 #include "okonh/ClassifierTable.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,23 +11,11 @@
 namespace okonh {
 namespace {
 
-// Blanks and control characters, with bytes taken as unsigned: Cyrillic letters are not blanks.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-bool IsBlankText(std::string_view s) {
-    for (const char c : s)
-        if (!IsBlank(c))
-            return false;
-    return true;
-}
-
 std::vector<std::string_view> Tokens(std::string_view query) {
     std::vector<std::string_view> tokens;
     std::size_t start = 0;
     for (std::size_t i = 0; i < query.size(); ++i) {
-        if (query[i] < '0' || query[i] > '9') {
+        if (!IsDigit(query[i])) {
             tokens.push_back(query.substr(start, i - start));
             start = i + 1;
         }
@@ -50,9 +39,8 @@ std::string_view CutQuery(std::string_view query) {
     std::size_t end = kMaxQueryLength;
     // A run of digits that the cut splits would be looked up as its first digits, a code it is
     // not: it goes with the rest.
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (isDigit(query[end]))
-        while (end > 0 && isDigit(query[end - 1]))
+    if (IsDigit(query[end]))
+        while (end > 0 && IsDigit(query[end - 1]))
             --end;
     return query.substr(0, end);
 }
