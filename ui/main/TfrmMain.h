@@ -65,6 +65,7 @@ protected:
 private:
     void RestoreHistory();
     void SaveHistory();
+    void ShowHints(std::string_view cutQuery);
 
     QLabel* Label1;
     QComboBox* txtKod;
