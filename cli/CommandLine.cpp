@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
@@ -159,22 +160,6 @@ void AnswerDefault(const Options& o, const Tables& tables, const std::string& ut
     }
 }
 
-// One query of the per-code form; false when some key was not found.
-bool AnswerPerCodeLine(const Tables& tables, const std::string& utf8, std::size_t line,
-                       PerCodeWriter& writer) {
-    const auto answers = AnswerPerCode(Utf8ToCp1251(utf8), tables.View());
-    if (answers.empty()) {
-        writer.Write(line, std::nullopt);
-        return false;
-    }
-    bool allFound = true;
-    for (const auto& a : answers) {
-        writer.Write(line, a);
-        allFound = allFound && a.status == CodeStatus::Found;
-    }
-    return allFound;
-}
-
 int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostream& err) {
     std::ifstream file;
     std::istream* in = nullptr;
@@ -213,12 +198,13 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     PerCodeWriter writer(out, o.format, {tables.names.Count(), tables.enterprises.Count()});
     writer.Begin();
     bool allFound = true;
-    if (in)
-        readOk = ForEachLine(*in, out, [&](std::size_t n, const std::string& line) {
-            allFound = AnswerPerCodeLine(tables, line, n, writer) && allFound;
-        });
-    else
-        allFound = AnswerPerCodeLine(tables, joined, 1, writer);
+    if (in) {
+        const auto answered = AnswerPerCodeLines(*in, out, tables.View(), writer);
+        allFound = answered.allFound;
+        readOk = answered.readOk;
+    } else {
+        allFound = AnswerPerCodeQuery(joined, 1, tables.View(), writer);
+    }
     writer.End();
     if (!readOk) {
         err << "okonh: " << *o.input << ": cannot be read\n";
