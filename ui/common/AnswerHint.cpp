@@ -3,6 +3,7 @@
 #include "common/AnswerHint.h"
 
 #include "okonh/DataReport.h"
+#include "okonh/utils.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -30,11 +31,16 @@ QString Listed(const QStringList& codes) {
            QStringLiteral(" и ещё %1").arg(codes.size() - kMostCodes);
 }
 
+// A run of 250 nines is one key: shown by its start.
+std::string Shortened(const std::string& key) {
+    return key.size() <= 8 ? key : key.substr(0, 6) + "...";
+}
+
 QString Impossible(const std::vector<CodeAnswer>& answers) {
     QStringList keys;
     for (const auto& a : answers)
         if (a.status == CodeStatus::Impossible)
-            AddOnce(keys, a.key);
+            AddOnce(keys, Shortened(a.key));
     return keys.isEmpty() ? QString()
                           : QStringLiteral("Не может быть кодом ОКОНХ: %1.").arg(Listed(keys));
 }
@@ -94,6 +100,17 @@ QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held
             : QStringLiteral("Отрасли верхнего уровня перечня предприятий не имеют: %1.")
                   .arg(Listed(topLevel));
     return Joined({none, top, Impossible(answers)});
+}
+
+QString CutHint(std::string_view query) {
+    const std::size_t kept = CutQuery(query).size();
+    const std::string_view dropped = query.substr(kept);
+    if (std::none_of(dropped.begin(), dropped.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    return QStringLiteral("Символы с %1-го не искались: запрос обрезается до %2 символов, а код "
+                          "на границе не ищется.")
+        .arg(kept + 1)
+        .arg(kMaxQueryLength);
 }
 
 QString NoListStatus(std::string_view code, std::size_t held) {

@@ -16,6 +16,10 @@ namespace okonh::ui {
 QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held);
 QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held);
 
+// What the 255-character cut left unsearched, when it dropped a digit; else empty. `query` is
+// the whole query, before the cut.
+QString CutHint(std::string_view query);
+
 // The tree's status line after a double click on a branch with no list of enterprises.
 QString NoListStatus(std::string_view code, std::size_t held);
 

@@ -204,19 +204,25 @@ void TfrmMain::Button1Click() {
         mKod1->clear();
         mKod1->setPlainText(
             okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
-        ShowHints(okonh::CutQuery(query));
+        ShowHints(query);
     });
 }
 
-void TfrmMain::ShowHints(std::string_view cutQuery) {
+void TfrmMain::ShowHints(std::string_view query) {
     // The fields' text stays the answer; a hint only says why an empty one is empty, and each
     // search replaces it.
     const okonh::RecordKinds noKinds;
-    const auto answers = okonh::AnswerPerCode(cutQuery, {shOKONH, shOkonh1, noKinds, noKinds});
-    mKod->setPlaceholderText(
-        mKod->document()->isEmpty() ? okonh::ui::NamesHint(answers, shOKONH.Count()) : QString());
+    const auto answers =
+        okonh::AnswerPerCode(okonh::CutQuery(query), {shOKONH, shOkonh1, noKinds, noKinds});
+    const QString cut = okonh::ui::CutHint(query);
+    const auto hint = [&cut](const QString& gap) {
+        return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
+    };
+    mKod->setPlaceholderText(mKod->document()->isEmpty()
+                                 ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
+                                 : QString());
     mKod1->setPlaceholderText(mKod1->document()->isEmpty()
-                                  ? okonh::ui::EnterprisesHint(answers, shOkonh1.Count())
+                                  ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count()))
                                   : QString());
 }
 

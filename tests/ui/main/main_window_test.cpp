@@ -298,6 +298,16 @@ private slots:
         QTest::newRow("only an impossible key") << "4"
                                                 << "Не может быть кодом ОКОНХ: 4."
                                                 << "Не может быть кодом ОКОНХ: 4.";
+        const QString cut = QStringLiteral(
+            "Символы с 252-го не искались: запрос обрезается до 255 символов, а код на границе "
+            "не ищется.");
+        QTest::newRow("code split by the cut") << QString(250, QLatin1Char('9')) + " 21241"
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut;
+        QTest::newRow("blanks past the cut say nothing of it")
+            << "71260" + QString(300, QLatin1Char(' '))
+            << "Нет записи в таблицах программы: 71260." + names
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists;
     }
 
     // The grey hint says why a field is empty; the field's text stays empty, and the next
