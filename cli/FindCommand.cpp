@@ -3,7 +3,9 @@
 #include "FindCommand.h"
 
 #include "CommandLine.h"
+#include "PerCodeFormat.h"
 #include "okonh/Classifier.h"
+#include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
 #include "okonh/WordIndex.h"
 
@@ -32,7 +34,7 @@ std::optional<std::size_t> ParseLimit(const std::string& text) {
 } // namespace
 
 int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool json = false;
+    PerCodeFormat format = PerCodeFormat::Tsv;
     std::size_t limit = std::numeric_limits<std::size_t>::max();
     std::string joined;
     bool optionsEnded = false;
@@ -46,7 +48,19 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << HelpText();
             return 0;
         } else if (arg == "--json") {
-            json = true;
+            format = PerCodeFormat::Json;
+        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
+            std::string value;
+            if (arg == "--format") {
+                if (i + 1 >= args.size())
+                    return UsageError(err, "--format needs tsv or json");
+                value = args[++i];
+            } else {
+                value = arg.substr(9);
+            }
+            if (value != "tsv" && value != "json")
+                return UsageError(err, "unknown format \"" + value + "\": use tsv or json");
+            format = value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
         } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
             std::string value;
             if (arg == "--limit") {
@@ -75,16 +89,15 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
     if (found.empty())
         return kNothingFound;
-    for (std::size_t i = 0; i < found.size() && i < limit; ++i) {
-        const FoundBranch& f = found[i];
-        const std::string name = Cp1251ToUtf8(f.name);
-        const std::string matched = Cp1251ToUtf8(MatchedListItems(f));
-        if (json)
-            out << "{\"code\": " << JsonString(f.code) << ", \"name\": " << JsonString(name)
-                << ", \"enterprises\": " << JsonString(matched) << "}\n";
-        else
-            out << f.code << '\t' << name << '\t' << matched << '\n';
-    }
+    // Each branch found is answered as its code would be in the per-code form, best first.
+    const RecordKinds nameKinds = RecordKinds::Of(CompiledNames());
+    const RecordKinds enterpriseKinds = RecordKinds::Of(CompiledEnterprises());
+    const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
+    PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
+    writer.Begin();
+    for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
+        writer.Write(i + 1, AnswerCode(found[i].code, tables));
+    writer.End();
     return 0;
 }
 

@@ -11,7 +11,8 @@ namespace okonh::fuzz {
 // input. It returns an empty string when all held, else what failed; crashes and sanitizer
 // reports are left to the runtime. The fuzzers and the regression tests share them.
 
-// The input is a query, looked up in both compiled-in tables and compared with a plain scan.
+// The input is a query, looked up in both compiled-in tables and compared with a plain scan; it
+// is also cut as the callers cut it and answered code by code.
 std::string CheckFindByCodes(std::string_view input);
 
 // The input's first line is a query of words, its other lines a names table with lists (a line
@@ -22,7 +23,7 @@ std::string CheckWordSearch(std::string_view input);
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);
 
-// The input is three data files (names, enterprises, introduction) split at form feeds.
+// The input is four data files (names, enterprises, introduction, sources) split at form feeds.
 std::string CheckDataFiles(std::string_view input);
 
 // The input is a page of the classifier's published table, as the importer reads it.

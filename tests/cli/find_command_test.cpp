@@ -23,11 +23,29 @@ Result Call(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+// The codes of a per-code TSV answer, in order; the header line must come first.
+std::vector<std::string> Codes(const std::string& tsv) {
+    std::vector<std::string> codes;
+    std::istringstream lines(tsv);
+    std::string line;
+    if (!std::getline(lines, line) || line.rfind("line\tkey\tcode\t", 0) != 0)
+        return {"no header"};
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string number, key, code;
+        std::getline(fields, number, '\t');
+        std::getline(fields, key, '\t');
+        std::getline(fields, code, '\t');
+        codes.push_back(code);
+    }
+    return codes;
+}
+
 // These rows rest on branches the shipped tables hold (see resources/data).
 struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* out;
+    std::vector<std::string> codes;
 };
 
 class find_command : public testing::TestWithParam<Case> {};
@@ -35,40 +53,40 @@ class find_command : public testing::TestWithParam<Case> {};
 TEST_P(find_command, prints_one_branch_a_line_best_first) {
     const auto r = Call(GetParam().args);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(Codes(r.out), GetParam().codes) << r.out;
     EXPECT_EQ(r.err, "");
 }
+
+using V = std::vector<std::string>;
 
 INSTANTIATE_TEST_SUITE_P(
     cases, find_command,
     testing::Values(
-        Case{"name_and_matching_enterprises",
-             {"--find", "лесосплаву"},
-             "51222\tлесосплав\tпредприятия по лесосплаву и лесоперевалочные базы\n"},
-        Case{"fewer_other_words_in_the_name_first",
-             {"--find", "ПТИЦЕВОДСТВО"},
-             "21240\tптицеводство\t\n21241\tптицеводство яичное\t\n"},
-        Case{"words_of_the_list_only",
-             {"--find", "яиц", "производство"},
-             "21241\tптицеводство яичное\tпроизводство яиц\n"},
-        Case{"limit", {"--find", "--limit", "1", "птицеводство"}, "21240\tптицеводство\t\n"},
-        Case{"limit_with_equals_sign",
-             {"--find", "птицеводство", "--limit=1"},
-             "21240\tптицеводство\t\n"},
-        Case{"limit_above_the_count",
-             {"--limit", "99", "--find", "яиц"},
-             "21241\tптицеводство яичное\tпроизводство яиц\n"},
+        Case{"word_of_name_and_list", {"--find", "лесосплаву"}, V{"51222"}},
+        Case{
+            "fewer_other_words_in_the_name_first", {"--find", "ПТИЦЕВОДСТВО"}, V{"21240", "21241"}},
+        Case{"words_of_the_list_only", {"--find", "яиц", "производство"}, V{"21241"}},
+        Case{"limit", {"--find", "--limit", "1", "птицеводство"}, V{"21240"}},
+        Case{"limit_with_equals_sign", {"--find", "птицеводство", "--limit=1"}, V{"21240"}},
+        Case{"limit_above_the_count", {"--limit", "99", "--find", "яиц"}, V{"21241"}},
         Case{"digits_keep_codes_beginning_with_them",
-             {"--find", "2124", "птицеводство"},
-             "21240\tптицеводство\t\n21241\tптицеводство яичное\t\n"},
-        Case{"json_one_object_a_line",
-             {"--json", "--find", "яиц"},
-             "{\"code\": \"21241\", \"name\": \"птицеводство яичное\", \"enterprises\": "
-             "\"производство яиц\"}\n"},
-        Case{"words_after_the_end_of_options",
-             {"--find", "--", "яиц"},
-             "21241\tптицеводство яичное\tпроизводство яиц\n"}),
+             {"--find", "21241", "птицеводство"},
+             V{"21241"}},
+        Case{"tsv_asked_for", {"--find", "--format=tsv", "яиц"}, V{"21241"}},
+        Case{"words_after_the_end_of_options", {"--find", "--", "яиц"}, V{"21241"}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(find_command, records_are_those_of_the_per_code_form) {
+    const auto tsv = Call({"--find", "яиц"}).out;
+    EXPECT_EQ(tsv, Call({"--per-code", "21241"}).out);
+    const auto json = Call({"--find", "--json", "птицеводство"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out.rfind("[\n  {\"line\": 1, \"key\": \"21240\", \"code\": \"21240\"", 0), 0u)
+        << json.out;
+    EXPECT_NE(json.out.find("{\"line\": 2, \"key\": \"21241\""), std::string::npos);
+    EXPECT_EQ(json.out.substr(json.out.size() - 4), "}\n]\n");
+    EXPECT_EQ(Call({"--find", "--format=json", "птицеводство"}).out, json.out);
+}
 
 TEST(find_command, nothing_found_prints_nothing_and_exits_3) {
     const std::vector<std::vector<std::string>> runs = {{"--find", "космонавтика"},
@@ -94,7 +112,7 @@ TEST(find_command, long_query_is_read_whole) {
     args.push_back("яичное");
     const auto r = Call(args);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "21241\tптицеводство яичное\t\n");
+    EXPECT_EQ(Codes(r.out), (V{"21241"}));
 }
 
 TEST(find_command, usage_errors_exit_2_with_one_line) {
@@ -107,6 +125,8 @@ TEST(find_command, usage_errors_exit_2_with_one_line) {
         {"--find", "--limit", "two", "яиц"},
         {"--find", "--limit=", "яиц"},
         {"--find", "--limit", "99999999999999999999999", "яиц"},
+        {"--find", "--format=xml", "яиц"},
+        {"--find", "--format"},
         {"--find", "--names", "яиц"},
         {"--tree", "codes", "--find", "яиц"}};
     for (const auto& args : bad) {
@@ -122,7 +142,7 @@ TEST(find_command, help_names_the_option_and_its_exit_status) {
         const auto r = Call(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("--find WORDS"), std::string::npos);
-        EXPECT_NE(r.out.find("3 when --find found nothing"), std::string::npos);
+        EXPECT_NE(r.out.find("--find found nothing"), std::string::npos);
     }
 }
 

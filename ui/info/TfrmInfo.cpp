@@ -6,11 +6,13 @@
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
+#include "okonh/DataReport.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,6 +83,24 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     Button2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Button2->setGeometry(1, 1, 88, 20);
     connect(Button2, &QToolButton::clicked, this, &TfrmInfo::Button1Click);
+
+    // Beside the text, not in it: the text's own lines stay exactly as compiled in.
+    lblIncomplete = new QLabel(Panel1);
+    lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
+    const std::size_t have = okonh::CompiledIntroduction().size();
+    if (have < okonh::kPublishedIntroductionLines) {
+        lblIncomplete->setText(
+            QStringLiteral("Введение неполное: нет %1 из %2 строк опубликованного текста")
+                .arg(okonh::kPublishedIntroductionLines - have)
+                .arg(okonh::kPublishedIntroductionLines));
+    } else {
+        lblIncomplete->hide();
+    }
+    QPalette grey = lblIncomplete->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    lblIncomplete->setPalette(grey);
+    lblIncomplete->resize(lblIncomplete->sizeHint());
+    lblIncomplete->move(95, (Panel1->height() - lblIncomplete->height()) / 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

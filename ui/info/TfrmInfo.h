@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -27,6 +28,7 @@ private:
     QPlainTextEdit* Memo1;
     QFrame* Panel1;
     QToolButton* Button2;
+    QLabel* lblIncomplete; // how much of the introduction the program lacks
 
     bool m_placed = false;
 };

@@ -50,6 +50,7 @@ protected:
 
 private:
     void FillTree();
+    void SetStatus(const QString& text);
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
