@@ -290,6 +290,18 @@ private slots:
         QCOMPARE(m_messages, QStringList{QStringLiteral("Quorvin|птицефабрики, производство яиц")});
     }
 
+    void magnifier_stays_after_the_status_line() {
+        Open(true);
+        QTreeWidgetItem* item = ItemOf(tv1(), 2124); // a branch without a list of enterprises
+        tv1()->setCurrentItem(item);
+        auto* label = okonh::test::Control<QLabel>(m_tree, "Label1");
+        const QString hint = label->text();
+        m_tree->tv1DblClick();
+        QVERIFY(label->text() != hint);
+        QVERIFY(okonh::test::Control<QToolButton>(m_tree, "btnFind")->geometry().left() >
+                label->geometry().right());
+    }
+
     void found_words_are_drawn_in_bold() {
         Open(true);
         StartFinding();
