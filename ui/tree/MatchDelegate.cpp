@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "tree/MatchDelegate.h"
 
+#include "common/TextBridge.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTreeWidget>
+#include <algorithm>
 
 namespace okonh::ui {
 namespace {
@@ -18,15 +22,85 @@ void AddBold(QList<QTextLayout::FormatRange>& formats, const QList<int>& spans, 
         formats.push_back({spans[i] + shift, spans[i + 1], bold});
 }
 
+QList<int> SpanList(const std::vector<okonh::TextSpan>& spans, std::size_t shift) {
+    QList<int> out;
+    out.reserve(static_cast<qsizetype>(spans.size() * 2));
+    for (const okonh::TextSpan& s : spans) {
+        out.push_back(static_cast<int>(s.offset + shift));
+        out.push_back(static_cast<int>(s.length));
+    }
+    return out;
+}
+
 } // namespace
+
+MatchDelegate::MatchDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+// A Windows-1251 character is one UTF-16 unit, so the core's byte places are places in the
+// caption once shifted to where the name begins.
+void MatchDelegate::Mark(const QTreeWidgetItem* item, okonh::FoundBranch found,
+                         std::size_t nameAt) {
+    Marks marks;
+    marks.caption = SpanList(okonh::NameSpans(found), nameAt);
+    marks.found = std::move(found);
+    m_marks.insert(item, std::move(marks));
+}
+
+void MatchDelegate::ClearMarks() {
+    m_marks.clear();
+}
+
+const MatchDelegate::Marks* MatchDelegate::Find(const QTreeWidgetItem* item) const {
+    const auto it = m_marks.find(item);
+    return it == m_marks.end() ? nullptr : &*it;
+}
+
+const MatchDelegate::Marks* MatchDelegate::Find(const QModelIndex& index) const {
+    return m_marks.isEmpty() ? nullptr : Find(m_tree->itemFromIndex(index));
+}
+
+void MatchDelegate::MakeHint(Marks& marks) {
+    if (marks.hintMade)
+        return;
+    marks.hintMade = true;
+    const auto& words = marks.found.words;
+    if (std::all_of(words.begin(), words.end(),
+                    [](const okonh::WordPlaces& w) { return !w.inName.empty(); }))
+        return;
+    std::vector<okonh::TextSpan> spans;
+    marks.hint = FromCore(okonh::MatchedListItems(marks.found, &spans));
+    marks.hintSpans = SpanList(spans, 0);
+}
+
+QList<int> MatchDelegate::CaptionSpans(const QTreeWidgetItem* item) const {
+    const Marks* marks = Find(item);
+    return marks ? marks->caption : QList<int>();
+}
+
+QString MatchDelegate::Hint(const QTreeWidgetItem* item) const {
+    Marks* marks = const_cast<Marks*>(Find(item));
+    if (marks == nullptr)
+        return {};
+    MakeHint(*marks);
+    return marks->hint;
+}
+
+QList<int> MatchDelegate::HintSpans(const QTreeWidgetItem* item) const {
+    Marks* marks = const_cast<Marks*>(Find(item));
+    if (marks == nullptr)
+        return {};
+    MakeHint(*marks);
+    return marks->hintSpans;
+}
 
 void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
-    const QVariant spans = index.data(kCaptionSpansRole);
-    if (!spans.isValid()) {
+    Marks* marks = const_cast<Marks*>(Find(index));
+    if (marks == nullptr) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    MakeHint(*marks);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget* widget = opt.widget;
@@ -38,8 +112,8 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     QString text = caption;
     QList<QTextLayout::FormatRange> formats;
-    AddBold(formats, spans.value<QList<int>>(), 0);
-    const QString hint = index.data(kHintRole).toString();
+    AddBold(formats, marks->caption, 0);
+    const QString& hint = marks->hint;
     if (!hint.isEmpty()) {
         const int at = static_cast<int>(text.size() + kHintSeparator.size());
         text += kHintSeparator + hint;
@@ -50,7 +124,7 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         dim.setForeground(colour);
         formats.push_back({static_cast<int>(caption.size()),
                            static_cast<int>(text.size() - caption.size()), dim});
-        AddBold(formats, index.data(kHintSpansRole).value<QList<int>>(), at);
+        AddBold(formats, marks->hintSpans, at);
     }
 
     QTextLayout layout(text, opt.font);
@@ -75,12 +149,14 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
 QSize MatchDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (!index.data(kCaptionSpansRole).isValid())
+    Marks* marks = const_cast<Marks*>(Find(index));
+    if (marks == nullptr)
         return size;
+    MakeHint(*marks);
     // Bold letters and the hint widen the row; a cut row is shown whole in its tooltip.
     QFont bold = option.font;
     bold.setBold(true);
-    const QString hint = index.data(kHintRole).toString();
+    const QString& hint = marks->hint;
     const QFontMetrics metrics(bold);
     size.setWidth(
         size.width() -

@@ -53,33 +53,6 @@ constexpr int kOrderRole = Qt::UserRole + 5;
 
 using okonh::ui::MatchDelegate;
 
-QList<int> SpanList(const std::vector<okonh::TextSpan>& spans, std::size_t shift) {
-    QList<int> out;
-    out.reserve(static_cast<qsizetype>(spans.size() * 2));
-    for (const okonh::TextSpan& s : spans) {
-        out.push_back(static_cast<int>(s.offset + shift));
-        out.push_back(static_cast<int>(s.length));
-    }
-    return out;
-}
-
-// A Windows-1251 character is one UTF-16 unit, so the core's byte places are places in the
-// caption: the name begins after "21241 (" by codes and at the start by names.
-void Mark(QTreeWidgetItem* item, const okonh::FoundBranch& found, bool byCodes) {
-    const std::size_t nameAt = byCodes ? found.code.size() + 2 : 0;
-    item->setData(0, MatchDelegate::kCaptionSpansRole,
-                  QVariant::fromValue(SpanList(okonh::NameSpans(found), nameAt)));
-    const bool allInName =
-        std::all_of(found.words.begin(), found.words.end(),
-                    [](const okonh::WordPlaces& w) { return !w.inName.empty(); });
-    if (allInName)
-        return;
-    std::vector<okonh::TextSpan> spans;
-    const std::string hint = okonh::MatchedListItems(found, &spans);
-    item->setData(0, MatchDelegate::kHintRole, okonh::ui::FromCore(hint));
-    item->setData(0, MatchDelegate::kHintSpansRole, QVariant::fromValue(SpanList(spans, 0)));
-}
-
 int ValueOf(const std::string& code) {
     const std::string_view key = okonh::BranchKey(code);
     return key.empty() ? 0 : std::stoi(std::string(key));
@@ -192,7 +165,8 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     pnlFind->hide();
     pnlFind->setObjectName(QStringLiteral("pnlFind"));
     layout->insertWidget(0, pnlFind);
-    tv1->setItemDelegate(new MatchDelegate(tv1));
+    m_marks = new MatchDelegate(tv1);
+    tv1->setItemDelegate(m_marks);
 
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
@@ -239,7 +213,7 @@ void TfrmTree::FillTree() {
     m_items.clear();
     m_itemByValue.clear();
     m_results.clear();
-    m_marked.clear();
+    m_marks->ClearMarks();
     m_expandedBefore.clear();
     m_filtering = false;
     m_current = -1;
@@ -299,13 +273,14 @@ void TfrmTree::ApplyFilter(const QString& text) {
     ClearMarks();
     m_results.clear();
     std::vector<char> keep(static_cast<std::size_t>(m_items.size()), 0);
-    for (const okonh::FoundBranch& f : found) {
+    for (okonh::FoundBranch& f : found) {
         QTreeWidgetItem* item = m_itemByValue.value(ValueOf(f.code));
         if (item == nullptr)
             continue; // a list whose code has no branch in the tree
         m_results.push_back(item);
-        Mark(item, f, m_byCodes);
-        m_marked.push_back(item);
+        // The name begins after "21241 (" by codes and at the start by names.
+        const std::size_t nameAt = m_byCodes ? f.code.size() + 2 : 0;
+        m_marks->Mark(item, std::move(f), nameAt);
         for (QTreeWidgetItem* up = item; up != nullptr; up = up->parent()) {
             char& kept = keep[static_cast<std::size_t>(up->data(0, kOrderRole).toInt())];
             if (kept)
@@ -330,12 +305,7 @@ void TfrmTree::ApplyFilter(const QString& text) {
 }
 
 void TfrmTree::ClearMarks() {
-    for (QTreeWidgetItem* item : std::as_const(m_marked)) {
-        item->setData(0, MatchDelegate::kCaptionSpansRole, QVariant());
-        item->setData(0, MatchDelegate::kHintRole, QVariant());
-        item->setData(0, MatchDelegate::kHintSpansRole, QVariant());
-    }
-    m_marked.clear();
+    m_marks->ClearMarks();
 }
 
 // Back to every node, expanded as before the finding, with the chosen node kept in sight.

@@ -15,7 +15,8 @@ class ClassifierTable;
 class WordIndex;
 namespace ui {
 class FindBar;
-}
+class MatchDelegate;
+} // namespace ui
 } // namespace okonh
 
 class QFrame;
@@ -81,7 +82,7 @@ private:
     QList<QTreeWidgetItem*> m_items;           // every node, in tree order
     QHash<int, QTreeWidgetItem*> m_itemByValue;
     QList<QTreeWidgetItem*> m_results; // best first
-    QList<QTreeWidgetItem*> m_marked;  // items drawn with bold words
+    okonh::ui::MatchDelegate* m_marks; // draws the found words in bold
     QSet<QTreeWidgetItem*> m_expandedBefore;
     bool m_filtering = false;
     int m_current = -1;

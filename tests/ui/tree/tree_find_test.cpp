@@ -191,9 +191,8 @@ private slots:
         QVERIFY(current != nullptr);
         QCOMPARE(current->data(0, Qt::UserRole).toInt(), best);
         QCOMPARE(tv1()->selectedItems(), QList<QTreeWidgetItem*>{current});
-        QCOMPARE(current->data(0, MatchDelegate::kCaptionSpansRole).value<QList<int>>(),
-                 boldInCaption);
-        QCOMPARE(current->data(0, MatchDelegate::kHintRole).toString(), hint);
+        QCOMPARE(Marks()->CaptionSpans(current), boldInCaption);
+        QCOMPARE(Marks()->Hint(current), hint);
     }
 
     void next_and_previous() {
@@ -231,7 +230,7 @@ private slots:
         int hidden = 0, marked = 0;
         for (QTreeWidgetItem* item : AllItems(tv1())) {
             hidden += item->isHidden() ? 1 : 0;
-            marked += item->data(0, MatchDelegate::kCaptionSpansRole).isValid() ? 1 : 0;
+            marked += Marks()->IsMarked(item) ? 1 : 0;
         }
         QCOMPARE(hidden, 0);
         QCOMPARE(marked, 0);
@@ -310,11 +309,10 @@ private slots:
         QVERIFY(item != nullptr);
         tv1()->clearSelection(); // the selection colour would hide the difference
         const QRect rect = tv1()->visualItemRect(item);
+        QVERIFY(Marks()->IsMarked(item));
         const QImage marked = tv1()->viewport()->grab(rect).toImage();
-        const QVariant spans = item->data(0, MatchDelegate::kCaptionSpansRole);
-        item->setData(0, MatchDelegate::kCaptionSpansRole, QVariant());
+        Marks()->ClearMarks();
         const QImage plain = tv1()->viewport()->grab(rect).toImage();
-        item->setData(0, MatchDelegate::kCaptionSpansRole, spans);
         QVERIFY(marked != plain);
     }
 
@@ -334,14 +332,18 @@ private slots:
         QTest::keyClick(tv1(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(txtFind()->text(), QStringLiteral("обуви"));
         QCOMPARE(CurrentValue(), 11);
-        QCOMPARE(
-            tv1()->currentItem()->data(0, MatchDelegate::kCaptionSpansRole).value<QList<int>>(),
-            (QList<int>{0, 7}));
+        QCOMPARE(Marks()->CaptionSpans(tv1()->currentItem()), (QList<int>{0, 7}));
     }
 
 private:
     QTreeWidget* tv1() const { return okonh::test::Control<QTreeWidget>(m_tree, "tv1"); }
     void Type(const QString& text) const { ::Type(txtFind(), text); }
+    MatchDelegate* Marks() const {
+        auto* marks = qobject_cast<MatchDelegate*>(tv1()->itemDelegate());
+        if (marks == nullptr)
+            qFatal("the tree draws its items without the found words");
+        return marks;
+    }
     QLineEdit* txtFind() const { return okonh::test::Control<QLineEdit>(m_tree, "txtFind"); }
 
     int CurrentValue() const {
