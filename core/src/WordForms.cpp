@@ -103,9 +103,10 @@ char WordForms::Fold(char cp1251) {
 
 void WordForms::Fold(std::string_view cp1251, std::string& out) {
     const auto& table = Bytes().folded;
-    out.resize(cp1251.size());
+    const std::size_t at = out.size();
+    out.resize(at + cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i)
-        out[i] = table[static_cast<unsigned char>(cp1251[i])];
+        out[at + i] = table[static_cast<unsigned char>(cp1251[i])];
 }
 
 void WordForms::Visit(std::string_view cp1251,

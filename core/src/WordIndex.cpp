@@ -7,6 +7,7 @@
 #include "okonh/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace okonh {
@@ -63,12 +64,7 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
-    static std::size_t Hash(std::string_view word) {
-        std::uint64_t h = 14695981039346656037ull; // FNV-1a
-        for (const char c : word)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
+    static std::size_t Hash(std::string_view word) { return std::hash<std::string_view>{}(word); }
 
     void Grow() {
         std::vector<std::uint32_t> slots(m_slots.size() * 2, kEmpty);
@@ -135,12 +131,10 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
     for (const Branch& branch : m_branches)
         size += branch.name.size() + branch.list.size() + 2;
     folded.reserve(size);
-    std::string part;
     for (const Branch& branch : m_branches)
         for (const std::string* text : {&branch.name, &branch.list}) {
             starts.push_back(folded.size());
-            WordForms::Fold(*text, part);
-            folded += part;
+            WordForms::Fold(*text, folded);
             folded += '\n';
         }
     starts.push_back(folded.size());

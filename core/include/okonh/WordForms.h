@@ -43,7 +43,7 @@ public:
     // ICU's simple case folding of one Windows-1251 character, «ё» as «е»; a character whose
     // folded form has no Windows-1251 byte (only «µ») stays as it is.
     static char Fold(char cp1251);
-    // Fold() over a whole text, into `out`.
+    // Fold() over a whole text, appended to `out`.
     static void Fold(std::string_view cp1251, std::string& out);
 
 private:
