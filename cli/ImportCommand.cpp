@@ -77,7 +77,7 @@ ClassifierData LoadTablesForRun(std::ostream& err) {
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool import = false, forget = false, dryRun = false, optionsEnded = false;
-    ImportOptions options;
+    readers::ReadOptions options;
     std::optional<std::string> introduction;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -110,22 +110,26 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (arg == "--ends-whole") {
             options.endsWhole = true;
         } else if (name == "--format" || name == "--encoding" || name == "--code-column" ||
-                   name == "--name-column" || name == "--enterprises-column" ||
-                   name == "--introduction") {
+                   name == "--check-digit-column" || name == "--name-column" ||
+                   name == "--enterprises-column" || name == "--introduction") {
             std::string v;
             if (!value(v))
                 return UsageError(err, name + " needs a value");
-            if (name == "--format")
-                options.format = v;
-            else if (name == "--encoding")
-                options.encoding = v;
-            else if (name == "--code-column")
-                options.codeColumn = v;
+            if (name == "--format" && !readers::ParseFormatName(v, options.format))
+                return UsageError(err, "unknown format \"" + v +
+                                           "\": use auto, text, csv, tsv, dbf or html");
+            if (name == "--encoding" && !readers::ParseEncodingName(v, options.encoding))
+                return UsageError(err, "unknown encoding \"" + v +
+                                           "\": use auto, utf-8, windows-1251, cp866 or koi8-r");
+            if (name == "--code-column")
+                options.columns.code = v;
+            else if (name == "--check-digit-column")
+                options.columns.checkDigit = v;
             else if (name == "--name-column")
-                options.nameColumn = v;
+                options.columns.name = v;
             else if (name == "--enterprises-column")
-                options.enterprisesColumn = v;
-            else
+                options.columns.enterprises = v;
+            else if (name == "--introduction")
                 introduction = v;
         } else {
             return UsageError(err, "unknown option " + arg);

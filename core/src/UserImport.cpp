@@ -2,30 +2,32 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/UserImport.h"
 
-#include "PublishedText.h"
+#include "Text.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
-
-#include <map>
 
 namespace okonh {
 namespace {
 
-constexpr std::size_t kMaxInputBytes = 64u << 20;
-
-std::vector<std::string> TextLines(std::string_view text) {
+// The introduction is plain text: only its encoding needs telling.
+std::vector<std::string> ReadIntroduction(const std::string& path, readers::TextEncoding encoding,
+                                          ImportedFile& file) {
+    std::string bytes, error;
+    if (!ReadRegularFile(path, readers::kMaxInputSize, bytes, error))
+        throw readers::ReadError(error.substr(error.find(':') + 2));
+    if (encoding == readers::TextEncoding::Auto)
+        encoding = readers::detail::DetectEncoding(bytes);
+    file.encoding = readers::EncodingName(encoding);
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
+    for (const auto& line : readers::detail::DecodeLines(bytes, encoding)) {
+        if (line.lossy)
+            throw readers::ReadError("line " + std::to_string(line.number) +
+                                     " holds a character with no Windows-1251 form");
+        lines.push_back(Cp1251ToUtf8(line.text));
     }
+    // The text's final line break ends a line, it does not open an empty one.
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 
@@ -33,48 +35,43 @@ std::vector<std::string> TextLines(std::string_view text) {
 
 ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::string>& files,
                       const std::optional<std::string>& introductionFile,
-                      const ImportOptions& options, const std::string& date) {
+                      const readers::ReadOptions& options, const std::string& date) {
     ImportRun run;
-    std::map<std::string, std::string> known;
+    readers::ReadOptions read = options;
+    read.knownNames.clear();
     for (std::size_t i = 0; i < current.names.Count(); ++i)
-        known.emplace(std::string(RecordCode(current.names.At(i))),
-                      Cp1251ToUtf8(RecordText(current.names.At(i))));
+        read.knownNames.emplace(std::string(RecordCode(current.names.At(i))),
+                                std::string(RecordText(current.names.At(i))));
     std::vector<ImportedRecord> records;
     std::vector<ImportNote> notes;
     for (const auto& path : files) {
-        ImportedFile file{path, "published", "", 0, ""};
-        std::string bytes;
-        if (!ReadRegularFile(path, kMaxInputBytes, bytes, file.error)) {
+        ImportedFile file{path, "", "", 0, ""};
+        try {
+            const readers::ReadResult result = readers::ReadClassifierFile(path, read);
+            file.format = readers::FormatName(result.format);
+            file.encoding = readers::EncodingName(result.encoding);
+            file.records = result.records.size();
+            for (const auto& p : result.problems)
+                notes.push_back({path, static_cast<int>(p.line), p.message});
+            for (const auto& r : result.records)
+                records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
+                                   static_cast<int>(r.line)});
+        } catch (const readers::ReadError& e) {
+            file.error = path + ": " + e.what();
             run.refused = true;
-            run.files.push_back(file);
-            continue;
         }
-        const auto text = tools::ParsePublishedText(bytes, known, options.endsWhole);
-        file.encoding = text.encoding == tools::InputEncoding::Utf8 ? "UTF-8" : "Windows-1251";
-        if (!text.usable) {
-            file.error = text.problems.empty() ? "no classifier records found"
-                                               : text.problems.front().message;
-            run.refused = true;
-        }
-        for (const auto& p : text.problems)
-            notes.push_back({path, p.line, p.message});
-        for (const auto& r : text.records)
-            records.push_back({r.code, r.name, r.enterprises, path, r.line});
-        file.records = text.records.size();
         run.files.push_back(file);
     }
     std::optional<ImportedIntroduction> introduction;
     if (introductionFile) {
         ImportedFile file{*introductionFile, "text", "", 0, ""};
-        std::string bytes;
-        if (!ReadRegularFile(*introductionFile, kMaxInputBytes, bytes, file.error)) {
-            run.refused = true;
-        } else {
-            const bool utf8 = IsWellFormedUtf8(bytes);
-            file.encoding = utf8 ? "UTF-8" : "Windows-1251";
-            introduction = ImportedIntroduction{*introductionFile,
-                                                TextLines(utf8 ? bytes : Cp1251ToUtf8(bytes))};
+        try {
+            introduction = ImportedIntroduction{
+                *introductionFile, ReadIntroduction(*introductionFile, options.encoding, file)};
             file.records = introduction->lines.size();
+        } catch (const readers::ReadError& e) {
+            file.error = *introductionFile + ": " + e.what();
+            run.refused = true;
         }
         run.files.push_back(file);
     }

@@ -3,22 +3,13 @@
 #pragma once
 
 #include "okonh/ClassifierData.h"
+#include "okonh/readers/Readers.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace okonh {
-
-// How the user's files are to be read; empty fields are found from the content.
-struct ImportOptions {
-    std::string format;     // published, csv, tsv, dbf, html
-    std::string encoding;   // utf-8, windows-1251, cp866, koi8-r
-    std::string codeColumn; // a column's name (or number) where finding it fails
-    std::string nameColumn;
-    std::string enterprisesColumn;
-    bool endsWhole = false; // a published text ends with a whole record
-};
 
 struct ImportedFile {
     std::string path;
@@ -34,9 +25,10 @@ struct ImportRun {
     bool refused = false; // a file could not be read; the outcome is empty
 };
 
-// Reads every file with the readers and lays what they hold over `current`.
+// Reads every file with the readers and lays what they hold over `current`. The introduction is
+// a plain text, its encoding told like the tables'. `options.knownNames` is filled here.
 ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::string>& files,
                       const std::optional<std::string>& introductionFile,
-                      const ImportOptions& options, const std::string& date);
+                      const readers::ReadOptions& options, const std::string& date);
 
 } // namespace okonh
