@@ -12,7 +12,6 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace okonh {
 namespace {
@@ -131,7 +130,7 @@ ClassifierData LoadClassifierData(const std::string& folder) {
     }
     status.path = UserTablesPath(folder);
     std::string content, error;
-    if (::access(status.path.c_str(), F_OK) != 0) {
+    if (!HasUserTables(folder)) {
         ClassifierData data = CompiledClassifierData();
         data.status = status;
         return data;

@@ -171,6 +171,11 @@ std::string UserTablesPath(const std::string& folder) {
     return folder + "/tables.tsv";
 }
 
+bool HasUserTables(const std::string& folder) {
+    struct stat st {};
+    return !folder.empty() && ::lstat(UserTablesPath(folder).c_str(), &st) == 0;
+}
+
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
                      std::string& error) {
     // Non-blocking, so opening a FIFO does not wait for a writer; the check below refuses it.

@@ -3,6 +3,9 @@
 #include "app/Program.h"
 
 #include "about/TfrmAbout.h"
+#include "app/UserData.h"
+#include "common/Application.h"
+#include "common/MessageBox.h"
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
@@ -43,6 +46,34 @@ Program::Program(QStringList arguments) {
                      [info = m_info.get()] { BringUp(info); });
     QObject::connect(main, &TfrmMain::AboutRequested, m_about.get(),
                      [about = m_about.get()] { about->ShowModal(); });
+    QObject::connect(m_info.get(), &TfrmInfo::ImportRequested, m_main.get(),
+                     [this](const QStringList& files) { Import(files); });
+
+    // The user's imported tables, when there are any; a store that cannot be trusted leaves
+    // the compiled-in tables in use and is told once the search window is up.
+    const std::string folder = okonh::UserDataFolder();
+    if (okonh::HasUserTables(folder)) {
+        okonh::ClassifierData data = okonh::LoadClassifierData(folder);
+        const QString warning = UntrustedTablesMessage(data.status);
+        if (!warning.isEmpty())
+            ShowWhenShown(m_main.get(), warning);
+        Use(std::move(data));
+    }
+}
+
+void Program::Use(okonh::ClassifierData data) {
+    m_status = data.status;
+    m_user = std::move(data.user);
+    m_info->SetIntroduction(data.introduction);
+    m_main->SetTables(std::move(data.names), std::move(data.enterprises));
+    m_tree->TablesChanged();
+}
+
+void Program::Import(const QStringList& files) {
+    WindowImport result = ImportInWindow(m_user, m_status, files);
+    if (result.applied)
+        Use(std::move(result.data));
+    ShowMessage(m_info.get(), ApplicationTitle(), result.report);
 }
 
 Program::~Program() {
