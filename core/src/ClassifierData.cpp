@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/ClassifierData.h"
 
-#include "DataCheck.h"
 #include "okonh/Classifier.h"
+#include "okonh/DataCheck.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
@@ -16,10 +16,27 @@
 namespace okonh {
 namespace {
 
-using tools::DataError;
-using tools::DataRecord;
+// An import's citation becomes a source of its own, under a key no shipped source has.
+std::string ImportedKey(std::size_t citation) {
+    return "imported-" + std::to_string(citation + 1);
+}
 
-constexpr DataSource kImported = DataSource::Published;
+std::vector<Source> SourcesInUse(const UserTables& user) {
+    std::vector<Source> sources;
+    sources.reserve(CompiledSources().size() + user.citations.size());
+    for (const auto& s : CompiledSources())
+        sources.push_back(ToSource(s));
+    for (std::size_t i = 0; i < user.citations.size(); ++i) {
+        Source s;
+        s.key = ImportedKey(i);
+        s.kind = SourceKind::Imported;
+        s.title = "a copy of the classifier the user imported";
+        s.date = "imported " + user.citations[i].date;
+        s.where = user.citations[i].file;
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
 const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
@@ -45,13 +62,13 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
             const UserRecord& r = user[u++];
             if (r.code == code)
                 ++c; // replaced
-            out.records.push_back({r.code, r.text, kImported, 0});
+            out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
             out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
             out.imported.push_back(&r);
         } else {
             const CompiledRecord& r = compiled[c++];
             out.records.push_back(
-                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), r.source, 0});
+                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
             out.compiledText.emplace_back(r.record);
             out.imported.push_back(nullptr);
         }
@@ -63,21 +80,27 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
 std::string FirstErrors(const std::vector<DataError>& errors) {
     std::string out;
     for (std::size_t i = 0; i < errors.size() && i < 3; ++i)
-        out += (i ? "; " : "") + tools::FormatError(errors[i]);
+        out += (i ? "; " : "") + FormatError(errors[i]);
     if (errors.size() > 3)
         out += "; " + std::to_string(errors.size() - 3) + " more";
     return out;
 }
 
+std::vector<IntroLine> IntroLines(const std::vector<std::string>& lines, std::size_t citation) {
+    std::vector<IntroLine> out;
+    out.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({lines[i], ImportedKey(citation), static_cast<int>(i + 1)});
+    return out;
+}
+
 std::vector<DataError> Check(const Merged& names, const Merged& enterprises,
-                             const std::vector<std::string>& introduction) {
+                             const UserTables& user) {
+    const std::vector<Source> sources = SourcesInUse(user);
     std::vector<DataError> errors;
-    tools::CheckTables(names.records, kNamesFile, enterprises.records, kEnterprisesFile, errors);
-    std::vector<tools::IntroLine> intro;
-    intro.reserve(introduction.size());
-    for (std::size_t i = 0; i < introduction.size(); ++i)
-        intro.push_back({introduction[i], kImported, static_cast<int>(i + 1)});
-    tools::CheckIntroduction(intro, kIntroductionFile, errors);
+    CheckTables(names.records, kNamesFile, enterprises.records, kEnterprisesFile, sources, errors);
+    CheckIntroduction(IntroLines(user.introduction, user.introductionCitation), kIntroductionFile,
+                      sources, errors);
     return errors;
 }
 
@@ -100,7 +123,7 @@ ClassifierData CompiledClassifierData() {
 bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
     Merged names = Merge(CompiledNames(), user.names);
     Merged enterprises = Merge(CompiledEnterprises(), user.enterprises);
-    const auto errors = Check(names, enterprises, user.introduction);
+    const auto errors = Check(names, enterprises, user);
     if (!errors.empty()) {
         error = FirstErrors(errors);
         return false;
@@ -170,39 +193,65 @@ std::string DataReport(const ClassifierData& data) {
                     ? std::string("no introduction")
                     : std::to_string(user.introduction.size()) + " introduction line(s)")
             << "\n";
-        for (const auto& c : user.citations)
-            out << "  source: " << c.file << ", imported " << c.date << "\n";
     } else {
         out << "tables in use: compiled-in\n";
         if (data.status.state != UserDataState::Absent && data.status.state != UserDataState::InUse)
             out << "  the imported tables in " << data.status.path
                 << " are not used: " << data.status.detail << "\n";
     }
-    // The report counts what the tables hold, with the imported records under their own source.
-    std::set<std::string> importedNames, importedLists;
-    for (const auto& r : user.names)
-        importedNames.insert(r.code);
-    for (const auto& r : user.enterprises)
-        importedLists.insert(r.code);
-    const auto records = [](const ClassifierTable& table, std::span<const CompiledRecord> compiled,
-                            const std::set<std::string>& imported) {
-        std::map<std::string_view, DataSource> sources;
+
+    // The records in use with their sources: an imported one under its import's key.
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < user.citations.size(); ++i)
+        keys.push_back(ImportedKey(i));
+    const auto records = [&keys](const ClassifierTable& table,
+                                 std::span<const CompiledRecord> compiled,
+                                 const std::vector<UserRecord>& imported) {
+        std::map<std::string_view, const CompiledRecord*> byCode;
         for (const auto& r : compiled)
-            sources[RecordCode(r.record)] = r.source;
+            byCode[RecordCode(r.record)] = &r;
+        std::map<std::string_view, std::size_t> importedCitation;
+        for (const auto& r : imported)
+            importedCitation[r.code] = r.citation;
         std::vector<CompiledRecord> out;
         out.reserve(table.Count());
         for (std::size_t i = 0; i < table.Count(); ++i) {
             const std::string& record = table.At(i);
-            const std::string code(RecordCode(record));
-            const auto it = sources.find(code);
-            out.push_back(
-                {record, imported.count(code) || it == sources.end() ? kImported : it->second});
+            const std::string_view code = RecordCode(record);
+            if (const auto it = importedCitation.find(code); it != importedCitation.end())
+                out.push_back({record, keys.at(it->second), SourceKind::Imported});
+            else if (const auto c = byCode.find(code); c != byCode.end())
+                out.push_back({record, c->second->source, c->second->kind});
         }
         return out;
     };
-    const auto names = records(data.names, CompiledNames(), importedNames);
-    const auto enterprises = records(data.enterprises, CompiledEnterprises(), importedLists);
-    out << DataReport(names, enterprises, data.introduction.size());
+    const auto names = records(data.names, CompiledNames(), user.names);
+    const auto enterprises = records(data.enterprises, CompiledEnterprises(), user.enterprises);
+    std::vector<CompiledLine> introduction;
+    if (user.introduction.empty()) {
+        const auto compiled = CompiledIntroductionLines();
+        introduction.assign(compiled.begin(), compiled.end());
+    } else {
+        for (const auto& line : data.introduction)
+            introduction.push_back(
+                {line, keys.at(user.introductionCitation), SourceKind::Imported});
+    }
+    // The report's citations are Windows-1251, as the compiled-in ones are.
+    std::vector<std::string> texts;
+    texts.reserve(user.citations.size() * 3);
+    std::vector<CompiledSource> sources(CompiledSources().begin(), CompiledSources().end());
+    for (const auto& s : SourcesInUse(user)) {
+        if (s.kind != SourceKind::Imported)
+            continue;
+        texts.push_back(Utf8ToCp1251(s.title));
+        const std::string_view title = texts.back();
+        texts.push_back(Utf8ToCp1251(s.date));
+        const std::string_view date = texts.back();
+        texts.push_back(Utf8ToCp1251(s.where));
+        sources.push_back({keys.at(sources.size() - CompiledSources().size()), s.kind, title, date,
+                           texts.back(), ""});
+    }
+    out << Cp1251ToUtf8(DataReport(names, enterprises, introduction, sources));
     return out.str();
 }
 
@@ -293,10 +342,9 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
     // The introduction comes whole or not at all: a line the check rejects leaves it out.
     if (introduction) {
         std::vector<DataError> errors;
-        std::vector<tools::IntroLine> lines;
-        for (std::size_t i = 0; i < introduction->lines.size(); ++i)
-            lines.push_back({introduction->lines[i], kImported, static_cast<int>(i + 1)});
-        tools::CheckIntroduction(lines, introduction->file, errors);
+        const std::size_t citation = citationOf(introduction->file);
+        CheckIntroduction(IntroLines(introduction->lines, citation), introduction->file,
+                          SourcesInUse(tables), errors);
         if (introduction->lines.empty())
             outcome.leftOut.push_back({introduction->file, 0, "the introduction is empty"});
         for (const auto& e : errors)
@@ -304,7 +352,7 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
                 {e.file, e.line, e.message + "; the introduction is not taken"});
         if (errors.empty() && !introduction->lines.empty()) {
             tables.introduction = introduction->lines;
-            tables.introductionCitation = citationOf(introduction->file);
+            tables.introductionCitation = citation;
             outcome.introductionTaken = true;
         }
     }
@@ -315,7 +363,7 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
         tables.enterprises = toVector(lists);
         const Merged n = Merge(CompiledNames(), tables.names);
         const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
-        const auto errors = Check(n, e, tables.introduction);
+        const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;
         bool reverted = false;
@@ -344,7 +392,7 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
         }
         if (!reverted) {
             for (const auto& error : errors)
-                outcome.errors.push_back(tools::FormatError(error));
+                outcome.errors.push_back(FormatError(error));
             return outcome;
         }
     }
