@@ -38,7 +38,7 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
         for (const auto& c : o.changes)
             if (!c.before.empty())
                 out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
-                    << c.before << " -> " << c.after << "\n";
+                    << c.before << " → " << c.after << "\n";
     }
     if (added > 0) {
         out << "added:\n";
@@ -47,10 +47,10 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
                 out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
                     << c.after << "\n";
     }
-    out << "taken: " << o.taken << " grouping(s) (" << o.unchanged << " with the name unchanged), "
-        << replaced << " text(s) replaced, " << added << " added, " << o.leftOut.size()
-        << " line(s) left out" << (o.introductionTaken ? "; the introduction replaced" : "")
-        << "\n";
+    out << "taken: " << o.taken << " grouping(s) (" << o.unchanged
+        << " with the name already so, kept with its source), " << replaced << " text(s) replaced, "
+        << added << " added, " << o.leftOut.size() << " line(s) left out"
+        << (o.introductionTaken ? "; the introduction replaced" : "") << "\n";
 }
 
 } // namespace
@@ -196,7 +196,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         }
         out << "stored in " << UserTablesPath(folder) << "\n";
     }
-    out << DataReport(after);
+    out << "after the import, " << DataReport(after);
     return 0;
 }
 

@@ -312,11 +312,21 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
             it->second = &r;
         }
     }
-    std::set<std::string> listTaken;
+    // A text the import only repeats keeps the record in use and its source: every shipped
+    // kind ranks above the imported one.
+    const auto same = [](const std::map<std::string, std::string>& before, const std::string& code,
+                         const std::string& text) {
+        const auto it = before.find(code);
+        return it != before.end() && it->second == text;
+    };
+    std::set<std::string> listTaken, namesRejected;
     for (const auto& [code, r] : from) {
         const std::size_t citation = citationOf(r->file);
-        names[code] = {code, r->name, citation};
-        if (!r->enterprises.empty()) {
+        if (same(namesBefore, code, r->name))
+            ++outcome.unchanged;
+        else
+            names[code] = {code, r->name, citation};
+        if (!r->enterprises.empty() && !same(listsBefore, code, r->enterprises)) {
             lists[code] = {code, r->enterprises, citation};
             listTaken.insert(code);
         }
@@ -383,6 +393,8 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
             outcome.leftOut.push_back({source->second->file, source->second->line,
                                        code + ": " + error.message + "; not imported"});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
+            if (inNames)
+                namesRejected.insert(code);
             if (!inNames)
                 listTaken.erase(code);
             // A name left out takes its list with it: a list never stands without its name.
@@ -428,18 +440,12 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
         for (const auto& r : table) {
             if (r.citation < firstNew)
                 continue;
-            if (!isList)
-                ++outcome.taken;
             const auto it = before.find(r.code);
-            const std::string old = it == before.end() ? std::string() : it->second;
-            if (old == r.text) {
-                if (!isList)
-                    ++outcome.unchanged;
-                continue;
-            }
-            outcome.changes.push_back({isList, r.code, old, r.text});
+            outcome.changes.push_back(
+                {isList, r.code, it == before.end() ? std::string() : it->second, r.text});
         }
     }
+    outcome.taken = from.size() - namesRejected.size();
     outcome.tables = std::move(tables);
     return outcome;
 }

@@ -88,8 +88,9 @@ struct ImportOutcome {
 };
 
 // Lays the records over the tables in use (compiled-in or imported earlier); the import's own
-// records carry the citation of their file and `date`. What the data check rejects is left out
-// and said, so the result always passes the check.
+// records carry the citation of their file and `date`; a text equal to the one in use stays as
+// it is, with its source. What the data check rejects is left out and said, so the result always
+// passes the check.
 ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date);
