@@ -117,6 +117,22 @@ bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out) {
     return HasCp1251Form(bytes);
 }
 
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Windows1251:
+        return Cp1251ToUtf8(bytes);
+    case TextEncoding::Cp866:
+    case TextEncoding::Koi8r:
+        return EightBitToUtf8(bytes, encoding);
+    case TextEncoding::Auto:
+    case TextEncoding::Utf8:
+        break;
+    }
+    if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
+        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)));
+    return std::string(bytes);
+}
+
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
