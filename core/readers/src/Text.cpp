@@ -12,6 +12,7 @@ namespace okonh::readers::detail {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kDetectionSample = 32 * 1024;
 
 const char* IcuName(TextEncoding encoding) {
     return encoding == TextEncoding::Cp866 ? "ibm-866" : "KOI8-R";
@@ -76,7 +77,11 @@ TextEncoding DetectEncoding(std::string_view bytes) {
                         "the whole text read in another encoding");
     }
     std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
-    if (!detector || uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0)
+    // A sample tells an 8-bit encoding as surely as the whole and costs a fraction of it.
+    std::string_view sample = bytes.substr(0, kDetectionSample);
+    if (sample.size() < bytes.size() && sample.find_last_of('\n') != std::string_view::npos)
+        sample = sample.substr(0, sample.find_last_of('\n') + 1);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
         throw ReadError("the encoding of the text cannot be told");
     uchardet_data_end(detector.get());
     const std::string found = uchardet_get_charset(detector.get());
@@ -115,6 +120,22 @@ bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out) {
     }
     out = Utf8ToCp1251(bytes);
     return HasCp1251Form(bytes);
+}
+
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Windows1251:
+        return Cp1251ToUtf8(bytes);
+    case TextEncoding::Cp866:
+    case TextEncoding::Koi8r:
+        return EightBitToUtf8(bytes, encoding);
+    case TextEncoding::Auto:
+    case TextEncoding::Utf8:
+        break;
+    }
+    if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
+        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)));
+    return std::string(bytes);
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {

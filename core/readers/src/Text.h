@@ -28,6 +28,10 @@ std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding)
 // Windows-1251 form.
 bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out);
 
+// A whole text to UTF-8; a byte with no character becomes U+FFFD. Throws ReadError on
+// malformed UTF-8.
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding);
+
 // Trimmed, every run of blanks, control characters and no-break spaces made one blank.
 std::string CleanText(std::string_view cp1251);
 
