@@ -62,15 +62,13 @@ Program::Program(QStringList arguments) {
 }
 
 void Program::Use(okonh::ClassifierData data) {
-    m_status = data.status;
-    m_user = std::move(data.user);
     m_info->SetIntroduction(data.introduction);
     m_main->SetTables(std::move(data.names), std::move(data.enterprises));
     m_tree->TablesChanged();
 }
 
 void Program::Import(const QStringList& files) {
-    WindowImport result = ImportInWindow(m_user, m_status, files);
+    WindowImport result = ImportInWindow(files);
     if (result.applied)
         Use(std::move(result.data));
     ShowMessage(m_info.get(), ApplicationTitle(), result.report);

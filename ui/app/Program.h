@@ -44,9 +44,6 @@ private:
     std::unique_ptr<TfrmWait> m_wait;
     std::unique_ptr<TfrmInfo> m_info;
     std::unique_ptr<TfrmAbout> m_about;
-    // The imported records in use and where they are stored, for the next import.
-    okonh::UserTables m_user;
-    okonh::UserDataStatus m_status;
 };
 
 } // namespace okonh::ui

@@ -84,19 +84,13 @@ QString UntrustedTablesMessage(const UserDataStatus& status) {
         .arg(why, QString::fromStdString(status.path), U(status.detail));
 }
 
-WindowImport ImportInWindow(const UserTables& current, const UserDataStatus& status,
-                            const QStringList& files) {
+WindowImport ImportInWindow(const QStringList& files) {
     WindowImport result;
-    // A store that cannot be used is replaced: the window offers no other way out of it.
-    const bool replacesUntrusted =
-        status.state != UserDataState::Absent && status.state != UserDataState::InUse;
-    ClassifierData base;
+    // Read again: the command line may have imported since this window started. A store that
+    // cannot be used is replaced, since the window offers no other way out of it.
+    const ClassifierData base = LoadClassifierData(UserDataFolder());
+    const bool replacesUntrusted = !UntrustedTablesMessage(base.status).isEmpty();
     std::string error;
-    if (!BuildClassifierData(replacesUntrusted ? UserTables() : current, base, error)) {
-        result.report =
-            QStringLiteral("Классификатор не загружен: таблицы не прошли проверку.\n") + U(error);
-        return result;
-    }
     std::vector<std::string> paths;
     for (const QString& file : files)
         paths.push_back(QFile::encodeName(file).toStdString());

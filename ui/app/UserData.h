@@ -20,8 +20,7 @@ struct WindowImport {
     ClassifierData data;
     QString report; // for the box, whether applied or not
 };
-WindowImport ImportInWindow(const UserTables& current, const UserDataStatus& status,
-                            const QStringList& files);
+WindowImport ImportInWindow(const QStringList& files);
 
 // Shows a message box once `window` has been shown and no modal window stands before it.
 void ShowWhenShown(QWidget* window, const QString& text);

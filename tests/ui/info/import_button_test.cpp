@@ -155,6 +155,14 @@ private slots:
         QVERIFY(m_messages.front().contains(QStringLiteral("встроенными таблицами")));
         QTest::qWait(20);
         QCOMPARE(m_messages.size(), 1);
+
+        // The window's import replaces the store it cannot use, and says so.
+        m_answer = {QStringLiteral(OKONH_UI_FIXTURES "/synthetic-table.txt")};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY2(m_messages.back().contains(QStringLiteral("был повреждён и заменён")),
+                 qPrintable(m_messages.back()));
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
     }
 
 private:
