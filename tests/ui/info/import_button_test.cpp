@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
+#include "about/TfrmAbout.h"
 #include "app/Program.h"
 #include "common/Application.h"
 #include "common/FileDialog.h"
@@ -11,12 +12,14 @@
 #include "tree/TfrmTree.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <memory>
@@ -163,6 +166,25 @@ private slots:
         QVERIFY2(m_messages.back().contains(QStringLiteral("был повреждён и заменён")),
                  qPrintable(m_messages.back()));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+    }
+
+    // Started without the switch, the About window comes first: the box waits until it has gone.
+    void the_box_waits_for_the_about_window() {
+        QDir().mkpath(m_home->filePath(QStringLiteral("okonh")));
+        QFile store(m_home->filePath(QStringLiteral("okonh/tables.tsv")));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write("not a store");
+        store.close();
+        m_program = std::make_unique<okonh::ui::Program>(QStringList{});
+        int seenWhileAbout = -1;
+        QTimer::singleShot(50, &m_program->About(), [&] {
+            seenWhileAbout = m_program->About().isVisible() ? int(m_messages.size()) : -2;
+            m_program->About().lblCloseClick();
+        });
+        m_program->Main().show();
+        QCOMPARE(seenWhileAbout, 0);
+        QTRY_COMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.front().contains(QStringLiteral("файл повреждён")));
     }
 
 private:
