@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "PublishedText.h"
 
-#include "DataCheck.h"
+#include "okonh/DataCheck.h"
 #include "okonh/Encoding.h"
 #include "okonh/Text.h"
 

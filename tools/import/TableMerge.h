@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DataCheck.h"
 #include "PublishedText.h"
+#include "okonh/DataCheck.h"
 
 #include <string>
 #include <string_view>
@@ -28,18 +28,20 @@ std::string FormatTableFile(const TableFile& table);
 struct MergeCounts {
     int namesAdded = 0;
     int namesReplaced = 0;
-    int namesConfirmed = 0; // same text, now marked published
+    int namesConfirmed = 0; // same text, now resting on the imported source
     int enterprisesAdded = 0;
     int enterprisesReplaced = 0;
     int enterprisesConfirmed = 0;
 };
 
-// Puts the imported records into both tables as published; records the import does not cover
-// stay. A text stated for a record (source spec) is kept when the import differs from it, and
-// stays marked spec when the import agrees.
+// Puts the imported records into both tables with the source `sourceKey` (one of `sources`);
+// records the import does not cover stay. A text resting on a stronger kind of source than the
+// import's is kept when the import differs from it; a text the import confirms keeps its source
+// when that is at least as strong.
 // Imported records that would fail the data check are left out and reported in `problems`;
 // a fault in the records already there lands in `errors`, and then nothing should be written.
 MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
+                          const std::vector<Source>& sources, const std::string& sourceKey,
                           const std::vector<PublishedRecord>& imported,
                           std::vector<ImportProblem>& problems, std::vector<DataError>& errors);
 

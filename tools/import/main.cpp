@@ -5,6 +5,7 @@
 #include "TableMerge.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 namespace {
 
+using namespace okonh;
 using namespace okonh::tools;
 
 bool WriteTemporary(const std::string& path, const std::string& content) {
@@ -24,9 +26,11 @@ bool WriteTemporary(const std::string& path, const std::string& content) {
 int Usage() {
     std::cerr
         << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE "
-           "TEXT...\n"
+           "[--sources FILE] --source KEY TEXT...\n"
            "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
-           "  its groupings into the two data tables as published\n"
+           "  its groupings into the two data tables, citing the source KEY\n"
+           "  --sources     the sources file (default: sources.tsv beside the names file)\n"
+           "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
            "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n";
     return 2;
@@ -35,7 +39,7 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string namesPath, enterprisesPath;
+    std::string namesPath, enterprisesPath, sourcesPath, sourceKey;
     std::vector<std::string> inputs;
     bool dryRun = false;
     bool endsWhole = false;
@@ -47,23 +51,34 @@ int main(int argc, char** argv) {
             endsWhole = true;
         else if ((arg == "--names" || arg == "--enterprises") && i + 1 < argc)
             (arg == "--names" ? namesPath : enterprisesPath) = argv[++i];
+        else if ((arg == "--sources" || arg == "--source") && i + 1 < argc)
+            (arg == "--sources" ? sourcesPath : sourceKey) = argv[++i];
         else if (arg.rfind("--", 0) == 0)
             return Usage();
         else
             inputs.push_back(arg);
     }
-    if (namesPath.empty() || enterprisesPath.empty() || inputs.empty())
+    if (namesPath.empty() || enterprisesPath.empty() || sourceKey.empty() || inputs.empty())
         return Usage();
+    if (sourcesPath.empty())
+        sourcesPath = (std::filesystem::path(namesPath).parent_path() / "sources.tsv").string();
 
-    std::string namesText, enterprisesText;
-    for (const auto& [path, text] :
-         {std::pair{&namesPath, &namesText}, {&enterprisesPath, &enterprisesText}}) {
+    std::string namesText, enterprisesText, sourcesText;
+    for (const auto& [path, text] : {std::pair{&namesPath, &namesText},
+                                     {&enterprisesPath, &enterprisesText},
+                                     {&sourcesPath, &sourcesText}}) {
         if (!ReadFile(*path, *text)) {
             std::cerr << *path << ": cannot be read\n";
             return 1;
         }
     }
     std::vector<DataError> errors;
+    const auto sources = ParseSources(sourcesText, sourcesPath, errors);
+    CheckSources(sources, sourcesPath, errors);
+    if (errors.empty() && !FindSource(sources, sourceKey)) {
+        std::cerr << sourcesPath << ": defines no source " << sourceKey << "\n";
+        return 1;
+    }
     TableFile names = ReadTableFile(namesText, namesPath, errors);
     TableFile enterprises = ReadTableFile(enterprisesText, enterprisesPath, errors);
 
@@ -93,7 +108,8 @@ int main(int argc, char** argv) {
             }
             return 1;
         }
-        const auto counts = MergeImported(names, enterprises, text.records, text.problems, errors);
+        const auto counts = MergeImported(names, enterprises, sources, sourceKey, text.records,
+                                          text.problems, errors);
         for (const auto& e : errors)
             std::cerr << FormatError(e) << "\n";
         if (!errors.empty()) {

@@ -272,12 +272,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr const char* kNamesFile = "# names header\n"
                                    "# second header line\n"
-                                   "50000\tтранспорт и связь\tspec\n"
-                                   "51300\tавиационный\trecalled\n"
-                                   "20000\tсельское хозяйство\tspec\n"
-                                   "21241\tптицеводство яичное\tspec\n";
+                                   "50000\tтранспорт и связь\tlaw\n"
+                                   "51300\tавиационный\tmemory\n"
+                                   "20000\tсельское хозяйство\tlaw\n"
+                                   "21241\tптицеводство яичное\tlaw\n";
 constexpr const char* kEnterprisesFile = "# enterprises header\n"
-                                         "21241\tпроизводство яиц\tspec\n";
+                                         "21241\tпроизводство яиц\tlaw\n";
+// Made-up documents, one of each kind: the import cites page (classifier) or list (third-party).
+constexpr const char* kSourcesFile = "page\tclassifier\tтаблица\t1976\thttps://example.org/page\n"
+                                     "law\tofficial\tпостановление\t2000\thttps://example.org/law\n"
+                                     "list\tthird-party\tсписок\tundated\tsoftware\n"
+                                     "memory\tunverified\tnothing\tundated\tnowhere\n";
+
+const std::vector<Source>& Sources() {
+    static const std::vector<Source> sources = [] {
+        std::vector<DataError> errors;
+        return ParseSources(kSourcesFile, "sources.tsv", errors);
+    }();
+    return sources;
+}
 
 struct Tables {
     TableFile names;
@@ -298,7 +311,8 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
     const std::vector<PublishedRecord> imported = {
         {"51300", "авиационный транспорт", "", 22},
         {"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы", 20}};
-    const auto counts = MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    const auto counts =
+        MergeImported(t.names, t.enterprises, Sources(), "page", imported, problems, t.errors);
     ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(counts.namesAdded, 1);
@@ -307,51 +321,72 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
     EXPECT_EQ(counts.enterprisesAdded, 1);
     EXPECT_EQ(FormatTableFile(t.names), "# names header\n"
                                         "# second header line\n"
-                                        "20000\tсельское хозяйство\tspec\n"
-                                        "21241\tптицеводство яичное\tspec\n"
-                                        "50000\tтранспорт и связь\tspec\n"
-                                        "51222\tлесосплав\tpublished\n"
-                                        "51300\tавиационный транспорт\tpublished\n");
+                                        "20000\tсельское хозяйство\tlaw\n"
+                                        "21241\tптицеводство яичное\tlaw\n"
+                                        "50000\tтранспорт и связь\tlaw\n"
+                                        "51222\tлесосплав\tpage\n"
+                                        "51300\tавиационный транспорт\tpage\n");
     EXPECT_EQ(FormatTableFile(t.enterprises),
               "# enterprises header\n"
-              "21241\tпроизводство яиц\tspec\n"
-              "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n");
+              "21241\tпроизводство яиц\tlaw\n"
+              "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpage\n");
 }
 
 TEST(table_merge, header_is_the_comments_before_the_first_record) {
     std::vector<DataError> errors;
     const auto table = ReadTableFile(
-        "# one\r\n#two\r\n\r\n10000\tпромышленность\tspec\r\n# later\r\n", "names.tsv", errors);
+        "# one\r\n#two\r\n\r\n10000\tпромышленность\tlaw\r\n# later\r\n", "names.tsv", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(table.header, (std::vector<std::string>{"# one", "#two"}));
     EXPECT_EQ(table.laterComments, 1);
-    EXPECT_EQ(FormatTableFile(table), "# one\n#two\n10000\tпромышленность\tspec\n");
+    EXPECT_EQ(FormatTableFile(table), "# one\n#two\n10000\tпромышленность\tlaw\n");
 }
 
-TEST(table_merge, stated_text_is_kept_and_the_difference_reported) {
+TEST(table_merge, text_of_a_stronger_source_is_kept_and_the_difference_reported) {
     auto t = Load();
     std::vector<ImportProblem> problems;
-    MergeImported(t.names, t.enterprises,
+    MergeImported(t.names, t.enterprises, Sources(), "list",
                   {{"21241", "птицеводство яичное", "производство яиц и мяса", 7}}, problems,
                   t.errors);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, 7);
-    EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
-    EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tspec\n"),
+    EXPECT_NE(problems[0].message.find("(official)"), std::string::npos) << problems[0].message;
+    EXPECT_NE(problems[0].message.find("the stronger one is kept"), std::string::npos)
+        << problems[0].message;
+    EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tlaw\n"),
               std::string::npos);
 }
 
-TEST(table_merge, stated_text_that_the_import_confirms_stays_stated) {
+TEST(table_merge, confirmed_text_cites_the_stronger_of_its_two_sources) {
     auto t = Load();
     std::vector<ImportProblem> problems;
-    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и связь", "", 3}}, problems,
-                  t.errors);
+    // A weaker source that agrees leaves the record citing the stronger one...
+    auto counts = MergeImported(t.names, t.enterprises, Sources(), "list",
+                                {{"50000", "транспорт и связь", "", 3}}, problems, t.errors);
     EXPECT_TRUE(problems.empty());
-    // Still protected: a later, differing import is reported and does not replace it.
-    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и", "", 3}}, problems, t.errors);
+    EXPECT_EQ(counts.namesConfirmed, 0);
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tlaw\n"), std::string::npos);
+    // ...and still protected by it: a later, differing import is reported and replaces nothing.
+    MergeImported(t.names, t.enterprises, Sources(), "list", {{"50000", "транспорт и", "", 3}},
+                  problems, t.errors);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
-    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tspec\n"), std::string::npos);
+    // A stronger source that agrees becomes the one cited.
+    problems.clear();
+    counts = MergeImported(t.names, t.enterprises, Sources(), "page",
+                           {{"50000", "транспорт и связь", "", 3}}, problems, t.errors);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(counts.namesConfirmed, 1);
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tpage\n"), std::string::npos);
+}
+
+TEST(table_merge, undefined_import_source_is_an_error) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    MergeImported(t.names, t.enterprises, Sources(), "nowhere", {{"51222", "лесосплав", "", 20}},
+                  problems, t.errors);
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_NE(t.errors[0].message.find("nowhere"), std::string::npos);
 }
 
 struct Rejected {
@@ -368,14 +403,14 @@ TEST_P(table_merge_rejects, a_record_that_fails_the_check_and_imports_the_rest) 
     std::vector<ImportProblem> problems;
     const std::vector<PublishedRecord> imported = {GetParam().record,
                                                    {"51222", "лесосплав", "", 20}};
-    MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    MergeImported(t.names, t.enterprises, Sources(), "page", imported, problems, t.errors);
     ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].line, GetParam().record.line);
     EXPECT_NE(problems[0].message.find(GetParam().reason), std::string::npos)
         << problems[0].message;
     const auto names = FormatTableFile(t.names);
-    EXPECT_NE(names.find("51222\tлесосплав\tpublished"), std::string::npos);
+    EXPECT_NE(names.find("51222\tлесосплав\tpage"), std::string::npos);
     if (GetParam().nameAfter)
         EXPECT_NE(names.find(GetParam().nameAfter), std::string::npos) << names;
     else
@@ -396,15 +431,15 @@ INSTANTIATE_TEST_SUITE_P(cases, table_merge_rejects,
                                          Rejected{"five_digit_run_restores_the_previous_text",
                                                   {"51300", "авиационный 12345", "", 9},
                                                   "five digits",
-                                                  "51300\tавиационный\trecalled\n"}),
+                                                  "51300\tавиационный\tmemory\n"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(table_merge, faulty_existing_tables_are_an_error) {
     std::vector<DataError> errors;
-    auto names = ReadTableFile("21241\tптицеводство яичное\tspec\n", "names.tsv", errors);
+    auto names = ReadTableFile("21241\tптицеводство яичное\tlaw\n", "names.tsv", errors);
     auto enterprises = ReadTableFile("", "enterprises.tsv", errors);
     std::vector<ImportProblem> problems;
-    MergeImported(names, enterprises, {}, problems, errors);
+    MergeImported(names, enterprises, Sources(), "page", {}, problems, errors);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].message.find("no top-level record"), std::string::npos);
 }
@@ -422,6 +457,7 @@ protected:
         fs::create_directories(dir);
         Write("names.tsv", kNamesFile);
         Write("enterprises.tsv", kEnterprisesFile);
+        Write("sources.tsv", kSourcesFile);
         Write("page.txt", ReadFixture("transport-51221-51300.txt"));
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -448,8 +484,9 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Files() {
-        return "--names " + Quoted(dir / "names.tsv") + "--enterprises " +
+    // The sources file is found beside the names file.
+    std::string Files(const std::string& source = "page") {
+        return "--source " + source + " --names " + Quoted(dir / "names.tsv") + "--enterprises " +
                Quoted(dir / "enterprises.tsv");
     }
 
@@ -458,12 +495,12 @@ protected:
 
 TEST_F(import_command, writes_the_page_and_reports_its_cut_ends_on_stderr) {
     // The page's columns are collapsed: the name held in the table tells where the list begins.
-    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\trecalled\n");
+    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\tmemory\n");
     ASSERT_EQ(Run(Files() + Quoted(dir / "page.txt")), 0) << Read("err");
-    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpublished\n"), std::string::npos);
+    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpage\n"), std::string::npos);
     EXPECT_NE(Read("names.tsv").find("# second header line\n20000"), std::string::npos);
     EXPECT_NE(Read("enterprises.tsv")
-                  .find("51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n"),
+                  .find("51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpage\n"),
               std::string::npos);
     const auto err = Read("err");
     EXPECT_NE(err.find("page.txt:1: incomplete"), std::string::npos) << err;
@@ -480,7 +517,7 @@ TEST_F(import_command, dry_run_writes_nothing) {
 TEST_F(import_command, exit_status) {
     Write("binary.txt", std::string("51222 9 \0", 9));
     // CRLF: a rewrite would change the file, so the check below sees any write.
-    Write("bad-names.tsv", "21241\tптицеводство яичное\tspec\r\n");
+    Write("bad-names.tsv", "21241\tптицеводство яичное\tlaw\r\n");
     const std::string page = Quoted(dir / "page.txt");
     const struct {
         const char* name;
@@ -488,18 +525,24 @@ TEST_F(import_command, exit_status) {
         int status;
     } cases[] = {
         {"no text given", Files(), 2},
+        {"no source given",
+         "--names " + Quoted(dir / "names.tsv") + "--enterprises " +
+             Quoted(dir / "enterprises.tsv") + page,
+         2},
+        {"source not defined", Files("nowhere") + page, 1},
+        {"sources file missing", "--sources " + Quoted(dir / "absent.tsv") + Files() + page, 1},
         {"unknown option", "--frobnicate " + Files() + page, 2},
         {"text missing", Files() + Quoted(dir / "absent.txt"), 1},
         {"not a text", Files() + Quoted(dir / "binary.txt"), 1},
         {"tables fail the check",
-         "--names " + Quoted(dir / "bad-names.tsv") + "--enterprises " +
+         "--source page --names " + Quoted(dir / "bad-names.tsv") + "--enterprises " +
              Quoted(dir / "enterprises.tsv") + page,
          1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.args), c.status) << c.name << "\n" << Read("err");
     EXPECT_EQ(Read("names.tsv"), kNamesFile) << "a failed run leaves the tables alone";
-    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tspec\r\n");
+    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tlaw\r\n");
     EXPECT_EQ(Read("enterprises.tsv"), kEnterprisesFile);
 }
 
