@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 // Rebuilds the data tables from the classifier's published table text.
-#include "PublishedText.h"
 #include "TableMerge.h"
+#include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -90,42 +91,43 @@ int main(int argc, char** argv) {
 
     int problemCount = 0;
     for (const auto& input : inputs) {
-        std::string bytes;
-        if (!ReadFile(input, bytes)) {
-            std::cerr << input << ": cannot be read\n";
-            return 1;
-        }
-        std::map<std::string, std::string> known;
+        okonh::readers::ReadOptions options;
+        options.endsWhole = endsWhole;
         for (const auto& r : names.records)
-            known[r.code] = r.text;
-        auto text = ParsePublishedText(bytes, known, endsWhole);
-        if (!text.usable) {
-            for (const auto& p : text.problems) {
-                std::cerr << input;
-                if (p.line > 0)
-                    std::cerr << ":" << p.line;
-                std::cerr << ": " << p.message << "\n";
-            }
+            options.knownNames[r.code] = okonh::Utf8ToCp1251(r.text);
+        okonh::readers::ReadResult read;
+        try {
+            read = okonh::readers::ReadClassifierFile(input, options);
+        } catch (const okonh::readers::ReadError& e) {
+            std::cerr << input << ": " << e.what() << "\n";
             return 1;
         }
-        const auto counts = MergeImported(names, enterprises, sources, sourceKey, text.records,
-                                          text.problems, errors);
+        // The data tables are kept in UTF-8.
+        std::vector<PublishedRecord> records;
+        for (const auto& r : read.records)
+            records.push_back({r.code, okonh::Cp1251ToUtf8(r.name),
+                               okonh::Cp1251ToUtf8(r.enterprises), static_cast<int>(r.line)});
+        std::vector<ImportProblem> problems;
+        for (const auto& p : read.problems)
+            problems.push_back({static_cast<int>(p.line), p.message});
+        const auto counts = MergeImported(names, enterprises, sources, sourceKey, records, problems,
+                                          errors);
         for (const auto& e : errors)
             std::cerr << FormatError(e) << "\n";
         if (!errors.empty()) {
             std::cerr << "the data tables fail the check; nothing written\n";
             return 1;
         }
-        for (const auto& p : text.problems)
+        for (const auto& p : problems)
             std::cerr << input << ":" << p.line << ": " << p.message << "\n";
-        problemCount += static_cast<int>(text.problems.size());
-        std::cout << input << " ("
-                  << (text.encoding == InputEncoding::Utf8 ? "UTF-8" : "Windows-1251")
-                  << "): " << text.records.size() << " grouping(s) read; names "
-                  << counts.namesAdded << " added, " << counts.namesReplaced << " replaced, "
-                  << counts.namesConfirmed << " confirmed; enterprise lists "
-                  << counts.enterprisesAdded << " added, " << counts.enterprisesReplaced
-                  << " replaced, " << counts.enterprisesConfirmed << " confirmed\n";
+        problemCount += static_cast<int>(problems.size());
+        std::cout << input << " (" << okonh::readers::FormatName(read.format) << ", "
+                  << okonh::readers::EncodingName(read.encoding) << "): " << records.size()
+                  << " grouping(s) read; names " << counts.namesAdded << " added, "
+                  << counts.namesReplaced << " replaced, " << counts.namesConfirmed
+                  << " confirmed; enterprise lists " << counts.enterprisesAdded << " added, "
+                  << counts.enterprisesReplaced << " replaced, " << counts.enterprisesConfirmed
+                  << " confirmed\n";
     }
     if (problemCount > 0)
         std::cout << problemCount << " problem(s) reported; those records were not imported\n";
