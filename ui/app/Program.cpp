@@ -5,6 +5,7 @@
 #include "about/TfrmAbout.h"
 #include "app/UserData.h"
 #include "common/Application.h"
+#include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
@@ -24,9 +25,19 @@ void BringUp(QWidget* window) {
     window->activateWindow();
 }
 
+// The names never outlive the windows, also when making one of them fails.
+void ClearNames() {
+    frmAbout = nullptr;
+    frmInfo = nullptr;
+    frmWait = nullptr;
+    frmTree = nullptr;
+    frmMain = nullptr;
+    TreeByCodes = false;
+}
+
 } // namespace
 
-Program::Program(QStringList arguments) {
+Program::Program(QStringList arguments) try {
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();
@@ -59,6 +70,9 @@ Program::Program(QStringList arguments) {
             ShowWhenShown(m_main.get(), warning);
         Use(std::move(data));
     }
+} catch (...) {
+    ClearNames();
+    throw;
 }
 
 void Program::Use(okonh::ClassifierData data) {
@@ -68,19 +82,17 @@ void Program::Use(okonh::ClassifierData data) {
 }
 
 void Program::Import(const QStringList& files) {
-    WindowImport result = ImportInWindow(files);
+    // A fault while importing (memory run out) leaves the tables in use as they were.
+    WindowImport result;
+    if (!ReportFaults(m_info.get(), [&] { result = ImportInWindow(files); }))
+        return;
     if (result.applied)
         Use(std::move(result.data));
     ShowMessage(m_info.get(), ApplicationTitle(), result.report);
 }
 
 Program::~Program() {
-    frmAbout = nullptr;
-    frmInfo = nullptr;
-    frmWait = nullptr;
-    frmTree = nullptr;
-    frmMain = nullptr;
-    TreeByCodes = false;
+    ClearNames();
     // The members go in the reverse order of their making: the tables the tree window reads
     // outlive it.
 }
