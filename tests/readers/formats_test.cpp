@@ -144,6 +144,40 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
     }
 }
 
+// Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
+// for KOI8-R. Capitals are told where the letters' frequencies agree, refused where they do not.
+struct Capitals {
+    const char* name;
+    TextEncoding written;
+    bool read;
+};
+
+class capitals : public testing::TestWithParam<Capitals> {};
+
+TEST_P(capitals, are_read_in_their_encoding_or_refused_never_garbled) {
+    const std::string csv = "90001;ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ;ПРЕДПРИЯТИЯ ДЛЯ ПРОВЕРКИ\n"
+                            "90002;ПРОБНАЯ ОТРАСЛЬ ВТОРАЯ;\n";
+    const std::string bytes = fixtures::Encode(csv, GetParam().written);
+    if (!GetParam().read) {
+        EXPECT_THROW(ReadClassifier(bytes, {}), ReadError);
+        ReadOptions options;
+        options.encoding = GetParam().written;
+        EXPECT_EQ(Cp1251ToUtf8(ReadClassifier(bytes, options).records.at(0).name),
+                  "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+        return;
+    }
+    const auto result = ReadClassifier(bytes, {});
+    EXPECT_EQ(result.encoding, GetParam().written);
+    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, capitals,
+                         testing::Values(Capitals{"windows_1251_refused", k1251, false},
+                                         Capitals{"cp866_read", k866, true},
+                                         Capitals{"koi8r_read", kKoi8, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(encoding, character_without_a_windows_1251_form_is_a_problem_on_its_line) {
     const std::string csv = "90001;3;пробная отрасль первая;\n"
                             "90002;8;пробная отрасль \xE2\x84\x96\xE4\xB8\xAD вторая;\n"
