@@ -226,6 +226,18 @@ TEST(delimited, wrong_check_digit_duplicate_code_and_row_without_code_are_report
     EXPECT_NE(ProblemAt(result, 5).find("no code"), std::string::npos);
 }
 
+TEST(delimited, check_digit_in_the_code_cell_is_split_off_and_checked) {
+    const std::string csv = "90001 3;пробная отрасль первая\n"
+                            "90002-8;пробная отрасль вторая\n"
+                            "90003 7;проверочное хозяйство\n";
+    const auto result = ReadClassifier(csv, {});
+    ExpectRecords(
+        result, {{"90001", "пробная отрасль первая", ""}, {"90002", "пробная отрасль вторая", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("check digit 7 does not match the code (expected 2)"),
+              std::string::npos)
+        << AllProblems(result);
+}
+
 TEST(delimited, columns_found_by_content_in_any_order) {
     // Serial number first, list before the name, check digit last: the name is the column
     // filled in every row.
