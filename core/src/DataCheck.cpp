@@ -3,6 +3,7 @@
 #include "okonh/DataCheck.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Text.h"
 
 #include <fstream>
 #include <map>
@@ -14,10 +15,6 @@ namespace {
 
 bool IsComment(std::string_view line) {
     return line.empty() || line.front() == '#';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool HasFiveDigitRun(std::string_view text) {
@@ -42,7 +39,7 @@ std::size_t Utf8Length(std::string_view s) {
 // would also break the record.
 bool HasControlCharacter(std::string_view text) {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (IsControl(c))
             return true;
     return false;
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -411,7 +410,9 @@ TEST(shipped_introduction, amendments_in_order_up_to_24_2000) {
     }
 }
 
-// "10000 - Промышленность": code and name of a branch in the introduction's list.
+// "10000 - Промышленность": code and name of a branch in the introduction's list. The list and
+// the names table each keep their published wording, which differs for some branches, so only
+// the codes are checked against the table.
 struct ListedBranch {
     std::string code;
     std::string name; // UTF-8
@@ -429,31 +430,16 @@ std::vector<ListedBranch> BranchList() {
     return list;
 }
 
-// The classifier writes names in lower case; the list capitalises them.
-std::string LowerFirst(std::string cp1251) {
-    auto c = static_cast<unsigned char>(cp1251[0]);
-    if (c >= 0xC0 && c <= 0xDF)
-        cp1251[0] = static_cast<char>(c + 0x20);
-    return cp1251;
-}
-
 TEST(shipped_introduction, branch_list_in_code_order_each_with_a_names_record) {
     const auto list = BranchList();
     ASSERT_FALSE(list.empty());
-    std::string differences;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i > 0) {
             EXPECT_LT(list[i - 1].code, list[i].code);
         }
-        const auto name = FindByCodes(list[i].code, Data().names);
-        EXPECT_FALSE(name.empty()) << list[i].code << " has no names record";
-        if (!name.empty() && U8(LowerFirst(Utf8ToCp1251(list[i].name))) != U8(name))
-            differences += "\n  " + list[i].code + ": list \"" + list[i].name + "\", names \"" +
-                           U8(name) + "\"";
+        EXPECT_FALSE(FindByCodes(list[i].code, Data().names).empty())
+            << list[i].code << " (" << list[i].name << ") has no names record";
     }
-    // Each wording stays as published; the differences are for the record, not a fault.
-    if (!differences.empty())
-        std::cout << "branch list and names table word these differently:" << differences << "\n";
 }
 
 } // namespace

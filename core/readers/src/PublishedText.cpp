@@ -3,6 +3,7 @@
 #include "PublishedText.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,28 +13,6 @@ namespace {
 
 // The layout is analysed in Windows-1251, where one byte is one column.
 constexpr std::size_t kTabWidth = 8;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsUpper(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDF) || c == 0xA8;
-}
-bool IsLower(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || c >= 0xE0 || c == 0xB8;
-}
-bool IsLetter(unsigned char c) {
-    return IsUpper(c) || IsLower(c);
-}
-
-char ToLower(unsigned char c) {
-    if (c == 0xA8)
-        return static_cast<char>(0xB8);
-    if (IsUpper(c))
-        return static_cast<char>(c + 0x20);
-    return static_cast<char>(c);
-}
 
 // TABs to their columns; other control characters and the no-break space to blanks, so that
 // columns copied from a web page or a word processor still line up.
@@ -78,12 +57,9 @@ std::vector<Cell> Cells(const std::string& line, std::size_t from) {
     return cells;
 }
 
+// Lines are expanded first, so blanks are the only spacing left.
 std::string Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
+    return std::string(okonh::Trim(s, [](char c) { return c == ' '; }));
 }
 
 // Inner runs of blanks become one: a collapsed line keeps only single blanks anyway.
@@ -106,8 +82,8 @@ void AppendPiece(std::string& text, const std::string& piece) {
         text = piece;
         return;
     }
-    const bool wordHyphen = text.size() >= 2 && text.back() == '-' &&
-                            IsLetter(static_cast<unsigned char>(text[text.size() - 2]));
+    const bool wordHyphen =
+        text.size() >= 2 && text.back() == '-' && IsLetter(text[text.size() - 2]);
     if (!wordHyphen)
         text += ' ';
     text += piece;
@@ -116,9 +92,8 @@ void AppendPiece(std::string& text, const std::string& piece) {
 // The classifier writes names in lower case; a capitalised first word is lowered, an
 // abbreviation ("ЭВМ") is not.
 std::string LowerFirstWord(std::string name) {
-    if (name.size() >= 2 && IsUpper(static_cast<unsigned char>(name[0])) &&
-        IsLower(static_cast<unsigned char>(name[1])))
-        name[0] = ToLower(static_cast<unsigned char>(name[0]));
+    if (name.size() >= 2 && IsUpper(name[0]) && IsLower(name[1]))
+        name[0] = ToLower(name[0]);
     return name;
 }
 
@@ -127,8 +102,7 @@ bool SameIgnoringFirstCase(std::string_view a, std::string_view b) {
         return false;
     if (a.empty())
         return true;
-    return ToLower(static_cast<unsigned char>(a[0])) == ToLower(static_cast<unsigned char>(b[0])) &&
-           a.substr(1) == b.substr(1);
+    return ToLower(a[0]) == ToLower(b[0]) && a.substr(1) == b.substr(1);
 }
 
 // A list cut off by the end of a page ends in the middle of a phrase.
