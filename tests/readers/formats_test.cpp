@@ -379,6 +379,21 @@ TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
             << c.path << ": " << Refusal(c.path);
 }
 
+TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked) {
+    std::ofstream(dir / "intro.txt", std::ios::binary)
+        << fixtures::Encode("Введение\r\nпробный текст для проверки чтения\r\n", kKoi8);
+    const DecodedText text = ReadTextFile(dir / "intro.txt", TextEncoding::Auto);
+    EXPECT_EQ(text.encoding, kKoi8);
+    ASSERT_EQ(text.lines.size(), 2u);
+    EXPECT_EQ(Cp1251ToUtf8(text.lines[1].text), "пробный текст для проверки чтения");
+    EXPECT_EQ(text.lines[1].number, 2u);
+    const DecodedText cjk = DecodeText("первая строка\nвторая \xE4\xB8\xAD\n", TextEncoding::Auto);
+    ASSERT_EQ(cjk.lines.size(), 2u);
+    EXPECT_FALSE(cjk.lines[0].lossy);
+    EXPECT_TRUE(cjk.lines[1].lossy);
+    EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
+}
+
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
     EXPECT_THROW(ReadClassifier("90001;пробная отрасль\n90002;пробная\xA0отрасль вторая\n", {}),
