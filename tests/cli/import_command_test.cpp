@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
+#include "Fixtures.h"
 #include "TempFolder.h"
 #include "okonh/UserTables.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -180,6 +182,66 @@ TEST_F(command_line_import, an_introduction_is_taken_whole_or_not_at_all) {
         << refused.out;
     EXPECT_NE(Call({"--data-report"}).out.find("introduction lines: 2 of 139"), std::string::npos);
 }
+
+struct Format {
+    const char* name;
+    const char* file;
+    std::function<std::string()> make;
+    const char* read; // what the import says it read
+};
+
+class command_line_imports_each_format : public testing::WithParamInterface<Format>,
+                                         public command_line_import {};
+
+TEST_P(command_line_imports_each_format, and_a_new_run_looks_it_up) {
+    const std::string file = home / GetParam().file;
+    WriteText(file, GetParam().make());
+    const auto r = Call({"--import", "--ends-whole", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("read " + file + ": " + GetParam().read + ", 3 record(s)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"90001"}).out,
+              "пробная отрасль первая\nпредприятия для проверки чтения, ёмкости и склады\n");
+    EXPECT_EQ(Call({"--names", "90003"}).out, "проверочное хозяйство\n");
+    EXPECT_EQ(Call({"--names", "21241"}).out, "птицеводство яичное\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    formats, command_line_imports_each_format,
+    testing::Values(Format{"published_windows_1251", "table.txt",
+                           [] {
+                               return readers::fixtures::MakePublished(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251);
+                           },
+                           "published text, Windows-1251"},
+                    Format{"csv_koi8r", "table.csv",
+                           [] {
+                               return readers::fixtures::MakeDelimited(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Koi8r);
+                           },
+                           "CSV/TSV, KOI8-R"},
+                    Format{"tsv_utf8", "table.tsv",
+                           [] {
+                               return readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
+                                                                       readers::TextEncoding::Utf8,
+                                                                       {'\t', false, false, false});
+                           },
+                           "CSV/TSV, UTF-8"},
+                    Format{"dbf_cp866", "table.dbf",
+                           [] {
+                               return readers::fixtures::MakeDbf(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Cp866, 0x26);
+                           },
+                           "DBF, CP866"},
+                    Format{"html_windows_1251", "table.html",
+                           [] {
+                               return readers::fixtures::MakeHtml(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251,
+                                   true);
+                           },
+                           "HTML, Windows-1251"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(command_line_import, usage_errors_exit_2) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--import"},
