@@ -36,19 +36,7 @@ constexpr const char* kHelp =
     "  --data-report   print which tables are in use, where they come from and how complete\n"
     "                  they are\n"
     "  --help          print this help\n"
-    "  --version       print the version\n"
-    "\n"
-    "Importing the classifier from your own copy (it replaces the records of the same code):\n"
-    "  --import              read FILE... and store the result in your data folder\n"
-    "  --dry-run             report what the import would do, write nothing\n"
-    "  --format=F            text (the published table), csv, tsv, dbf or html; found from\n"
-    "                        the content unless given\n"
-    "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
-    "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
-    "                        a table's columns by name or number, where finding them fails\n"
-    "  --ends-whole          a published text ends with a whole record\n"
-    "  --introduction=FILE   a plain text file with the classifier's introduction\n"
-    "  --forget-import       go back to the compiled-in tables\n";
+    "  --version       print the version\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 
@@ -119,7 +107,7 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp;
+            out << kHelp << kImportHelp;
             return 0;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";

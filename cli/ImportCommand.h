@@ -10,6 +10,9 @@
 
 namespace okonh::cli {
 
+// The import's part of --help.
+extern const char* const kImportHelp;
+
 // True when `args` ask for an import or for forgetting one.
 bool IsImportCommand(const std::vector<std::string>& args);
 
