@@ -173,7 +173,11 @@ std::string UserTablesPath(const std::string& folder) {
 
 bool HasUserTables(const std::string& folder) {
     struct stat st {};
-    return !folder.empty() && ::lstat(UserTablesPath(folder).c_str(), &st) == 0;
+    if (folder.empty())
+        return false;
+    // A store that cannot even be looked at (a folder without access) is there, unusable.
+    return ::lstat(UserTablesPath(folder).c_str(), &st) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
 }
 
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,

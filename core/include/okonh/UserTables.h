@@ -47,7 +47,8 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
 // when neither can be had.
 std::string UserDataFolder();
 std::string UserTablesPath(const std::string& folder);
-// True when something stands at the store's name, whether it can be read or not.
+// True when something stands at the store's name, whether it can be read or not, or when the
+// folder cannot be looked into.
 bool HasUserTables(const std::string& folder);
 
 // Largest store file read back; a full classifier takes well under a megabyte.
