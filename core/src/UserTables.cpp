@@ -278,14 +278,11 @@ int StoreFileSystem::SyncFolder(const std::string& path) {
     return status;
 }
 
-std::string WriteUserTables(const std::string& folder, const UserTables& tables,
-                            StoreFileSystem& fs) {
-    if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
-    if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
-    const std::string target = UserTablesPath(folder);
-    const std::string content = FormatUserTables(tables);
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
     if (fd < 0)
@@ -318,6 +315,15 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables,
     if (fs.SyncFolder(folder) != 0)
         return SystemError("cannot sync the folder", folder);
     return {};
+}
+
+std::string WriteUserTables(const std::string& folder, const UserTables& tables,
+                            StoreFileSystem& fs) {
+    if (folder.empty())
+        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    if (MakeFolders(folder, fs) != 0)
+        return SystemError("cannot create the folder", folder);
+    return ReplaceFile(UserTablesPath(folder), FormatUserTables(tables), fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {

@@ -80,6 +80,11 @@ protected:
     virtual std::string UniqueSuffix();
 };
 
+// Replaces the file at `target` with `content` as a whole or not at all: a unique temporary
+// file beside it, synced, renamed over it, the folder synced. Empty on success, else what
+// failed (English); a failed attempt leaves no temporary file.
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs);
+
 // Replaces the stored tables with `tables`, all together or not at all: a unique temporary file
 // in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700).
 // Returns an empty string on success, else what failed (English).
