@@ -8,7 +8,11 @@ cd "$(dirname "$0")/.."
 
 tool=clang-format-14
 command -v "$tool" >/dev/null || { echo "check-format.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h' '*.hpp' '*.cc')
+# Tracked files and new ones not yet added (but not those .gitignore leaves out).
+files=()
+while IFS= read -r -d '' f; do
+    [ -f "$f" ] && files+=("$f")
+done < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' '*.cc')
 [ ${#files[@]} -gt 0 ] || { echo "check-format.sh: no C++ files found" >&2; exit 1; }
 
 if [ "${1:-}" = --fix ]; then

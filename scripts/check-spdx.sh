@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 okonh developers
 # SPDX-License-Identifier: MIT
-# Checks that every tracked file states its licence in the REUSE way: SPDX-FileCopyrightText and
+# Checks that every file of the project (tracked, or new and not ignored) states its licence in the REUSE way: SPDX-FileCopyrightText and
 # SPDX-License-Identifier lines near its top, else a <file>.license beside it, else a Files
 # pattern of .reuse/dep5 (for files that cannot hold a comment). LICENSE itself is exempt.
 set -euo pipefail
@@ -34,6 +34,7 @@ has_tags() {
 failed=0
 used=()
 while IFS= read -r -d '' file; do
+    [ -f "$file" ] || continue # removed, not yet committed
     case $file in LICENSE | "$dep5") continue ;; esac
     if [[ $file == *.license ]]; then
         [ -e "${file%.license}" ] || { echo "$file:1: licence file of a file that is not there"; failed=1; }
@@ -49,7 +50,7 @@ while IFS= read -r -d '' file; do
         echo "$file:1: no SPDX-FileCopyrightText and SPDX-License-Identifier lines in the first $head_lines lines"
         failed=1
     fi
-done < <(git ls-files -z)
+done < <(git ls-files -z --cached --others --exclude-standard)
 
 # A pattern that covers nothing is a leftover that could later hide a file.
 for p in "${patterns[@]}"; do

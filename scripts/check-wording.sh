@@ -22,11 +22,11 @@ for p in "${patterns[@]}"; do args+=(-e "$p"); done
 failed=0
 # Contents: file:line:text for every hit. Status 1 means no hit; anything above it is a fault.
 status=0
-git grep -n -I -i -E "${args[@]}" || status=$?
+git grep --untracked -n -I -i -E "${args[@]}" || status=$?
 case $status in 0) failed=1 ;; 1) ;; *) echo "check-wording.sh: git grep failed" >&2; exit 2 ;; esac
 # Names.
 status=0
-names=$(git ls-files | grep -i -E "${args[@]}") || status=$?
+names=$(git ls-files --cached --others --exclude-standard | grep -i -E "${args[@]}") || status=$?
 case $status in 0) failed=1; sed 's/$/: the file name/' <<<"$names" ;; 1) ;; *) echo "check-wording.sh: grep failed" >&2; exit 2 ;; esac
 if [ $failed -ne 0 ]; then
     echo "check-wording.sh: the lines above name the design document; say what the code does instead" >&2
