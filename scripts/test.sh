@@ -21,7 +21,7 @@ print_summary() {
     echo "== Stages"
     local i
     for i in "${!names[@]}"; do
-        printf '%-44s %-7s %6ss\n' "${names[$i]}" "${results[$i]}" "${seconds[$i]}"
+        printf '%-48s %-7s %6ss\n' "${names[$i]}" "${results[$i]}" "${seconds[$i]}"
     done
 }
 trap print_summary EXIT
