@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 okonh developers
 # SPDX-License-Identifier: MIT
-# Checks that every file of the project (tracked, or new and not ignored) states its licence in the REUSE way: SPDX-FileCopyrightText and
-# SPDX-License-Identifier lines near its top, else a <file>.license beside it, else a Files
-# pattern of .reuse/dep5 (for files that cannot hold a comment). LICENSE itself is exempt.
+# Checks that every file of the project (tracked, or new and not ignored) states its licence the
+# REUSE way: SPDX-FileCopyrightText and SPDX-License-Identifier lines near its top, else a
+# <file>.license beside it, else a Files pattern of .reuse/dep5 (for files that cannot hold a
+# comment). LICENSE itself is exempt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -66,4 +67,4 @@ if [ $failed -ne 0 ]; then
     echo "check-spdx.sh: the files above state no licence; add the two SPDX lines in the file's comment syntax" >&2
     exit 1
 fi
-echo "check-spdx.sh: every tracked file states its licence"
+echo "check-spdx.sh: every file states its licence"
