@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 okonh developers
 # SPDX-License-Identifier: MIT
-# Fails when a file of the project (tracked, or new and not ignored), or a file's name, refers to the design document the program was
-# built from instead of saying what the code does. The patterns are written so that this file
-# does not match them itself; nothing is exempt.
+# Fails when a file of the project (tracked, or new and not ignored), or a file's name, refers
+# to the design document the program was built from instead of saying what the code does. The
+# patterns are written so that this file does not match them itself; nothing is exempt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8
