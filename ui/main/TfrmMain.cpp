@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "main/TfrmMain.h"
 
-#include "about/TfrmAbout.h"
 #include "common/Accessibility.h"
 #include "common/Application.h"
+#include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
-#include "info/TfrmInfo.h"
+#include "common/TreeByCodes.h"
 #include "okonh/Classifier.h"
+#include "okonh/Text.h"
 #include "okonh/utils.h"
-#include "tree/TfrmTree.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,19 +28,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <utility>
 
 TfrmMain* frmMain = nullptr;
-bool TreeByCodes = false;
 
 namespace {
-
-// Blanks and control characters at both ends, as the look-up trims them.
-bool IsBlank(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > ' ')
-            return false;
-    return true;
-}
 
 QLabel* NavyLabel(QWidget* parent, const char* name, const QString& text, int y) {
     auto* label = new QLabel(text, parent);
@@ -79,21 +71,14 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     return button;
 }
 
-void BringUp(QWidget* window) {
-    if (window == nullptr)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items") {
+      FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items"),
+      m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvin"));
     setWindowIcon(okonh::ui::SvgIcon(QStringLiteral("okonh.svg"), 64));
@@ -184,6 +169,11 @@ TfrmMain::~TfrmMain() {
         SaveHistory();
 }
 
+void TfrmMain::SetTables(okonh::ClassifierTable names, okonh::ClassifierTable enterprises) {
+    shOKONH = std::move(names);
+    shOkonh1 = std::move(enterprises);
+}
+
 std::vector<std::string> TfrmMain::HistoryItems() const {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(txtKod->count()));
@@ -193,22 +183,26 @@ std::vector<std::string> TfrmMain::HistoryItems() const {
 }
 
 void TfrmMain::Button1Click() {
-    const QString typed = txtKod->currentText();
-    const std::string query = okonh::ui::ToCore(typed);
-    if (IsBlank(query)) {
-        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
-                               QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
-        return;
-    }
-    txtKod->insertItem(0, typed);
-    // Inserting may move the current item; the box keeps what was typed.
-    if (txtKod->currentText() != typed)
-        txtKod->setEditText(typed);
+    okonh::ui::ReportFaults(this, [this] {
+        const QString typed = txtKod->currentText();
+        const std::string query = okonh::ui::ToCore(typed);
+        if (okonh::IsBlankText(query)) {
+            okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
+                                   QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
+            return;
+        }
+        txtKod->insertItem(0, typed);
+        // Inserting may move the current item; the box keeps what was typed.
+        if (txtKod->currentText() != typed)
+            txtKod->setEditText(typed);
 
-    mKod->clear();
-    mKod->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
-    mKod1->clear();
-    mKod1->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+        mKod->clear();
+        mKod->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
+        mKod1->clear();
+        mKod1->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+    });
 }
 
 void TfrmMain::Button2Click() {
@@ -216,29 +210,28 @@ void TfrmMain::Button2Click() {
 }
 
 void TfrmMain::Button4Click() {
-    BringUp(frmInfo);
+    emit InfoRequested();
 }
 
 void TfrmMain::Button5Click() {
-    ShowAboutModal();
+    emit AboutRequested();
 }
 
 void TfrmMain::N1Click() {
     TreeByCodes = true;
-    BringUp(frmTree);
+    emit TreeRequested();
 }
 
 void TfrmMain::N2Click() {
     TreeByCodes = false;
-    BringUp(frmTree);
+    emit TreeRequested();
 }
 
 void TfrmMain::FormShow() {
     txtKod->setFocus();
-    const QStringList arguments = CommandLineArguments();
-    const QString first = arguments.isEmpty() ? QString() : arguments.first();
+    const QString first = m_arguments.isEmpty() ? QString() : m_arguments.first();
     if (first.toUpper() != QLatin1String("ZELVORA"))
-        ShowAboutModal();
+        emit AboutRequested();
 }
 
 void TfrmMain::txtKodKeyDown(QKeyEvent* event) {
@@ -249,15 +242,6 @@ void TfrmMain::txtKodKeyDown(QKeyEvent* event) {
 void TfrmMain::Button3MouseDown() {
     Button3->setDown(true);
     PopupMenu1->popup(Button3->mapToGlobal(QPoint(-1, Button3->height())));
-}
-
-QStringList TfrmMain::CommandLineArguments() const {
-    return QCoreApplication::arguments().mid(1);
-}
-
-void TfrmMain::ShowAboutModal() {
-    if (frmAbout != nullptr)
-        frmAbout->ShowModal();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {
