@@ -110,8 +110,8 @@ int main(int argc, char** argv) {
         std::vector<ImportProblem> problems;
         for (const auto& p : read.problems)
             problems.push_back({static_cast<int>(p.line), p.message});
-        const auto counts = MergeImported(names, enterprises, sources, sourceKey, records, problems,
-                                          errors);
+        const auto counts =
+            MergeImported(names, enterprises, sources, sourceKey, records, problems, errors);
         for (const auto& e : errors)
             std::cerr << FormatError(e) << "\n";
         if (!errors.empty()) {
