@@ -4,6 +4,7 @@
 
 #include "Text.h"
 #include "okonh/Encoding.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <map>
@@ -14,30 +15,17 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-bool IsLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0 || c == 0xA8 || c == 0xB8;
-}
-
 bool HasLetter(std::string_view cell) {
-    return std::any_of(cell.begin(), cell.end(),
-                       [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+    return std::any_of(cell.begin(), cell.end(), [](char c) { return IsLetter(c); });
 }
 
 // Windows-1251 lower case, for comparing header texts.
 std::string Folded(std::string_view text) {
-    std::string out = CleanText(text);
-    for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
-            c = static_cast<char>(b + 0x20);
-        else if (b == 0xA8)
-            c = static_cast<char>(0xB8);
-    }
-    return out;
+    return ToLower(CleanText(text));
 }
 
 bool IsDigitCell(std::string_view cell) {
-    return cell.size() == 1 && cell[0] >= '0' && cell[0] <= '9';
+    return cell.size() == 1 && IsDigit(cell[0]);
 }
 
 std::string Cell(const Row& row, std::size_t column) {
@@ -60,7 +48,7 @@ std::size_t NamedColumn(const std::string& given, const char* what,
                         const std::vector<std::string>& header, std::size_t width) {
     if (given.empty())
         return kNone;
-    if (std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (AllDigits(given)) {
         const auto number = given.size() > 6 ? 0 : std::stoul(given);
         if (number < 1 || number > width)
             throw ReadError(OptionName(what) + "=" + given + ": the table has " +
@@ -93,8 +81,7 @@ bool HeaderSays(const std::string& header, std::initializer_list<const char*> wo
 } // namespace
 
 bool IsCode(std::string_view cell) {
-    return cell.size() == 5 &&
-           std::all_of(cell.begin(), cell.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return cell.size() == 5 && AllDigits(cell);
 }
 
 void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& givenHeader,
