@@ -9,6 +9,7 @@ set(OKONH_FUZZ_CHECKS
     ${OKONH_FUZZ_CHECKS_DIR}/EncodingCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/FindByCodesCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/PublishedTextCheck.cpp
+    ${OKONH_FUZZ_CHECKS_DIR}/ReaderChecks.cpp
 )
 # On the settings reader, which needs Qt Core.
 set(OKONH_FUZZ_INI_CHECKS
