@@ -10,6 +10,7 @@ set(OKONH_FUZZ_CHECKS
     ${OKONH_FUZZ_CHECKS_DIR}/FindByCodesCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/PublishedTextCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/ReaderChecks.cpp
+    ${OKONH_FUZZ_CHECKS_DIR}/UserTablesCheck.cpp
 )
 # On the settings reader, which needs Qt Core.
 set(OKONH_FUZZ_INI_CHECKS
