@@ -70,6 +70,12 @@ std::size_t NamedColumn(const std::string& given, const char* what,
                                    : " (the headers are " + known + ")"));
 }
 
+// A cell quoted in a message: a long one is cut, so that one line of the report stays one line.
+std::string Shortened(const std::string& cp1251) {
+    constexpr std::size_t kMost = 40;
+    return cp1251.size() <= kMost ? cp1251 : cp1251.substr(0, kMost) + "...";
+}
+
 bool HeaderSays(const std::string& header, std::initializer_list<const char*> words) {
     const std::string folded = Folded(header);
     for (const char* word : words)
@@ -268,7 +274,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             std::string message = "no code in this row; not imported";
             if (!code.empty())
                 message = std::string(1, '"')
-                              .append(Cp1251ToUtf8(code))
+                              .append(Cp1251ToUtf8(Shortened(code)))
                               .append("\" is not a five-digit code; not imported");
             result.problems.push_back({row.line, std::move(message)});
             continue;
