@@ -8,10 +8,12 @@
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -96,6 +98,16 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
         "Загрузить классификатор из своего файла: текст, CSV, DBF или сохранённая веб-страница"));
     Button3->setGeometry(91, 1, std::max(160, Button3->sizeHint().width()), 20);
     connect(Button3, &QToolButton::clicked, this, &TfrmInfo::Button3Click);
+    // The buttons never take the focus; from the keyboard the import is Ctrl+O, as opening a file
+    // is in any program.
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence::Open);
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &TfrmInfo::Button3Click);
+    addAction(open);
+    Button3->setToolTip(Button3->toolTip() + QStringLiteral(" (") +
+                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) +
+                        QLatin1Char(')'));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
