@@ -37,15 +37,15 @@ std::vector<Source> SourcesInUse(const UserTables& user) {
     }
     return sources;
 }
+
 const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
 
 // One table in use, in code order: the compiled-in records with the user's laid over them.
 struct Merged {
-    std::vector<DataRecord> records;         // UTF-8, numbered from 1, as the check reads them
-    std::vector<std::string> compiledText;   // the record as the table holds it
-    std::vector<const UserRecord*> imported; // null for a compiled-in record
+    std::vector<DataRecord> records;       // UTF-8, numbered from 1, as the check reads them
+    std::vector<std::string> compiledText; // the record as the table holds it
 };
 
 Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
@@ -53,7 +53,6 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
     const std::size_t size = compiled.size() + user.size();
     out.records.reserve(size);
     out.compiledText.reserve(size);
-    out.imported.reserve(size);
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
@@ -64,13 +63,11 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
                 ++c; // replaced
             out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
             out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
-            out.imported.push_back(&r);
         } else {
             const CompiledRecord& r = compiled[c++];
             out.records.push_back(
                 {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
             out.compiledText.emplace_back(r.record);
-            out.imported.push_back(nullptr);
         }
         out.records.back().line = static_cast<int>(out.records.size());
     }
