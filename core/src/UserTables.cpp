@@ -278,16 +278,24 @@ int StoreFileSystem::SyncFolder(const std::string& path) {
     return status;
 }
 
-std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : target.substr(0, slash);
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error) {
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
-    if (fd < 0)
-        return SystemError("cannot create a file in", folder);
-    std::string error;
+    if (fd < 0) {
+        error = SystemError("cannot create a file in", FolderOf(target));
+        return {};
+    }
+    error.clear();
     for (std::size_t done = 0; done < content.size() && error.empty();) {
         const long n = fs.Write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR)
@@ -300,21 +308,34 @@ std::string ReplaceFile(const std::string& target, std::string_view content, Sto
             done += static_cast<std::size_t>(n);
         }
     }
-    // Synced before the rename: after a crash the new name never points at unwritten blocks.
+    // Synced before any rename: after a crash the new name never points at unwritten blocks.
     if (error.empty() && fs.Sync(fd) != 0)
         error = SystemError("cannot write", temporary);
     if (fs.Close(fd) != 0 && error.empty())
         error = SystemError("cannot write", temporary);
-    if (error.empty() && fs.Rename(temporary, target) != 0)
-        error = SystemError("cannot replace", target);
     if (!error.empty()) {
+        fs.Remove(temporary);
+        return {};
+    }
+    return temporary;
+}
+
+std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs) {
+    if (fs.Rename(temporary, target) != 0) {
+        const std::string error = SystemError("cannot replace", target);
         fs.Remove(temporary);
         return error;
     }
     // The rename itself lasts only once the folder is synced.
-    if (fs.SyncFolder(folder) != 0)
-        return SystemError("cannot sync the folder", folder);
+    if (fs.SyncFolder(FolderOf(target)) != 0)
+        return SystemError("cannot sync the folder", FolderOf(target));
     return {};
+}
+
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
+    std::string error;
+    const std::string temporary = WriteBeside(target, content, fs, error);
+    return temporary.empty() ? error : MoveOver(temporary, target, fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,

@@ -84,6 +84,12 @@ protected:
 // file beside it, synced, renamed over it, the folder synced. Empty on success, else what
 // failed (English); a failed attempt leaves no temporary file.
 std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs);
+// Its two halves, for a caller that replaces several files: `content` in a new unique file
+// beside `target`, synced and closed (its path, or empty with `error`); then that file renamed
+// over `target` and the folder synced (empty on success; a failed rename removes the file).
+std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error);
+std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs);
 
 // Replaces the stored tables with `tables`, all together or not at all: a unique temporary file
 // in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700).
