@@ -383,15 +383,11 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
-    void absurd_count_is_bounded_by_the_file() {
+    void absurd_count_is_held_to_the_entries_present() {
         const QByteArray file = "[frmMain.txtKod_Items]\nCount=2147483647\nItem0=21241\nItem1=1\n";
         WriteSettings(file);
         const auto window = Open();
-        QVERIFY(window->txtKod->count() >= 2);
-        QVERIFY(window->txtKod->count() <= 1024 + file.size());
-        QCOMPARE(window->txtKod->itemText(0), QStringLiteral("21241"));
-        QCOMPARE(window->txtKod->itemText(1), QStringLiteral("1"));
-        QCOMPARE(window->txtKod->itemText(window->txtKod->count() - 1), QString());
+        QCOMPARE(Items(window->txtKod), (QStringList{"21241", "1"}));
     }
 
     void save_data() {
