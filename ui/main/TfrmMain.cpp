@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <cstdio>
 #include <utility>
 
 TfrmMain* frmMain = nullptr;
@@ -302,6 +303,15 @@ void TfrmMain::RestoreHistory() {
 
 void TfrmMain::SaveHistory() {
     const QString error = FormStorage1.Save(HistoryItems());
-    if (!error.isEmpty())
+    if (error.isEmpty())
+        return;
+    if (m_endingSession)
+        std::fprintf(stderr, "okonh-gui: %s\n", qPrintable(error));
+    else
         okonh::ui::ShowError(this, error);
+}
+
+void TfrmMain::EndOfSession() {
+    m_endingSession = true;
+    close();
 }
