@@ -11,6 +11,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/utils.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -107,6 +108,8 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     txtKod->setMaxVisibleItems(8);
     txtKod->setGeometry(4, 17, 241, 21);
     txtKod->installEventFilter(this);
+    // Before the list's own handling, which would only close it on Enter.
+    txtKod->view()->installEventFilter(this);
 
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -271,6 +274,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an entry of the open history list chooses it and searches, as Enter in the box
+    // does; a click only chooses it.
+    if (watched == txtKod->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex chosen = txtKod->view()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && chosen.isValid() &&
+            chosen.flags().testFlag(Qt::ItemIsEnabled)) {
+            txtKod->hidePopup();
+            txtKod->setCurrentIndex(chosen.row());
+            Button1Click();
+            return true;
+        }
+    }
     if (watched == txtKod && event->type() == QEvent::KeyPress) {
         txtKodKeyDown(static_cast<QKeyEvent*>(event));
         return false; // the box still gets the key
