@@ -8,6 +8,7 @@
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
+#include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 #include "okonh/utils.h"
 
@@ -256,11 +257,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (event->spontaneous() || m_firstShowDone)
         return;
     m_firstShowDone = true;
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    okonh::ui::CentreAtFirstShow(this);
     RestoreHistory();
     FormShow();
 }
