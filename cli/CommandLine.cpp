@@ -107,8 +107,8 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             out << "okonh " << OKONH_VERSION << "\n";
             return 0;
         } else if (arg == "--data-report") {
-            out << DataReport(CompiledNames(), CompiledEnterprises(),
-                              CompiledIntroduction().size());
+            out << Cp1251ToUtf8(DataReport(CompiledNames(), CompiledEnterprises(),
+                                           CompiledIntroductionLines(), CompiledSources()));
             return 0;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())

@@ -17,7 +17,7 @@ std::string CheckFindByCodes(std::string_view input);
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);
 
-// The input is three data files (names, enterprises, introduction) split at form feeds.
+// The input is four data files (names, enterprises, introduction, sources) split at form feeds.
 std::string CheckDataFiles(std::string_view input);
 
 // The input is a page of the classifier's published table, as the importer reads it.

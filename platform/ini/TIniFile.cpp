@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ini/TIniFile.h"
 
+#include "okonh/Text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,31 +19,14 @@ namespace {
 
 constexpr char kEscape = '\x98';
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
+// Blanks around names and values, not line breaks.
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return okonh::Trim(s, okonh::IsLineSpace);
 }
 
-// Latin and Russian letters in Windows-1251; other bytes compare as they are.
+// Names compare with Latin and Russian letters folded; other bytes as they are.
 std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 'A' && b <= 'Z')
-            c = static_cast<char>(b + 32);
-        else if (b >= 0xC0 && b <= 0xDF)
-            c = static_cast<char>(b + 32);
-        else if (b == 0xA8)
-            c = static_cast<char>(0xB8);
-    }
-    return out;
+    return okonh::ToLower(s);
 }
 
 bool HasLineBreak(std::string_view s) {

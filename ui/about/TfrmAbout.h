@@ -2,25 +2,28 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDialog>
 #include <QPoint>
-#include <QWidget>
 
-class QEventLoop;
 class QLabel;
+
+namespace okonh::ui {
 class THotLabel;
 class TShadowLabel;
-class TSvgPicture;
-class TToolTipTiming;
+class SvgPicture;
+class ToolTipTiming;
+} // namespace okonh::ui
 
 // The borderless About picture with credits and the maker's links, also the start-up screen.
-// It has no caption bar: it closes through its close area and moves by dragging its picture.
-class TfrmAbout : public QWidget {
+// It has no caption bar: it closes through its close area (or Esc) and moves by dragging its
+// picture.
+class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
-    ~TfrmAbout() override;
 
-    // Shows the window modally and returns when it has been closed.
+    // Shows the window modally and returns when it has been closed; centred on the screen the
+    // first time, where it was left later.
     void ShowModal();
 
 public slots:
@@ -46,29 +49,26 @@ protected:
     void lblSiteMouseLeave(QLabel* sender);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TSvgPicture* Image1;
-    TSvgPicture* imgClose;
-    TSvgPicture* imgCloseA;
-    THotLabel* lblClose;
+    okonh::ui::SvgPicture* Image1;
+    okonh::ui::SvgPicture* imgClose;
+    okonh::ui::SvgPicture* imgCloseA;
+    okonh::ui::THotLabel* lblClose;
     QLabel* Label2;
     QLabel* Label3;
-    TShadowLabel* lblSite;
-    TShadowLabel* RxLabel1;
-    THotLabel* lblProduct1;
-    THotLabel* lblProduct2;
-    THotLabel* lblProduct3;
-    TSvgPicture* imgProduct1;
-    TSvgPicture* imgProduct2;
-    TSvgPicture* imgProduct3;
-    TToolTipTiming* AppEvents1;
+    okonh::ui::TShadowLabel* lblSite;
+    okonh::ui::TShadowLabel* RxLabel1;
+    okonh::ui::THotLabel* lblProduct1;
+    okonh::ui::THotLabel* lblProduct2;
+    okonh::ui::THotLabel* lblProduct3;
+    okonh::ui::SvgPicture* imgProduct1;
+    okonh::ui::SvgPicture* imgProduct2;
+    okonh::ui::SvgPicture* imgProduct3;
+    okonh::ui::ToolTipTiming* AppEvents1;
 
     QPoint m_down;
     bool m_placed = false;
-    QEventLoop* m_modal = nullptr;
 };
 
 extern TfrmAbout* frmAbout;

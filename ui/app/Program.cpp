@@ -21,9 +21,19 @@ void BringUp(QWidget* window) {
     window->activateWindow();
 }
 
+// The names never outlive the windows, also when making one of them fails.
+void ClearNames() {
+    frmAbout = nullptr;
+    frmInfo = nullptr;
+    frmWait = nullptr;
+    frmTree = nullptr;
+    frmMain = nullptr;
+    TreeByCodes = false;
+}
+
 } // namespace
 
-Program::Program(QStringList arguments) {
+Program::Program(QStringList arguments) try {
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();
@@ -43,15 +53,13 @@ Program::Program(QStringList arguments) {
                      [info = m_info.get()] { BringUp(info); });
     QObject::connect(main, &TfrmMain::AboutRequested, m_about.get(),
                      [about = m_about.get()] { about->ShowModal(); });
+} catch (...) {
+    ClearNames();
+    throw;
 }
 
 Program::~Program() {
-    frmAbout = nullptr;
-    frmInfo = nullptr;
-    frmWait = nullptr;
-    frmTree = nullptr;
-    frmMain = nullptr;
-    TreeByCodes = false;
+    ClearNames();
     // The members go in the reverse order of their making: the tables the tree window reads
     // outlive it.
 }

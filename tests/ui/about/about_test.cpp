@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
+#include "about/MakerInfo.h"
+#include "about/SvgPicture.h"
 #include "about/THotLabel.h"
-#include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TSvgPicture.h"
-#include "about/TToolTipTiming.h"
 #include "about/TfrmAbout.h"
+#include "about/ToolTipTiming.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
@@ -18,6 +18,13 @@
 #include <QTimer>
 #include <QToolTip>
 #include <memory>
+
+using okonh::ui::Maker;
+using okonh::ui::MakerInfo;
+using okonh::ui::SvgPicture;
+using okonh::ui::THotLabel;
+using okonh::ui::ToolTipTiming;
+using okonh::ui::TShadowLabel;
 
 namespace {
 
@@ -103,7 +110,7 @@ private slots:
         else
             QCOMPARE(control->size(), control->sizeHint());
         QCOMPARE(!control->isHidden(), shown);
-        if (const auto* picture = qobject_cast<TSvgPicture*>(control))
+        if (const auto* picture = qobject_cast<SvgPicture*>(control))
             QVERIFY(picture->IsValid());
         if (const auto* hot = qobject_cast<THotLabel*>(control))
             QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
@@ -126,7 +133,7 @@ private slots:
     }
 
     void badge_tooltips_name_the_product_then_call_to_click() {
-        const TMakerInfo& maker = MakerInfo();
+        const MakerInfo& maker = Maker();
         const THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
         for (std::size_t i = 0; i < 3; ++i) {
             const QStringList lines = badges[i]->toolTip().split(QLatin1Char('\n'));
@@ -229,12 +236,12 @@ private slots:
     void badge_shows_its_icon_under_the_pointer() {
         QFETCH(int, badge);
         THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
-        TSvgPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
+        SvgPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
         Enter(badges[badge]);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(!icons[i]->isHidden(), i == badge);
         Leave(badges[badge]);
-        for (TSvgPicture* icon : icons)
+        for (SvgPicture* icon : icons)
             QVERIFY(icon->isHidden());
     }
 
@@ -344,7 +351,7 @@ private slots:
         second->setToolTip(QStringLiteral("вторая подсказка"));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        TToolTipTiming* timing = AppEvents1();
+        ToolTipTiming* timing = AppEvents1();
 
         QTest::mouseMove(first, QPoint(50, 30));
         QCOMPARE(timing->Target(), first);
@@ -362,14 +369,12 @@ private slots:
 
 private:
     std::unique_ptr<TfrmAbout> m_about;
-    TSvgPicture* Image1() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "Image1");
+    SvgPicture* Image1() const { return okonh::test::Control<SvgPicture>(m_about.get(), "Image1"); }
+    SvgPicture* imgClose() const {
+        return okonh::test::Control<SvgPicture>(m_about.get(), "imgClose");
     }
-    TSvgPicture* imgClose() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgClose");
-    }
-    TSvgPicture* imgCloseA() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgCloseA");
+    SvgPicture* imgCloseA() const {
+        return okonh::test::Control<SvgPicture>(m_about.get(), "imgCloseA");
     }
     THotLabel* lblClose() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblClose");
@@ -391,17 +396,17 @@ private:
     THotLabel* lblProduct3() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct3");
     }
-    TSvgPicture* imgProduct1() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct1");
+    SvgPicture* imgProduct1() const {
+        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct1");
     }
-    TSvgPicture* imgProduct2() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct2");
+    SvgPicture* imgProduct2() const {
+        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct2");
     }
-    TSvgPicture* imgProduct3() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct3");
+    SvgPicture* imgProduct3() const {
+        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct3");
     }
-    TToolTipTiming* AppEvents1() const {
-        return okonh::test::Control<TToolTipTiming>(m_about.get(), "AppEvents1");
+    ToolTipTiming* AppEvents1() const {
+        return okonh::test::Control<ToolTipTiming>(m_about.get(), "AppEvents1");
     }
     QList<QUrl> m_opened;
 };

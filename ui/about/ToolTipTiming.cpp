@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "about/TToolTipTiming.h"
+#include "about/ToolTipTiming.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+namespace okonh::ui {
+
 namespace {
 
 // Set while our own tooltip request is being delivered; shared by every instance, so that one
@@ -18,21 +20,21 @@ int g_delivering = 0;
 
 } // namespace
 
-TToolTipTiming::TToolTipTiming(QObject* parent) : QObject(parent) {
+ToolTipTiming::ToolTipTiming(QObject* parent) : QObject(parent) {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
 
-TToolTipTiming::~TToolTipTiming() {
+ToolTipTiming::~ToolTipTiming() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
 }
 
-int TToolTipTiming::PendingDelay() const {
+int ToolTipTiming::PendingDelay() const {
     return m_wakeUp.isActive() ? m_pendingDelay : -1;
 }
 
-bool TToolTipTiming::eventFilter(QObject* watched, QEvent* event) {
+bool ToolTipTiming::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
@@ -75,7 +77,7 @@ bool TToolTipTiming::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void TToolTipTiming::Track(QWidget* widget, const QPoint& pos, const QPoint& globalPos) {
+void ToolTipTiming::Track(QWidget* widget, const QPoint& pos, const QPoint& globalPos) {
     // A move the child ignored is offered to its parents too; the child keeps it.
     if (m_widget != nullptr && widget->isAncestorOf(m_widget) && globalPos == m_globalPos)
         return;
@@ -86,7 +88,7 @@ void TToolTipTiming::Track(QWidget* widget, const QPoint& pos, const QPoint& glo
     m_wakeUp.start(m_pendingDelay, this);
 }
 
-void TToolTipTiming::timerEvent(QTimerEvent* event) {
+void ToolTipTiming::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_wakeUp.timerId()) {
         m_wakeUp.stop();
         WakeUp();
@@ -97,7 +99,7 @@ void TToolTipTiming::timerEvent(QTimerEvent* event) {
     }
 }
 
-void TToolTipTiming::WakeUp() {
+void ToolTipTiming::WakeUp() {
     QWidget* widget = m_widget;
     if (widget == nullptr)
         return;
@@ -119,3 +121,5 @@ void TToolTipTiming::WakeUp() {
         m_fallAsleep.start(asleep, this);
     }
 }
+
+} // namespace okonh::ui

@@ -9,20 +9,22 @@
 
 class QWidget;
 
+namespace okonh::ui {
+
 // The program's tooltip timing, which Qt only partly exposes: a tooltip shows once the pointer
 // has rested 500 ms, the next one follows 50 ms after moving to a neighbouring control, and a
 // tooltip stays up 25000 ms. Installed on the application, it runs the show timer in place of
 // Qt's own (whose 700 and 20 ms are fixed) and gives every widget showing its own tooltip the
 // longer display time unless the widget chose one.
-class TToolTipTiming : public QObject {
+class ToolTipTiming : public QObject {
     Q_OBJECT
 public:
     static constexpr int kWakeUpMs = 500;
     static constexpr int kReshowMs = 50;
     static constexpr int kDisplayMs = 25000;
 
-    explicit TToolTipTiming(QObject* parent = nullptr);
-    ~TToolTipTiming() override;
+    explicit ToolTipTiming(QObject* parent = nullptr);
+    ~ToolTipTiming() override;
 
     // The delay of the tooltip waiting to show, or -1 when none waits.
     int PendingDelay() const;
@@ -45,3 +47,5 @@ private:
     QPoint m_pos;
     QPoint m_globalPos;
 };
+
+} // namespace okonh::ui

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <array>
 
+namespace okonh::ui {
+
 // The maker's texts and addresses shown in the About window, kept in one resource file.
-struct TMakerInfo {
+struct MakerInfo {
     struct Product {
         QStringList lines; // name and description
         QUrl address;
@@ -31,4 +33,6 @@ struct TMakerInfo {
 };
 
 // Read once from the compiled-in resource.
-const TMakerInfo& MakerInfo();
+const MakerInfo& Maker();
+
+} // namespace okonh::ui

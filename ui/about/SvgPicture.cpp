@@ -1,15 +1,17 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "about/TSvgPicture.h"
+#include "about/SvgPicture.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
 
-TSvgPicture::TSvgPicture(const QString& resource, QWidget* parent)
+namespace okonh::ui {
+
+SvgPicture::SvgPicture(const QString& resource, QWidget* parent)
     : QWidget(parent), m_resource(resource), m_renderer(new QSvgRenderer(this)) {}
 
 // Parsed when first needed: the window is built at start-up but often never shown.
-QSvgRenderer* TSvgPicture::Loaded() const {
+QSvgRenderer* SvgPicture::Loaded() const {
     if (!m_loaded) {
         m_loaded = true;
         m_renderer->load(m_resource);
@@ -17,12 +19,14 @@ QSvgRenderer* TSvgPicture::Loaded() const {
     return m_renderer;
 }
 
-bool TSvgPicture::IsValid() const {
+bool SvgPicture::IsValid() const {
     return Loaded()->isValid();
 }
 
-void TSvgPicture::paintEvent(QPaintEvent* /*event*/) {
+void SvgPicture::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     Loaded()->render(&painter, QRectF(rect()));
 }
+
+} // namespace okonh::ui

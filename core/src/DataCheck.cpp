@@ -1,23 +1,20 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "DataCheck.h"
+#include "okonh/DataCheck.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Text.h"
 
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
-namespace okonh::tools {
+namespace okonh {
 namespace {
 
 bool IsComment(std::string_view line) {
     return line.empty() || line.front() == '#';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool HasFiveDigitRun(std::string_view text) {
@@ -42,7 +39,7 @@ std::size_t Utf8Length(std::string_view s) {
 // would also break the record.
 bool HasControlCharacter(std::string_view text) {
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (IsControl(c))
             return true;
     return false;
 }
@@ -59,11 +56,34 @@ std::string_view WithoutByteOrderMark(std::string_view content, const std::strin
     return content.substr(kByteOrderMark.size());
 }
 
-bool ValidSource(std::string_view word, DataSource& source) {
-    const auto parsed = ParseDataSource(word);
-    if (parsed)
-        source = *parsed;
-    return parsed.has_value();
+// Keys are written by hand in three files: plain lower-case ASCII keeps them easy to type
+// and to grep.
+bool ValidKey(std::string_view key) {
+    if (key.empty())
+        return false;
+    for (const char c : key)
+        if (!((c >= 'a' && c <= 'z') || IsDigit(c) || c == '-'))
+            return false;
+    return true;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const auto tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+        if (tab == std::string_view::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+void CheckSourceKey(const std::string& key, const std::vector<Source>& sources,
+                    const std::string& file, int line, std::vector<DataError>& errors) {
+    if (!FindSource(sources, key))
+        errors.push_back(
+            {file, line, "unknown source \"" + key + "\" (not defined in sources.tsv)"});
 }
 
 } // namespace
@@ -98,6 +118,71 @@ std::string FormatError(const DataError& error) {
     return error.file + ":" + std::to_string(error.line) + ": " + error.message;
 }
 
+std::vector<Source> ParseSources(std::string_view content, const std::string& file,
+                                 std::vector<DataError>& errors) {
+    std::vector<Source> sources;
+    const auto lines = SplitLines(WithoutByteOrderMark(content, file, errors));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i + 1);
+        if (IsComment(lines[i]))
+            continue;
+        const auto f = Fields(lines[i]);
+        if (f.size() < 5 || f.size() > 6) {
+            errors.push_back({file, lineNo,
+                              "expected key, kind, title, date, where it was read and, if any, "
+                              "the re-typesetting done, separated by TAB"});
+            continue;
+        }
+        const auto kind = ParseSourceKind(f[1]);
+        if (!kind) {
+            errors.push_back({file, lineNo,
+                              "unknown kind \"" + std::string(f[1]) +
+                                  "\" (classifier, official, third-party or unverified)"});
+            continue;
+        }
+        sources.push_back({std::string(f[0]), *kind, std::string(f[2]), std::string(f[3]),
+                           std::string(f[4]), f.size() > 5 ? std::string(f[5]) : std::string(),
+                           lineNo});
+    }
+    return sources;
+}
+
+const Source* FindSource(const std::vector<Source>& sources, std::string_view key) {
+    for (const auto& s : sources)
+        if (s.key == key)
+            return &s;
+    return nullptr;
+}
+
+void CheckSources(const std::vector<Source>& sources, const std::string& file,
+                  std::vector<DataError>& errors) {
+    std::map<std::string, int> seen;
+    for (const auto& s : sources) {
+        const auto fail = [&](const std::string& message) {
+            errors.push_back({file, s.line, message});
+        };
+        if (!ValidKey(s.key))
+            fail("malformed key \"" + s.key + "\" (lower-case letters, digits and hyphens)");
+        const auto [it, fresh] = seen.emplace(s.key, s.line);
+        if (!fresh)
+            fail("duplicate key " + s.key + " (first at line " + std::to_string(it->second) + ")");
+        if (s.kind == SourceKind::Imported)
+            fail("the kind imported is for records a user imports, not for shipped ones");
+        if (s.title.empty() || s.date.empty() || s.where.empty())
+            fail("the title, the date (or \"undated\") and where it was read must be given");
+        for (const std::string* text : {&s.title, &s.date, &s.where, &s.retypeset}) {
+            if (HasControlCharacter(*text)) {
+                fail("a field holds a control character");
+                break;
+            }
+            if (!HasCp1251Form(*text)) {
+                fail("a field holds a character with no Windows-1251 form");
+                break;
+            }
+        }
+    }
+}
+
 std::vector<DataRecord> ParseTable(std::string_view content, const std::string& file,
                                    std::vector<DataError>& errors) {
     std::vector<DataRecord> records;
@@ -114,23 +199,22 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
                 {file, lineNo, "expected three fields: code, text and source, separated by TAB"});
             continue;
         }
-        const std::string_view sourceWord = line.substr(tab2 + 1);
-        DataRecord record{std::string(line.substr(0, tab1)),
-                          std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)), DataSource::Recalled,
-                          lineNo};
-        if (sourceWord.find('\t') != std::string_view::npos) {
+        const std::string_view sourceKey = line.substr(tab2 + 1);
+        if (sourceKey.find('\t') != std::string_view::npos) {
             errors.push_back(
                 {file, lineNo,
                  "more than three fields: the text holds a TAB, or a field follows the source"});
             continue;
         }
-        if (!ValidSource(sourceWord, record.source)) {
+        if (!ValidKey(sourceKey)) {
             errors.push_back({file, lineNo,
-                              "unknown source \"" + std::string(sourceWord) +
-                                  "\" (expected spec, published or recalled)"});
+                              "malformed source key \"" + std::string(sourceKey) +
+                                  "\" (lower-case letters, digits and hyphens)"});
             continue;
         }
-        records.push_back(std::move(record));
+        records.push_back({std::string(line.substr(0, tab1)),
+                           std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
+                           std::string(sourceKey), lineNo});
     }
     return records;
 }
@@ -145,23 +229,19 @@ std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::st
         if (!line.empty() && line.front() == '#')
             continue;
         const auto tab = line.find('\t');
-        IntroLine intro{
-            std::string(tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1)),
-            DataSource::Recalled, lineNo};
-        if (tab == std::string_view::npos || !ValidSource(line.substr(0, tab), intro.source)) {
-            errors.push_back(
-                {file, lineNo,
-                 "expected a source word (spec, published or recalled), a TAB and the text"});
+        if (tab == std::string_view::npos || !ValidKey(line.substr(0, tab))) {
+            errors.push_back({file, lineNo, "expected a source key, a TAB and the text"});
             continue;
         }
-        result.push_back(std::move(intro));
+        result.push_back(
+            {std::string(line.substr(tab + 1)), std::string(line.substr(0, tab)), lineNo});
     }
     return result;
 }
 
 void CheckTables(const std::vector<DataRecord>& names, const std::string& namesFile,
                  const std::vector<DataRecord>& enterprises, const std::string& enterprisesFile,
-                 std::vector<DataError>& errors) {
+                 const std::vector<Source>& sources, std::vector<DataError>& errors) {
     std::set<std::string> nameCodes;
     std::set<char> topLevel;
     for (const auto& r : names)
@@ -198,6 +278,7 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
             fail("the text holds a TAB, a line break or another control character");
         if (!HasCp1251Form(r.text))
             fail("the text holds a character with no Windows-1251 form");
+        CheckSourceKey(r.source, sources, file, r.line, errors);
         return codeOk;
     };
 
@@ -220,8 +301,9 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
 }
 
 void CheckIntroduction(const std::vector<IntroLine>& lines, const std::string& file,
-                       std::vector<DataError>& errors) {
+                       const std::vector<Source>& sources, std::vector<DataError>& errors) {
     for (const auto& l : lines) {
+        CheckSourceKey(l.source, sources, file, l.line, errors);
         if (Utf8Length(l.text) > kMaxIntroductionLine)
             errors.push_back(
                 {file, l.line,
@@ -241,4 +323,4 @@ std::string CompiledRecordText(const DataRecord& record) {
     return record.code + "\t" + Utf8ToCp1251(record.text) + "\t";
 }
 
-} // namespace okonh::tools
+} // namespace okonh

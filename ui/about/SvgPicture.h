@@ -7,11 +7,13 @@
 
 class QSvgRenderer;
 
+namespace okonh::ui {
+
 // A vector picture drawn to fill the widget, sharp at any device pixel ratio.
-class TSvgPicture : public QWidget {
+class SvgPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit TSvgPicture(const QString& resource, QWidget* parent = nullptr);
+    explicit SvgPicture(const QString& resource, QWidget* parent = nullptr);
 
     // False when the resource is missing or not a picture.
     bool IsValid() const;
@@ -26,3 +28,5 @@ private:
     QSvgRenderer* m_renderer;
     mutable bool m_loaded = false;
 };
+
+} // namespace okonh::ui

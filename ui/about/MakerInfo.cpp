@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "about/TMakerInfo.h"
+#include "about/MakerInfo.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
+
+namespace okonh::ui {
 
 namespace {
 
@@ -17,9 +19,9 @@ QStringList Lines(const QJsonValue& value) {
     return lines;
 }
 
-TMakerInfo Load() {
+MakerInfo Load() {
     QFile file(QStringLiteral(":/about/maker.json"));
-    TMakerInfo info;
+    MakerInfo info;
     if (!file.open(QIODevice::ReadOnly))
         return info;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
@@ -44,7 +46,7 @@ TMakerInfo Load() {
 
 } // namespace
 
-QUrl TMakerInfo::MailUrl() const {
+QUrl MakerInfo::MailUrl() const {
     QUrl url;
     url.setScheme(QStringLiteral("mailto"));
     url.setPath(mailAddress);
@@ -54,7 +56,7 @@ QUrl TMakerInfo::MailUrl() const {
     return url;
 }
 
-QString TMakerInfo::ProductToolTip(std::size_t index) const {
+QString MakerInfo::ProductToolTip(std::size_t index) const {
     const Product& product = products.at(index);
     QStringList lines = product.lines;
     lines << QString() << QStringLiteral("Кликните, чтобы узнать подробную информацию.")
@@ -62,7 +64,9 @@ QString TMakerInfo::ProductToolTip(std::size_t index) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-const TMakerInfo& MakerInfo() {
-    static const TMakerInfo info = Load();
+const MakerInfo& Maker() {
+    static const MakerInfo info = Load();
     return info;
 }
+
+} // namespace okonh::ui
