@@ -100,6 +100,59 @@ std::string MakeDelimited(const std::vector<Record>& records, TextEncoding encod
     return Encode(out, encoding);
 }
 
+namespace {
+
+std::size_t Characters(const std::string& utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+// Words of `text` in lines of at most `width` characters.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && Characters(line) + 1 + Characters(word) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+std::string MakePublished(const std::vector<Record>& records, TextEncoding encoding) {
+    constexpr std::size_t kNameColumn = 9, kNameWidth = 48,
+                          kListColumn = kNameColumn + kNameWidth + 2;
+    std::string out;
+    for (const auto& r : records) {
+        const auto names = Wrapped(r.name, kNameWidth);
+        const auto lists = Wrapped(r.enterprises, 40);
+        for (std::size_t i = 0; i < std::max(names.size(), lists.size()); ++i) {
+            std::string line =
+                i == 0 ? r.code + " " + CheckDigit(r.code) + "  " : std::string(kNameColumn, ' ');
+            if (i < names.size())
+                line += names[i];
+            if (i < lists.size())
+                line += std::string(kListColumn - Characters(line), ' ') + lists[i];
+            out += line + "\n";
+        }
+    }
+    return Encode(out, encoding);
+}
+
 std::string MakeHtml(const std::vector<Record>& records, TextEncoding encoding, bool meta) {
     std::string out = "<!DOCTYPE html>\n<html><head>\n";
     if (meta)

@@ -20,7 +20,7 @@ struct Record {
 // Synthetic codes and names made for the tests.
 const std::vector<Record>& Sample();
 
-// `count` synthetic records with distinct codes, every `listEvery`-th without a list.
+// `names` synthetic records with distinct codes, the first `lists` of them with a list.
 std::vector<Record> Synthetic(std::size_t names, std::size_t lists);
 
 // UTF-8 to the encoding (not Auto).
@@ -34,6 +34,9 @@ struct DelimitedStyle {
 };
 std::string MakeDelimited(const std::vector<Record>& records, TextEncoding encoding,
                           DelimitedStyle style = {});
+
+// The published table's layout: code, check digit, name and list in columns, lists wrapped.
+std::string MakePublished(const std::vector<Record>& records, TextEncoding encoding);
 
 // `meta`: write the charset into a meta tag.
 std::string MakeHtml(const std::vector<Record>& records, TextEncoding encoding, bool meta);

@@ -144,6 +144,40 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
     }
 }
 
+// Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
+// for KOI8-R. Capitals are told where the letters' frequencies agree, refused where they do not.
+struct Capitals {
+    const char* name;
+    TextEncoding written;
+    bool read;
+};
+
+class capitals : public testing::TestWithParam<Capitals> {};
+
+TEST_P(capitals, are_read_in_their_encoding_or_refused_never_garbled) {
+    const std::string csv = "90001;ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ;ПРЕДПРИЯТИЯ ДЛЯ ПРОВЕРКИ\n"
+                            "90002;ПРОБНАЯ ОТРАСЛЬ ВТОРАЯ;\n";
+    const std::string bytes = fixtures::Encode(csv, GetParam().written);
+    if (!GetParam().read) {
+        EXPECT_THROW(ReadClassifier(bytes, {}), ReadError);
+        ReadOptions options;
+        options.encoding = GetParam().written;
+        EXPECT_EQ(Cp1251ToUtf8(ReadClassifier(bytes, options).records.at(0).name),
+                  "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+        return;
+    }
+    const auto result = ReadClassifier(bytes, {});
+    EXPECT_EQ(result.encoding, GetParam().written);
+    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, capitals,
+                         testing::Values(Capitals{"windows_1251_refused", k1251, false},
+                                         Capitals{"cp866_read", k866, true},
+                                         Capitals{"koi8r_read", kKoi8, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(encoding, character_without_a_windows_1251_form_is_a_problem_on_its_line) {
     const std::string csv = "90001;3;пробная отрасль первая;\n"
                             "90002;8;пробная отрасль \xE2\x84\x96\xE4\xB8\xAD вторая;\n"
@@ -190,6 +224,18 @@ TEST(delimited, wrong_check_digit_duplicate_code_and_row_without_code_are_report
         << AllProblems(result);
     EXPECT_NE(ProblemAt(result, 4).find("already at line 2"), std::string::npos);
     EXPECT_NE(ProblemAt(result, 5).find("no code"), std::string::npos);
+}
+
+TEST(delimited, check_digit_in_the_code_cell_is_split_off_and_checked) {
+    const std::string csv = "90001 3;пробная отрасль первая\n"
+                            "90002-8;пробная отрасль вторая\n"
+                            "90003 7;проверочное хозяйство\n";
+    const auto result = ReadClassifier(csv, {});
+    ExpectRecords(
+        result, {{"90001", "пробная отрасль первая", ""}, {"90002", "пробная отрасль вторая", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("check digit 7 does not match the code (expected 2)"),
+              std::string::npos)
+        << AllProblems(result);
 }
 
 TEST(delimited, columns_found_by_content_in_any_order) {
@@ -331,6 +377,21 @@ TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
     for (const auto& c : cases)
         EXPECT_NE(Refusal(c.path).find(c.says), std::string::npos)
             << c.path << ": " << Refusal(c.path);
+}
+
+TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked) {
+    std::ofstream(dir / "intro.txt", std::ios::binary)
+        << fixtures::Encode("Введение\r\nпробный текст для проверки чтения\r\n", kKoi8);
+    const DecodedText text = ReadTextFile(dir / "intro.txt", TextEncoding::Auto);
+    EXPECT_EQ(text.encoding, kKoi8);
+    ASSERT_EQ(text.lines.size(), 2u);
+    EXPECT_EQ(Cp1251ToUtf8(text.lines[1].text), "пробный текст для проверки чтения");
+    EXPECT_EQ(text.lines[1].number, 2u);
+    const DecodedText cjk = DecodeText("первая строка\nвторая \xE4\xB8\xAD\n", TextEncoding::Auto);
+    ASSERT_EQ(cjk.lines.size(), 2u);
+    EXPECT_FALSE(cjk.lines[0].lossy);
+    EXPECT_TRUE(cjk.lines[1].lossy);
+    EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
 }
 
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {

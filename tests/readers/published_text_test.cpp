@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Fixtures.h"
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
@@ -135,7 +136,7 @@ TEST(check_digit, matches_the_published_page) {
 
 struct Variant {
     const char* name;
-    bool windows1251;
+    TextEncoding encoding;
     const char* eol;
 };
 
@@ -144,15 +145,13 @@ class column_sample : public testing::TestWithParam<Variant> {};
 TEST_P(column_sample, reads_the_same_in_every_encoding_and_line_ending) {
     std::string sample = ReadFixture("column-sample.txt");
     ASSERT_FALSE(sample.empty()) << "fixture column-sample.txt missing";
-    if (GetParam().windows1251)
-        sample = Utf8ToCp1251(sample);
+    sample = fixtures::Encode(sample, GetParam().encoding);
     std::string input;
     for (const char c : sample)
         input += c == '\n' ? std::string(GetParam().eol) : std::string(1, c);
 
     const auto text = ParsePublishedText(input, {}, true);
-    EXPECT_EQ(text.encoding,
-              GetParam().windows1251 ? TextEncoding::Windows1251 : TextEncoding::Utf8);
+    EXPECT_EQ(text.encoding, GetParam().encoding);
     EXPECT_TRUE(text.problems.empty()) << AllProblems(text);
     struct Expected {
         const char* code;
@@ -176,12 +175,16 @@ TEST_P(column_sample, reads_the_same_in_every_encoding_and_line_ending) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    variants, column_sample,
-    testing::Values(Variant{"utf8_lf", false, "\n"}, Variant{"utf8_crlf", false, "\r\n"},
-                    Variant{"utf8_cr", false, "\r"}, Variant{"cp1251_lf", true, "\n"},
-                    Variant{"cp1251_crlf", true, "\r\n"}, Variant{"cp1251_cr", true, "\r"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(variants, column_sample,
+                         testing::Values(Variant{"utf8_lf", TextEncoding::Utf8, "\n"},
+                                         Variant{"utf8_crlf", TextEncoding::Utf8, "\r\n"},
+                                         Variant{"utf8_cr", TextEncoding::Utf8, "\r"},
+                                         Variant{"cp1251_lf", TextEncoding::Windows1251, "\n"},
+                                         Variant{"cp1251_crlf", TextEncoding::Windows1251, "\r\n"},
+                                         Variant{"cp1251_cr", TextEncoding::Windows1251, "\r"},
+                                         Variant{"cp866_crlf", TextEncoding::Cp866, "\r\n"},
+                                         Variant{"koi8r_lf", TextEncoding::Koi8r, "\n"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct Joining {
     const char* name;

@@ -28,12 +28,19 @@ int Usage() {
     std::cerr
         << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE "
            "[--sources FILE] --source KEY TEXT...\n"
-           "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
-           "  its groupings into the two data tables, citing the source KEY\n"
+           "  reads the classifier from each TEXT (its published table text, CSV/TSV, a dBase\n"
+           "  table or a saved web page; UTF-8, Windows-1251, CP866 or KOI8-R) and writes its\n"
+           "  groupings into the two data tables, citing the source KEY\n"
            "  --sources     the sources file (default: sources.tsv beside the names file)\n"
            "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
-           "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n";
+           "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n"
+           "  --format=auto|text|csv|dbf|html          the format, else told from the content\n"
+           "  --encoding=auto|utf-8|windows-1251|cp866|koi8-r\n"
+           "                the encoding, else told from the content (or a DBF's header)\n"
+           "  --code-column=C, --name-column=C, --enterprises-column=C, --check-digit-column=C\n"
+           "                a table's column by its header text or its number from 1, where\n"
+           "                the content does not show it\n";
     return 2;
 }
 
@@ -44,9 +51,49 @@ int main(int argc, char** argv) {
     std::vector<std::string> inputs;
     bool dryRun = false;
     bool endsWhole = false;
+    okonh::readers::ReadOptions readOptions;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dry-run")
+        std::string arg = argv[i];
+        // "--option VALUE" and "--option=VALUE" alike.
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            hasValue = true;
+        }
+        const auto takeValue = [&]() -> std::string* {
+            if (!hasValue && i + 1 < argc) {
+                value = argv[++i];
+                hasValue = true;
+            }
+            return hasValue ? &value : nullptr;
+        };
+        auto& columns = readOptions.columns;
+        std::string* column = arg == "--code-column"          ? &columns.code
+                              : arg == "--name-column"        ? &columns.name
+                              : arg == "--enterprises-column" ? &columns.enterprises
+                              : arg == "--check-digit-column" ? &columns.checkDigit
+                                                              : nullptr;
+        if (column != nullptr) {
+            if (!takeValue() || value.empty())
+                return Usage();
+            *column = value;
+        } else if (arg == "--format") {
+            if (!takeValue() || !okonh::readers::ParseFormatName(value, readOptions.format))
+                return Usage();
+        } else if (arg == "--encoding") {
+            if (!takeValue() || !okonh::readers::ParseEncodingName(value, readOptions.encoding))
+                return Usage();
+        } else if (hasValue && (arg == "--names" || arg == "--enterprises" || arg == "--sources" ||
+                                arg == "--source")) {
+            (arg == "--names"         ? namesPath
+             : arg == "--enterprises" ? enterprisesPath
+             : arg == "--sources"     ? sourcesPath
+                                      : sourceKey) = value;
+        } else if (hasValue) {
+            return Usage();
+        } else if (arg == "--dry-run")
             dryRun = true;
         else if (arg == "--ends-whole")
             endsWhole = true;
@@ -91,7 +138,7 @@ int main(int argc, char** argv) {
 
     int problemCount = 0;
     for (const auto& input : inputs) {
-        okonh::readers::ReadOptions options;
+        okonh::readers::ReadOptions options = readOptions;
         options.endsWhole = endsWhole;
         for (const auto& r : names.records)
             options.knownNames[r.code] = okonh::Utf8ToCp1251(r.text);
@@ -110,8 +157,8 @@ int main(int argc, char** argv) {
         std::vector<ImportProblem> problems;
         for (const auto& p : read.problems)
             problems.push_back({static_cast<int>(p.line), p.message});
-        const auto counts = MergeImported(names, enterprises, sources, sourceKey, records, problems,
-                                          errors);
+        const auto counts =
+            MergeImported(names, enterprises, sources, sourceKey, records, problems, errors);
         for (const auto& e : errors)
             std::cerr << FormatError(e) << "\n";
         if (!errors.empty()) {

@@ -92,7 +92,7 @@ std::size_t CodeRows(const std::vector<Row>& rows) {
                 cell.remove_prefix(1);
             while (!cell.empty() && cell.back() == ' ')
                 cell.remove_suffix(1);
-            codes[i] += IsCode(cell) ? 1 : 0;
+            codes[i] += IsCodeCell(cell) ? 1 : 0;
         }
     }
     return codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());

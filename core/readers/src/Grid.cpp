@@ -70,6 +70,12 @@ std::size_t NamedColumn(const std::string& given, const char* what,
                                    : " (the headers are " + known + ")"));
 }
 
+// A cell quoted in a message: a long one is cut, so that one line of the report stays one line.
+std::string Shortened(const std::string& cp1251) {
+    constexpr std::size_t kMost = 40;
+    return cp1251.size() <= kMost ? cp1251 : cp1251.substr(0, kMost) + "...";
+}
+
 bool HeaderSays(const std::string& header, std::initializer_list<const char*> words) {
     const std::string folded = Folded(header);
     for (const char* word : words)
@@ -82,6 +88,11 @@ bool HeaderSays(const std::string& header, std::initializer_list<const char*> wo
 
 bool IsCode(std::string_view cell) {
     return cell.size() == 5 && AllDigits(cell);
+}
+
+bool IsCodeCell(std::string_view cell) {
+    return IsCode(cell) || (cell.size() == 7 && IsCode(cell.substr(0, 5)) &&
+                            (cell[5] == ' ' || cell[5] == '-') && IsDigitCell(cell.substr(6)));
 }
 
 void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& givenHeader,
@@ -98,7 +109,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
     std::vector<std::size_t> codes(width, 0);
     for (const auto& row : rows)
         for (std::size_t i = 0; i < row.cells.size(); ++i)
-            codes[i] += IsCode(row.cells[i]) ? 1 : 0;
+            codes[i] += IsCodeCell(row.cells[i]) ? 1 : 0;
     Columns c;
     std::vector<std::string> header = givenHeader;
     std::size_t firstCodeRow = rows.size();
@@ -137,6 +148,17 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             throw ReadError("no column of five-digit codes found; if the codes are there, name "
                             "their column with --code-column");
         c.code = static_cast<std::size_t>(best - codes.begin());
+    }
+    // A check digit in the code's own cell is split off and checked like a column of them.
+    std::vector<char> attached(rows.size(), 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (c.code >= rows[r].cells.size())
+            continue;
+        std::string& cell = rows[r].cells[c.code];
+        if (cell.size() == 7 && IsCodeCell(cell)) {
+            attached[r] = cell[6];
+            cell.resize(5);
+        }
     }
     findHeader();
     if (firstCodeRow == rows.size())
@@ -206,9 +228,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
         for (std::size_t i : texts)
             if (!taken(i))
                 rest.push_back(i);
-        if (c.name == kNone && rest.size() == 1 && c.enterprises != kNone) {
-            c.name = rest[0];
-        } else if (c.name == kNone && rest.size() == 1) {
+        if (c.name == kNone && rest.size() == 1) {
             c.name = rest[0];
         } else if (c.name == kNone && rest.size() == 2 && c.enterprises == kNone) {
             const Stats& a = stats[rest[0]];
@@ -254,7 +274,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             std::string message = "no code in this row; not imported";
             if (!code.empty())
                 message = std::string(1, '"')
-                              .append(Cp1251ToUtf8(code))
+                              .append(Cp1251ToUtf8(Shortened(code)))
                               .append("\" is not a five-digit code; not imported");
             result.problems.push_back({row.line, std::move(message)});
             continue;
@@ -270,8 +290,10 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             problem("a character with no Windows-1251 form");
             continue;
         }
-        const std::string check = Cell(row, c.checkDigit);
-        if (c.checkDigit != kNone && !check.empty() && check != std::string(1, CheckDigit(code))) {
+        std::string check = Cell(row, c.checkDigit);
+        if (attached[r] != 0)
+            check = std::string(1, attached[r]);
+        if (!check.empty() && check != std::string(1, CheckDigit(code))) {
             problem("check digit " + Cp1251ToUtf8(check) + " does not match the code (expected " +
                     CheckDigit(code) + ")");
             continue;

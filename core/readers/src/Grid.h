@@ -18,6 +18,9 @@ struct Row {
 };
 
 bool IsCode(std::string_view cell);
+// A code, or a code with its check digit after a blank or a hyphen ("51222 9"), as tables
+// copied from the printed page hold them.
+bool IsCodeCell(std::string_view cell);
 
 // Finds the columns (by the options, the header or the content) and turns the rows that hold
 // a code into records; other rows are reported. `header` (may be empty) names the columns where

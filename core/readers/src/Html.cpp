@@ -115,7 +115,7 @@ void CollectRows(const xmlNode* node, Table& table) {
                 row.cells.emplace_back();
         }
         const bool hasCode = std::any_of(row.cells.begin(), row.cells.end(),
-                                         [](const auto& c) { return IsCode(CleanText(c)); });
+                                         [](const auto& c) { return IsCodeCell(CleanText(c)); });
         table.codes += hasCode ? 1 : 0;
         table.rows.push_back(std::move(row));
     }

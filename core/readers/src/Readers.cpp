@@ -75,7 +75,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     return ReadText(bytes, options);
 }
 
-ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
+std::string ReadRegularFile(const std::string& path) {
     // Not blocking on open: a FIFO with no writer would hang here.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -111,7 +111,24 @@ ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& option
         got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    return ReadClassifier(bytes, options);
+    return bytes;
+}
+
+ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
+    return ReadClassifier(ReadRegularFile(path), options);
+}
+
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
+    if (bytes.find('\0') != std::string_view::npos)
+        throw ReadError("not a text: the file holds NUL bytes");
+    DecodedText text;
+    text.encoding = encoding == TextEncoding::Auto ? DetectEncoding(bytes) : encoding;
+    text.lines = DecodeLines(bytes, text.encoding);
+    return text;
+}
+
+DecodedText ReadTextFile(const std::string& path, TextEncoding encoding) {
+    return DecodeText(ReadRegularFile(path), encoding);
 }
 
 std::string_view FormatName(Format format) {

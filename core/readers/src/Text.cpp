@@ -4,6 +4,9 @@
 
 #include "okonh/Encoding.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
@@ -12,23 +15,31 @@ namespace okonh::readers::detail {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::size_t kDetectionSample = 32 * 1024;
+// Below this many characters letter frequencies say little; a margin this wide (in log
+// frequency a letter) separates a true reading from Windows-1251 read as KOI8-R or back.
+constexpr std::size_t kLettersToJudge = 20;
+constexpr double kClearMargin = 0.3;
 
 const char* IcuName(TextEncoding encoding) {
     return encoding == TextEncoding::Cp866 ? "ibm-866" : "KOI8-R";
 }
 
-// CP866 and KOI8-R give every byte a character, so the conversion to UTF-8 cannot fail.
-std::string EightBitToUtf8(std::string_view bytes, TextEncoding encoding) {
+// An unassigned byte becomes U+FFFD.
+std::string IcuToUtf8(std::string_view bytes, const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     std::string out(bytes.size() * 3 + 1, '\0');
-    const int32_t size =
-        ucnv_convert("UTF-8", IcuName(encoding), out.data(), static_cast<int32_t>(out.size()),
-                     bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    const int32_t size = ucnv_convert("UTF-8", name, out.data(), static_cast<int32_t>(out.size()),
+                                      bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status))
-        throw ReadError(std::string("the text cannot be converted from ") +
-                        std::string(EncodingName(encoding)));
+        throw ReadError(std::string("the text cannot be converted from ") + name);
     out.resize(static_cast<std::size_t>(size));
     return out;
+}
+
+// CP866 and KOI8-R give every byte a character, so the conversion to UTF-8 cannot fail.
+std::string EightBitToUtf8(std::string_view bytes, TextEncoding encoding) {
+    return IcuToUtf8(bytes, IcuName(encoding));
 }
 
 // Text that is UTF-8 all but a few bytes: most of its bytes above 127 pair up as Cyrillic
@@ -49,6 +60,43 @@ std::size_t BrokenUtf8(std::string_view bytes) {
         }
     }
     return pairs > others ? FirstMalformedUtf8(bytes) : std::string_view::npos;
+}
+
+// Mean log frequency of the text's non-ASCII characters as Russian letters, case aside; any
+// other character scores as a very rare letter. Counts the characters into `letters`.
+double LetterScore(std::string_view sample, const char* icuName, std::size_t& letters) {
+    // а..я, then ё; per cent of Russian text.
+    static constexpr double kPercent[33] = {8.01, 1.59, 4.54, 1.70, 2.98, 8.45,  0.94, 1.65, 7.35,
+                                            1.21, 3.49, 4.40, 3.21, 6.70, 10.97, 2.81, 4.73, 5.47,
+                                            6.26, 2.62, 0.26, 0.97, 0.48, 1.44,  0.73, 0.36, 0.04,
+                                            1.90, 1.74, 0.32, 0.64, 2.01, 0.04};
+    static const auto kLog = [] {
+        std::array<double, 34> logs{};
+        for (std::size_t i = 0; i < 33; ++i)
+            logs[i] = std::log(kPercent[i] / 100);
+        logs[33] = std::log(1e-5);
+        return logs;
+    }();
+    const std::string utf8 = icuName == nullptr ? Cp1251ToUtf8(sample) : IcuToUtf8(sample, icuName);
+    double total = 0;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80 || (b & 0xC0) == 0x80)
+            continue;
+        char32_t cp = 0;
+        if ((b & 0xE0) == 0xC0 && i + 1 < utf8.size())
+            cp = static_cast<char32_t>((b & 0x1F) << 6 | (utf8[i + 1] & 0x3F));
+        if (cp >= 0x410 && cp <= 0x42F)
+            cp += 0x20;
+        else if (cp == 0x401)
+            cp = 0x451;
+        const std::size_t index = cp >= 0x430 && cp <= 0x44F ? cp - 0x430 : cp == 0x451 ? 32 : 33;
+        total += kLog[index];
+        ++count;
+    }
+    letters = count;
+    return count == 0 ? 0 : total / static_cast<double>(count);
 }
 
 struct DetectorDeleter {
@@ -76,20 +124,57 @@ TextEncoding DetectEncoding(std::string_view bytes) {
                         "the whole text read in another encoding");
     }
     std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
-    if (!detector || uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0)
+    // A sample tells an 8-bit encoding as surely as the whole and costs a fraction of it.
+    std::string_view sample = bytes.substr(0, kDetectionSample);
+    if (sample.size() < bytes.size() && sample.find_last_of('\n') != std::string_view::npos)
+        sample = sample.substr(0, sample.find_last_of('\n') + 1);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
         throw ReadError("the encoding of the text cannot be told");
     uchardet_data_end(detector.get());
     const std::string found = uchardet_get_charset(detector.get());
+    TextEncoding named = TextEncoding::Auto;
     if (found == "WINDOWS-1251")
-        return TextEncoding::Windows1251;
-    if (found == "IBM866")
-        return TextEncoding::Cp866;
-    if (found == "KOI8-R")
-        return TextEncoding::Koi8r;
-    throw ReadError("the encoding of the text cannot be told" +
-                    (found.empty() ? std::string() : " (it looks like " + found + ")") +
-                    "; only UTF-8, Windows-1251, CP866 and KOI8-R are read: if it is one of "
-                    "these, name it with the encoding option");
+        named = TextEncoding::Windows1251;
+    else if (found == "IBM866")
+        named = TextEncoding::Cp866;
+    else if (found == "KOI8-R")
+        named = TextEncoding::Koi8r;
+
+    // The detector's models expect mixed case; a text in capitals fools them (Windows-1251
+    // capitals are KOI8-R small letters). The frequencies of Russian letters, case aside, are a
+    // second opinion: where the two disagree the text is refused, not read garbled.
+    // ISO-8859-5, not read here, takes part so that a text in it is refused. (Mac Cyrillic does
+    // not: its capitals stand where CP866's do, and a classifier in it is unheard of.)
+    struct Candidate {
+        TextEncoding encoding; // Auto: not read here
+        const char* icuName;
+        double score;
+    };
+    std::size_t letters = 0;
+    Candidate candidates[] = {{TextEncoding::Windows1251, nullptr, 0},
+                              {TextEncoding::Cp866, "ibm-866", 0},
+                              {TextEncoding::Koi8r, "KOI8-R", 0},
+                              {TextEncoding::Auto, "ISO-8859-5", 0}};
+    for (auto& c : candidates)
+        c.score = LetterScore(sample, c.icuName, letters);
+    std::sort(std::begin(candidates), std::end(candidates),
+              [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    const bool clear =
+        letters >= kLettersToJudge && candidates[0].score - candidates[1].score >= kClearMargin;
+    if (named != TextEncoding::Auto && (named == candidates[0].encoding || !clear))
+        return named;
+    if (named == TextEncoding::Auto && clear && candidates[0].encoding != TextEncoding::Auto)
+        return candidates[0].encoding;
+    std::string message = "the encoding of the text cannot be told";
+    if (named != TextEncoding::Auto && candidates[0].encoding != TextEncoding::Auto)
+        message += std::string(" (it may be ") + std::string(EncodingName(named)) + " or " +
+                   std::string(EncodingName(candidates[0].encoding)) + ")";
+    else if (candidates[0].encoding == TextEncoding::Auto && clear)
+        message += std::string(" (it looks like ") + candidates[0].icuName + ")";
+    else if (!found.empty())
+        message += " (it looks like " + found + ")";
+    throw ReadError(message + "; only UTF-8, Windows-1251, CP866 and KOI8-R are read: if it is "
+                              "one of these, name it with the encoding option");
 }
 
 bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out) {

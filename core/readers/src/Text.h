@@ -10,12 +10,7 @@
 
 namespace okonh::readers::detail {
 
-// One line of an input, turned into Windows-1251.
-struct TextLine {
-    std::size_t number = 0;
-    std::string text;
-    bool lossy = false; // a character had no Windows-1251 form and became '?'
-};
+using readers::TextLine;
 
 // The encoding of a text: valid UTF-8 is UTF-8, else what the charset detector names among the
 // encodings read here. Throws ReadError when it cannot be told.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unicode/ucnv.h>
 
 namespace okonh::tools {
 namespace {
@@ -264,6 +265,29 @@ TEST_F(import_command, writes_the_page_and_reports_its_cut_ends_on_stderr) {
     EXPECT_FALSE(fs::exists(dir / "enterprises.tsv.tmp"));
 }
 
+TEST_F(import_command, reads_a_koi8r_table_with_columns_named_on_the_command_line) {
+    // Synthetic text; the content alone cannot tell the two text columns apart.
+    const std::string csv = "Код;Текст;Примечание\n"
+                            "51222;пробная отрасль для проверки;склады\n";
+    UErrorCode status = U_ZERO_ERROR;
+    std::string koi8(csv.size() * 2, '\0');
+    koi8.resize(static_cast<std::size_t>(ucnv_convert("KOI8-R", "UTF-8", koi8.data(),
+                                                      static_cast<int32_t>(koi8.size()), csv.data(),
+                                                      static_cast<int32_t>(csv.size()), &status)));
+    ASSERT_TRUE(U_SUCCESS(status));
+    Write("table.csv", koi8);
+    EXPECT_EQ(Run(Files() + Quoted(dir / "table.csv")), 1);
+    EXPECT_NE(Read("err").find("--name-column"), std::string::npos) << Read("err");
+    ASSERT_EQ(Run("--name-column=Текст --enterprises-column 3 --encoding=koi8-r " + Files() +
+                  Quoted(dir / "table.csv")),
+              0)
+        << Read("err");
+    EXPECT_NE(Read("names.tsv").find("51222\tпробная отрасль для проверки\tpage\n"),
+              std::string::npos);
+    EXPECT_NE(Read("enterprises.tsv").find("51222\tсклады\tpage\n"), std::string::npos);
+    EXPECT_NE(Read("out").find("(CSV/TSV, KOI8-R)"), std::string::npos) << Read("out");
+}
+
 TEST_F(import_command, dry_run_writes_nothing) {
     ASSERT_EQ(Run("--dry-run " + Files() + Quoted(dir / "page.txt")), 0) << Read("err");
     EXPECT_EQ(Read("names.tsv"), kNamesFile);
@@ -287,6 +311,8 @@ TEST_F(import_command, exit_status) {
         {"source not defined", Files("nowhere") + page, 1},
         {"sources file missing", "--sources " + Quoted(dir / "absent.tsv") + Files() + page, 1},
         {"unknown option", "--frobnicate " + Files() + page, 2},
+        {"unknown format", "--format=xls " + Files() + page, 2},
+        {"unknown encoding", "--encoding cp1252 " + Files() + page, 2},
         {"text missing", Files() + Quoted(dir / "absent.txt"), 1},
         {"not a text", Files() + Quoted(dir / "binary.txt"), 1},
         {"tables fail the check",

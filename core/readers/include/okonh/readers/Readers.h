@@ -72,6 +72,25 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options);
 // kMaxInputSize.
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options);
 
+// The bytes of a regular file up to kMaxInputSize; throws ReadError as ReadClassifierFile does
+// (a FIFO, a device or a folder is refused without reading it).
+std::string ReadRegularFile(const std::string& path);
+
+// A plain text (an introduction, say) as Windows-1251 lines, its encoding told as for a table
+// (or given). Lines split on LF, CRLF or a lone CR; a UTF-8 byte-order mark is dropped.
+struct TextLine {
+    std::size_t number = 0; // from 1
+    std::string text;       // Windows-1251
+    bool lossy = false;     // a character had no Windows-1251 form and became '?'
+};
+struct DecodedText {
+    TextEncoding encoding = TextEncoding::Auto;
+    std::vector<TextLine> lines;
+};
+// Throws ReadError for NUL bytes or an encoding that cannot be told.
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
+DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
+
 // Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML";
 // "UTF-8", "Windows-1251", "CP866", "KOI8-R".
 std::string_view FormatName(Format format);
