@@ -28,4 +28,7 @@ std::string CheckDelimited(std::string_view input);
 std::string CheckDbf(std::string_view input);
 std::string CheckHtml(std::string_view input);
 
+// The input is the store of imported tables, as the program reads it at start-up.
+std::string CheckUserTables(std::string_view input);
+
 } // namespace okonh::fuzz

@@ -35,6 +35,7 @@ const std::vector<Target>& Targets() {
         {"delimited", CheckDelimited},
         {"dbf", CheckDbf},
         {"html", CheckHtml},
+        {"user_tables", CheckUserTables},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
 #endif

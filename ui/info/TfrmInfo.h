@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class QFrame;
 class QPlainTextEdit;
@@ -14,8 +17,16 @@ class TfrmInfo : public QWidget {
 public:
     explicit TfrmInfo(QWidget* parent = nullptr);
 
+    // Shows another introduction (Windows-1251 lines), as an import brings.
+    void SetIntroduction(const std::vector<std::string>& lines);
+
+signals:
+    // The user chose the files of a classifier to import; whoever holds the tables imports.
+    void ImportRequested(const QStringList& files);
+
 public slots:
     void Button1Click();
+    void Button3Click();
 
 protected:
     void FormShow();
@@ -27,6 +38,7 @@ private:
     QPlainTextEdit* Memo1;
     QFrame* Panel1;
     QToolButton* Button2;
+    QToolButton* Button3; // imports the user's copy of the classifier
 
     bool m_placed = false;
 };

@@ -157,6 +157,11 @@ void TfrmTree::FillTree() {
     tv1->addTopLevelItems(top);
 }
 
+void TfrmTree::TablesChanged() {
+    if (isVisible())
+        FillTree();
+}
+
 void TfrmTree::tv1DblClick() {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
     if (selected.isEmpty())
