@@ -51,8 +51,10 @@ TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
         if (stated == TextEncoding::Auto)
             stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
                                                            : TextEncoding::Windows1251;
-        if (stated != TextEncoding::Utf8)
+        if (stated != TextEncoding::Utf8) {
+            CheckStatedEncoding(bytes, stated, "the page's meta tag");
             return stated;
+        }
     }
     return DetectEncoding(bytes);
 }
