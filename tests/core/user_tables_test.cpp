@@ -291,8 +291,9 @@ TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_
     EXPECT_EQ(U8(data.introduction[0]), "ТЕСТОВОЕ ВВЕДЕНИЕ");
     const std::string report = DataReport(data);
     EXPECT_NE(report.find("imported, from " + UserTablesPath(home.Path())), std::string::npos);
-    EXPECT_NE(report.find("imported-2 (imported; 1/1/3): a copy of the classifier the user "
-                          "imported | imported 2026-03-04 | second.dbf"),
+    EXPECT_NE(report.find("imported-2 (imported): names 1, enterprises 1, introduction lines 3\n"
+                          "    a copy of the classifier the user imported | imported 2026-03-04 | "
+                          "second.dbf"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("by kind: classifier "), std::string::npos);

@@ -123,13 +123,30 @@ TEST(encoding, koi8r_page_is_read_as_koi8r_not_as_windows_1251) {
     EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "пробная отрасль первая");
 }
 
-TEST(encoding, given_encoding_overrides_detection) {
-    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them.
+TEST(encoding, stated_code_page_that_the_letters_belie_is_refused_until_one_is_given) {
+    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them, and a
+    // page whose meta tag names the wrong charset.
+    const std::string dbf = MakeDbf(Sample(), k1251, 0x26);
+    std::string page = MakeHtml(Sample(), k1251, true);
+    page.replace(page.find("windows-1251"), 12, "koi8-r");
+    const std::string* inputs[] = {&dbf, &page};
+    for (const auto* bytes : inputs) {
+        try {
+            ReadClassifier(*bytes, {});
+            ADD_FAILURE() << "read in the stated encoding";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("but the text reads as Windows-1251"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     ReadOptions options;
     options.encoding = k1251;
-    const auto result = ReadClassifier(MakeDbf(Sample(), k1251, 0x26), options);
-    EXPECT_EQ(result.encoding, k1251);
-    ExpectRecords(result, Sample());
+    for (const auto* bytes : inputs) {
+        const auto result = ReadClassifier(*bytes, options);
+        EXPECT_EQ(result.encoding, k1251);
+        ExpectRecords(result, Sample());
+    }
 }
 
 TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {

@@ -7,6 +7,7 @@
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
+#include "okonh/DataReport.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -109,6 +111,14 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
                         QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) +
                         QLatin1Char(')'));
 
+    // Beside the text, not in it: the text's own lines stay exactly as they are.
+    lblIncomplete = new QLabel(Panel1);
+    lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
+    QPalette grey = lblIncomplete->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    lblIncomplete->setPalette(grey);
+    ShowCompleteness(okonh::CompiledIntroduction().size());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -134,7 +144,22 @@ void TfrmInfo::Button3Click() {
 
 void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
     Memo1->setPlainText(IntroductionText(lines));
+    ShowCompleteness(lines.size());
     FormShow();
+}
+
+void TfrmInfo::ShowCompleteness(std::size_t lines) {
+    if (lines >= okonh::kPublishedIntroductionLines) {
+        lblIncomplete->hide();
+        return;
+    }
+    lblIncomplete->setText(QStringLiteral("Введение неполное: нет %1 из %2 строк")
+                               .arg(okonh::kPublishedIntroductionLines - lines)
+                               .arg(okonh::kPublishedIntroductionLines));
+    lblIncomplete->resize(lblIncomplete->sizeHint());
+    lblIncomplete->move(Button3->geometry().right() + 8,
+                        (Panel1->height() - lblIncomplete->height()) / 2);
+    lblIncomplete->show();
 }
 
 void TfrmInfo::FormShow() {
