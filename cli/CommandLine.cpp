@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 
 #include "FindCommand.h"
+#include "ImportCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/BranchTree.h"
@@ -16,6 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
+#include <span>
 
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
@@ -31,6 +33,8 @@ constexpr const char* kHelp =
     "       okonh [OPTION...] --input=FILE     (or - in place of QUERY: standard input)\n"
     "       okonh --tree codes|names\n"
     "       okonh --data-report | --help | --version\n"
+    "       okonh --import [--dry-run] [IMPORT OPTION]... FILE...\n"
+    "       okonh --forget-import\n"
     "\n"
     "Looks up OKONH codes. The words of QUERY, joined by one blank, form the query: one code,\n"
     "a partial code (1 stands for 10000) or a list of codes with any separators.\n"
@@ -54,7 +58,8 @@ constexpr const char* kHelp =
     "                   the per-code form; nothing is printed when none is found\n"
     "  --limit N        with --find, print at most N branches\n"
     "  --tree VIEW      print the branch tree by codes or by names, two blanks of indent a level\n"
-    "  --data-report    print how complete the compiled-in classifier is, by kind of source\n"
+    "  --data-report    print which tables are in use, where they come from, how complete\n"
+    "                   they are and the kind of source each record rests on\n"
     "  --help           print this help\n"
     "  --version        print the version\n"
     "\n"
@@ -104,17 +109,25 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
+// Where each record in use comes from: the compiled-in kind, or imported where the user's
+// tables replace it.
+RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
+                       const std::vector<UserRecord>& imported) {
+    RecordKinds kinds = RecordKinds::Of(compiled);
+    for (const auto& r : imported)
+        kinds.Set(r.code, SourceKind::Imported);
+    return kinds;
+}
+
 // The tables of one run, loaded once whatever the number of queries.
 struct Tables {
-    ClassifierTable names;
-    ClassifierTable enterprises;
-    RecordKinds nameKinds = RecordKinds::Of(CompiledNames());
-    RecordKinds enterpriseKinds = RecordKinds::Of(CompiledEnterprises());
-    Tables() {
-        LoadNames(names);
-        LoadEnterprises(enterprises);
-    }
-    CodeTables View() const { return {names, enterprises, nameKinds, enterpriseKinds}; }
+    ClassifierData data;
+    RecordKinds nameKinds;
+    RecordKinds enterpriseKinds;
+    explicit Tables(std::ostream& err)
+        : data(LoadTablesForRun(err)), nameKinds(KindsInUse(CompiledNames(), data.user.names)),
+          enterpriseKinds(KindsInUse(CompiledEnterprises(), data.user.enterprises)) {}
+    CodeTables View() const { return {data.names, data.enterprises, nameKinds, enterpriseKinds}; }
 };
 
 // Feeds each query line to `answer` until the input ends or the output fails; false when the
@@ -145,9 +158,9 @@ void AnswerDefault(const Options& o, const Tables& tables, const std::string& ut
     }
     std::string names, enterprises;
     if (o.output != Output::Enterprises)
-        names = Cp1251ToUtf8(FindByCodes(query, tables.names));
+        names = Cp1251ToUtf8(FindByCodes(query, tables.data.names));
     if (o.output != Output::Names)
-        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.enterprises));
+        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.data.enterprises));
     switch (o.output) {
     case Output::Both:
         out << names << "\n" << enterprises << "\n";
@@ -185,7 +198,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     for (const auto& w : o.words)
         joined += (joined.empty() ? "" : " ") + w;
 
-    const Tables tables;
+    const Tables tables(err);
     bool readOk = true;
     if (!o.perCode) {
         if (in)
@@ -201,7 +214,8 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
         return kExitOk;
     }
 
-    PerCodeWriter writer(out, o.format, {tables.names.Count(), tables.enterprises.Count()});
+    PerCodeWriter writer(out, o.format,
+                         {tables.data.names.Count(), tables.data.enterprises.Count()});
     writer.Begin();
     bool allFound = true;
     if (in) {
@@ -229,6 +243,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return RunFind(rest, out, err);
         }
     }
+    if (IsImportCommand(args))
+        return RunImportCommand(args, out, err);
     Options o;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -241,14 +257,13 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp;
+            out << kHelp << kImportHelp;
             return kExitOk;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";
             return kExitOk;
         } else if (arg == "--data-report") {
-            out << Cp1251ToUtf8(DataReport(CompiledNames(), CompiledEnterprises(),
-                                           CompiledIntroductionLines(), CompiledSources()));
+            out << DataReport(LoadTablesForRun(err));
             return kExitOk;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())
@@ -256,13 +271,12 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             const std::string& view = args[++i];
             if (view != "codes" && view != "names")
                 return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
-            ClassifierTable names;
-            LoadNames(names);
-            PrintTree(
-                out,
-                BranchTree::Build(names, view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
-                    .Roots(),
-                0);
+            const ClassifierData data = LoadTablesForRun(err);
+            PrintTree(out,
+                      BranchTree::Build(data.names,
+                                        view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
+                          .Roots(),
+                      0);
             return kExitOk;
         } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
             if (o.outputChosen)

@@ -3,6 +3,7 @@
 #include "FindCommand.h"
 
 #include "CommandLine.h"
+#include "ImportCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
@@ -13,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <span>
 
 namespace okonh::cli {
 namespace {
@@ -29,6 +31,15 @@ std::optional<std::size_t> ParseLimit(const std::string& text) {
     if (fault != std::errc() || at != end || value == 0)
         return std::nullopt;
     return value;
+}
+
+// As the per-code form names them: imported where the user's tables replace a record.
+RecordKinds KindsOf(std::span<const CompiledRecord> compiled,
+                    const std::vector<UserRecord>& imported) {
+    RecordKinds kinds = RecordKinds::Of(compiled);
+    for (const auto& r : imported)
+        kinds.Set(r.code, SourceKind::Imported);
+    return kinds;
 }
 
 } // namespace
@@ -82,16 +93,17 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (joined.empty())
         return UsageError(err, "--find needs the words to look for");
 
-    ClassifierTable names, enterprises;
-    LoadNames(names);
-    LoadEnterprises(enterprises);
+    // The tables in use, the user's imported ones where present, as for every other answer.
+    const ClassifierData data = LoadTablesForRun(err);
+    const ClassifierTable& names = data.names;
+    const ClassifierTable& enterprises = data.enterprises;
     const WordIndex index(names, enterprises);
     const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
     if (found.empty())
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.
-    const RecordKinds nameKinds = RecordKinds::Of(CompiledNames());
-    const RecordKinds enterpriseKinds = RecordKinds::Of(CompiledEnterprises());
+    const RecordKinds nameKinds = KindsOf(CompiledNames(), data.user.names);
+    const RecordKinds enterpriseKinds = KindsOf(CompiledEnterprises(), data.user.enterprises);
     const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
     writer.Begin();

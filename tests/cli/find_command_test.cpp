@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 #include "FindCommand.h"
+#include "TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -144,6 +145,22 @@ TEST(find_command, help_names_the_option_and_its_exit_status) {
         EXPECT_NE(r.out.find("--find WORDS"), std::string::npos);
         EXPECT_NE(r.out.find("--find found nothing"), std::string::npos);
     }
+}
+
+TEST(find_command, searches_the_imported_tables) {
+    const test::TempFolder home;
+    const test::DataHome dataHome(home.Path());
+    const std::string table = std::string(OKONH_CLI_FIXTURES) + "/synthetic-table.txt";
+    ASSERT_EQ(Call({"--import", "--ends-whole", table}).status, 0);
+    // Names and lists that only the import holds, in other forms than the file's.
+    EXPECT_EQ(Codes(Call({"--find", "тестовую", "группу"}).out), (V{"19991", "19992"}));
+    const auto r = Call({"--find", "тестовых", "заводов"});
+    EXPECT_EQ(Codes(r.out), (V{"19992"}));
+    EXPECT_NE(r.out.find("\timported\t"), std::string::npos) << r.out;
+    // The built-in name that the import replaced is found no more.
+    EXPECT_EQ(Call({"--find", "яичное"}).status, kNothingFound);
+    ASSERT_EQ(Call({"--forget-import"}).status, 0);
+    EXPECT_EQ(Codes(Call({"--find", "яичное"}).out), (V{"21241"}));
 }
 
 // Accepts nothing, as a full disk would.

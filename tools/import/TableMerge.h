@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "PublishedText.h"
 #include "okonh/DataCheck.h"
 
 #include <string>
@@ -10,6 +9,19 @@
 #include <vector>
 
 namespace okonh::tools {
+
+// One grouping as read from the user's copy; texts are UTF-8.
+struct PublishedRecord {
+    std::string code;
+    std::string name;
+    std::string enterprises; // empty when the input gives none
+    int line = 0;
+};
+
+struct ImportProblem {
+    int line = 0;
+    std::string message;
+};
 
 // A data table as a file: its opening comment lines and its records.
 struct TableFile {

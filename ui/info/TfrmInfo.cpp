@@ -3,15 +3,18 @@
 #include "info/TfrmInfo.h"
 
 #include "common/Accessibility.h"
+#include "common/FileDialog.h"
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataReport.h"
 
+#include <QAction>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 TfrmInfo* frmInfo = nullptr;
 
@@ -30,9 +34,9 @@ namespace {
 constexpr int kOuterWidth = 572;
 constexpr int kOuterHeight = 460;
 
-QString IntroductionText() {
+template <class Lines> QString IntroductionText(const Lines& source) {
     QStringList lines;
-    for (const std::string_view line : okonh::CompiledIntroduction())
+    for (const std::string_view line : source)
         lines.append(okonh::ui::FromCore(line));
     return lines.join(QLatin1Char('\n'));
 }
@@ -66,7 +70,7 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(IntroductionText());
+    Memo1->setPlainText(IntroductionText(okonh::CompiledIntroduction()));
     Memo1->installEventFilter(this);
 
     Panel1 = new QFrame(this);
@@ -84,23 +88,36 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     Button2->setGeometry(1, 1, 88, 20);
     connect(Button2, &QToolButton::clicked, this, &TfrmInfo::Button1Click);
 
-    // Beside the text, not in it: the text's own lines stay exactly as compiled in.
+    // Beside the close button, in the same flat style, so a user who never opens a terminal can
+    // bring in the classifier too.
+    Button3 = new QToolButton(Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setText(QStringLiteral("Загрузить классификатор…"));
+    Button3->setAutoRaise(true);
+    Button3->setFocusPolicy(Qt::NoFocus);
+    Button3->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Button3->setToolTip(QStringLiteral(
+        "Загрузить классификатор из своего файла: текст, CSV, DBF или сохранённая веб-страница"));
+    Button3->setGeometry(91, 1, std::max(160, Button3->sizeHint().width()), 20);
+    connect(Button3, &QToolButton::clicked, this, &TfrmInfo::Button3Click);
+    // The buttons never take the focus; from the keyboard the import is Ctrl+O, as opening a file
+    // is in any program.
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence::Open);
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &TfrmInfo::Button3Click);
+    addAction(open);
+    Button3->setToolTip(Button3->toolTip() + QStringLiteral(" (") +
+                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) +
+                        QLatin1Char(')'));
+
+    // Beside the text, not in it: the text's own lines stay exactly as they are.
     lblIncomplete = new QLabel(Panel1);
     lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
-    const std::size_t have = okonh::CompiledIntroduction().size();
-    if (have < okonh::kPublishedIntroductionLines) {
-        lblIncomplete->setText(
-            QStringLiteral("Введение неполное: нет %1 из %2 строк опубликованного текста")
-                .arg(okonh::kPublishedIntroductionLines - have)
-                .arg(okonh::kPublishedIntroductionLines));
-    } else {
-        lblIncomplete->hide();
-    }
     QPalette grey = lblIncomplete->palette();
     grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
     lblIncomplete->setPalette(grey);
-    lblIncomplete->resize(lblIncomplete->sizeHint());
-    lblIncomplete->move(95, (Panel1->height() - lblIncomplete->height()) / 2);
+    ShowCompleteness(okonh::CompiledIntroduction().size());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +132,34 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void TfrmInfo::Button1Click() {
     close();
+}
+
+void TfrmInfo::Button3Click() {
+    const QStringList files = okonh::ui::AskOpenFiles(
+        this, QStringLiteral("Загрузить классификатор"),
+        QStringLiteral("Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html);;Все файлы (*)"));
+    if (!files.isEmpty())
+        emit ImportRequested(files);
+}
+
+void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
+    Memo1->setPlainText(IntroductionText(lines));
+    ShowCompleteness(lines.size());
+    FormShow();
+}
+
+void TfrmInfo::ShowCompleteness(std::size_t lines) {
+    if (lines >= okonh::kPublishedIntroductionLines) {
+        lblIncomplete->hide();
+        return;
+    }
+    lblIncomplete->setText(QStringLiteral("Введение неполное: нет %1 из %2 строк")
+                               .arg(okonh::kPublishedIntroductionLines - lines)
+                               .arg(okonh::kPublishedIntroductionLines));
+    lblIncomplete->resize(lblIncomplete->sizeHint());
+    lblIncomplete->move(Button3->geometry().right() + 8,
+                        (Panel1->height() - lblIncomplete->height()) / 2);
+    lblIncomplete->show();
 }
 
 void TfrmInfo::FormShow() {

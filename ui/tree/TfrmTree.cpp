@@ -355,6 +355,11 @@ void TfrmTree::GoToResult(int index) {
     tv1->scrollToItem(item);
 }
 
+void TfrmTree::TablesChanged() {
+    if (isVisible())
+        FillTree();
+}
+
 void TfrmTree::tv1DblClick() {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
     if (selected.isEmpty())

@@ -38,6 +38,8 @@ public:
     ~TfrmTree() override;
 
 public slots:
+    // The tables were replaced: an open tree is built again from them.
+    void TablesChanged();
     void tv1DblClick();
     void Button1Click();
     // The magnifier and Ctrl+F: the find bar above the tree.

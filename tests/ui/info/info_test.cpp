@@ -71,9 +71,8 @@ private slots:
         }
         QVERIFY(note->isVisible());
         QCOMPARE(note->parentWidget(), Panel1());
-        QCOMPARE(note->text(),
-                 QStringLiteral("Введение неполное: нет %1 из 139 строк опубликованного текста")
-                     .arg(okonh::kPublishedIntroductionLines - have));
+        QCOMPARE(note->text(), QStringLiteral("Введение неполное: нет %1 из 139 строк")
+                                   .arg(okonh::kPublishedIntroductionLines - have));
         QVERIFY(!note->geometry().intersects(Button2()->geometry()));
         QVERIFY(note->geometry().right() < Panel1()->width());
         QVERIFY(!Memo1()->toPlainText().contains(note->text()));

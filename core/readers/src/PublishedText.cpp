@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "PublishedText.h"
 
-#include "okonh/DataCheck.h"
 #include "okonh/Encoding.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
 #include <optional>
 
-namespace okonh::tools {
+namespace okonh::readers::detail {
 namespace {
 
 // The layout is analysed in Windows-1251, where one byte is one column.
@@ -137,7 +136,7 @@ bool LooksCutOff(const std::string& text) {
 }
 
 struct SourceLine {
-    int number = 0;
+    std::size_t number = 0;
     std::string text; // Windows-1251, TABs expanded
 };
 
@@ -269,98 +268,21 @@ std::string JoinedText(const RawRecord& r) {
     return text;
 }
 
-// Text that is UTF-8 all but a few bytes: most of its bytes above 127 pair up as Cyrillic
-// UTF-8. Read as Windows-1251 it would come out garbled, so it is refused. Gives the line of
-// the first byte that breaks the UTF-8, or 0 when the text is not of this kind.
-int BrokenUtf8Line(std::string_view bytes) {
-    if (IsWellFormedUtf8(bytes))
-        return 0;
-    std::size_t pairs = 0, others = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80)
-            continue;
-        const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        if (b >= 0xD0 && b <= 0xD3 && next >= 0x80 && next <= 0xBF) {
-            ++pairs;
-            ++i;
-        } else {
-            ++others;
-        }
-    }
-    if (pairs <= others)
-        return 0;
-    const std::size_t bad = FirstMalformedUtf8(bytes);
-    int line = 1;
-    for (std::size_t i = 0; i < bad; ++i)
-        if (bytes[i] == '\n' ||
-            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
-            ++line;
-    return line;
-}
-
-std::string LineRange(int from, int to) {
+std::string LineRange(std::size_t from, std::size_t to) {
     return from == to ? "line " + std::to_string(from)
                       : "lines " + std::to_string(from) + "-" + std::to_string(to);
 }
 
 } // namespace
 
-InputEncoding DetectEncoding(std::string_view bytes) {
-    // In well-formed UTF-8 the bytes D0..D3 only lead the Cyrillic block U+0400..U+04FF.
-    const bool cyrillic = std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b >= 0xD0 && b <= 0xD3;
-    });
-    return cyrillic && IsWellFormedUtf8(bytes) ? InputEncoding::Utf8 : InputEncoding::Windows1251;
-}
-
-char CheckDigit(std::string_view code) {
-    for (int firstWeight = 1; firstWeight <= 3; firstWeight += 2) {
-        int sum = 0;
-        for (std::size_t i = 0; i < code.size(); ++i)
-            sum += (code[i] - '0') * (firstWeight + static_cast<int>(i));
-        if (sum % 11 != 10)
-            return static_cast<char>('0' + sum % 11);
-    }
-    return '0';
-}
-
-PublishedText ParsePublishedText(std::string_view bytes,
-                                 const std::map<std::string, std::string>& knownNames,
-                                 bool endsWhole) {
-    PublishedText result;
-    if (bytes.find('\0') != std::string_view::npos) {
-        result.usable = false;
-        result.problems.push_back({0, "not a text: the input holds NUL bytes"});
-        return result;
-    }
-    if (const int line = BrokenUtf8Line(bytes)) {
-        result.usable = false;
-        result.problems.push_back(
-            {line, "not well-formed UTF-8 here, though the rest of the text is UTF-8; mend the "
-                   "line rather than have the whole text read as Windows-1251"});
-        return result;
-    }
-    result.encoding = DetectEncoding(bytes);
-    if (result.encoding == InputEncoding::Utf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        bytes.remove_prefix(3);
-
+void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& options,
+                       ReadResult& result) {
     std::vector<SourceLine> lines;
-    std::vector<int> unconvertible;
-    const auto raw = SplitLines(bytes);
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        const int number = static_cast<int>(i + 1);
-        std::string line(raw[i]);
-        if (result.encoding == InputEncoding::Utf8) {
-            if (!HasCp1251Form(line))
-                unconvertible.push_back(number);
-            line = Utf8ToCp1251(line);
-        } else if (line.find('\x98') != std::string::npos) {
-            // The one byte Windows-1251 leaves without a character.
-            unconvertible.push_back(number);
-        }
-        lines.push_back({number, ExpandLine(line)});
+    std::vector<std::size_t> unconvertible;
+    for (const TextLine& line : text) {
+        if (line.lossy)
+            unconvertible.push_back(line.number);
+        lines.push_back({line.number, ExpandLine(line.text)});
     }
 
     std::vector<SourceLine> leading;
@@ -376,11 +298,8 @@ PublishedText ParsePublishedText(std::string_view bytes,
             records.back().lines.push_back(line);
         }
     }
-    if (records.empty()) {
-        result.usable = false;
-        result.problems.push_back({0, "no grouping found: no line begins with a five-digit code"});
-        return result;
-    }
+    if (records.empty())
+        throw ReadError("no grouping found: no line begins with a five-digit code");
     if (!leading.empty())
         result.problems.push_back(
             {leading.front().number,
@@ -389,15 +308,16 @@ PublishedText ParsePublishedText(std::string_view bytes,
                  "); not imported"});
 
     Layout layout;
-    std::map<std::string, int> seen;
+    std::map<std::string, std::size_t> seen;
     for (std::size_t k = 0; k < records.size(); ++k) {
         const RawRecord& r = records[k];
-        const int at = r.lines.front().number;
+        const std::size_t at = r.lines.front().number;
         const auto problem = [&](const std::string& message) {
             result.problems.push_back({at, r.code + ": " + message + "; not imported"});
         };
-        const auto bad = std::find_if(unconvertible.begin(), unconvertible.end(),
-                                      [&](int n) { return n >= at && n <= r.lines.back().number; });
+        const auto bad =
+            std::find_if(unconvertible.begin(), unconvertible.end(),
+                         [&](std::size_t n) { return n >= at && n <= r.lines.back().number; });
         if (bad != unconvertible.end()) {
             result.problems.push_back(
                 {*bad, r.code + ": a character with no Windows-1251 form (or the byte 0x98, which "
@@ -416,9 +336,8 @@ PublishedText ParsePublishedText(std::string_view bytes,
         }
 
         Split split;
-        const auto known = knownNames.find(r.code);
-        const std::string name =
-            known == knownNames.end() ? std::string{} : Utf8ToCp1251(known->second);
+        const auto known = options.knownNames.find(r.code);
+        const std::string name = known == options.knownNames.end() ? std::string{} : known->second;
         auto columns = ReadColumns(r, layout);
         if (columns && columns->byRememberedColumn && !name.empty() &&
             !SameIgnoringFirstCase(columns->name, name))
@@ -434,7 +353,7 @@ PublishedText ParsePublishedText(std::string_view bytes,
                 split.list = Trim(text.substr(name.size()));
             } else if (!name.empty()) {
                 problem("the text does not begin with the name the names table holds (\"" +
-                        known->second + "\")");
+                        Cp1251ToUtf8(known->second) + "\")");
                 continue;
             } else if (!text.empty() && text.find(' ') == std::string::npos) {
                 split.name = text;
@@ -454,17 +373,15 @@ PublishedText ParsePublishedText(std::string_view bytes,
             continue;
         }
         // Nothing in a page shows whether its last list goes on overleaf.
-        if (k + 1 == records.size() && !endsWhole) {
+        if (k + 1 == records.size() && !options.endsWhole) {
             problem("incomplete: the text ends in this record (line " +
                     std::to_string(r.lines.back().number) +
                     "), whose list may go on; where the text is known to end with a whole "
                     "record, import it with --ends-whole");
             continue;
         }
-        result.records.push_back(
-            {r.code, Cp1251ToUtf8(LowerFirstWord(split.name)), Cp1251ToUtf8(split.list), at});
+        result.records.push_back({r.code, LowerFirstWord(split.name), split.list, at});
     }
-    return result;
 }
 
-} // namespace okonh::tools
+} // namespace okonh::readers::detail
