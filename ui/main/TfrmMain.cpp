@@ -9,10 +9,12 @@
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
+#include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 #include "okonh/Text.h"
 #include "okonh/utils.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <cstdio>
 #include <utility>
 
 TfrmMain* frmMain = nullptr;
@@ -100,6 +103,8 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     txtKod->setMaxVisibleItems(8);
     txtKod->setGeometry(4, 17, 241, 21);
     txtKod->installEventFilter(this);
+    // Before the list's own handling, which would only close it on Enter.
+    txtKod->view()->installEventFilter(this);
 
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -250,11 +255,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (event->spontaneous() || m_firstShowDone)
         return;
     m_firstShowDone = true;
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    okonh::ui::CentreAtFirstShow(this);
     RestoreHistory();
     FormShow();
 }
@@ -268,6 +269,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an entry of the open history list chooses it and searches, as Enter in the box
+    // does; a click only chooses it.
+    if (watched == txtKod->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex chosen = txtKod->view()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && chosen.isValid() &&
+            chosen.flags().testFlag(Qt::ItemIsEnabled)) {
+            txtKod->hidePopup();
+            txtKod->setCurrentIndex(chosen.row());
+            Button1Click();
+            return true;
+        }
+    }
     if (watched == txtKod && event->type() == QEvent::KeyPress) {
         txtKodKeyDown(static_cast<QKeyEvent*>(event));
         return false; // the box still gets the key
@@ -300,6 +314,15 @@ void TfrmMain::RestoreHistory() {
 
 void TfrmMain::SaveHistory() {
     const QString error = FormStorage1.Save(HistoryItems());
-    if (!error.isEmpty())
+    if (error.isEmpty())
+        return;
+    if (m_endingSession)
+        std::fprintf(stderr, "okonh-gui: %s\n", qPrintable(error));
+    else
         okonh::ui::ShowError(this, error);
+}
+
+void TfrmMain::EndOfSession() {
+    m_endingSession = true;
+    close();
 }
