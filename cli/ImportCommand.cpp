@@ -48,8 +48,8 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
                     << c.after << "\n";
     }
     out << "taken: " << o.taken << " grouping(s) (" << o.unchanged
-        << " with the name already so, kept with its source), " << replaced << " text(s) replaced, "
-        << added << " added, " << o.leftOut.size() << " line(s) left out"
+        << " already so, kept with their sources), " << replaced << " text(s) replaced, " << added
+        << " added, " << o.leftOut.size() << " line(s) left out"
         << (o.introductionTaken ? "; the introduction replaced" : "") << "\n";
 }
 

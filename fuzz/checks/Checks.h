@@ -11,7 +11,8 @@ namespace okonh::fuzz {
 // input. It returns an empty string when all held, else what failed; crashes and sanitizer
 // reports are left to the runtime. The fuzzers and the regression tests share them.
 
-// The input is a query, looked up in both compiled-in tables and compared with a plain scan.
+// The input is a query, looked up in both compiled-in tables and compared with a plain scan; it
+// is also cut as the callers cut it and answered code by code.
 std::string CheckFindByCodes(std::string_view input);
 
 // The input is taken both as Windows-1251 and as UTF-8 text.

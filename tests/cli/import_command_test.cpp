@@ -82,6 +82,15 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
     EXPECT_EQ(Call({"19991"}).out,
               "тестовая группа один\nтестовое предприятие, ещё одно тестовое\n");
     EXPECT_EQ(Call({"--names", "1"}).out, "промышленность\n") << "records not imported stay";
+    // The per-code form says which records came from the import.
+    const auto perCode = Call({"--per-code", "21241", "1"}).out;
+    EXPECT_NE(perCode.find("\t21241\tfound\tподгруппа\tтестовое имя птицеводства\timported\t"
+                           "тестовое производство\timported\t"),
+              std::string::npos)
+        << perCode;
+    EXPECT_NE(perCode.find("\t10000\tfound\tотрасль\tпромышленность\tthird-party\t"),
+              std::string::npos)
+        << perCode;
     const auto report = Call({"--data-report"});
     EXPECT_NE(report.out.find("tables in use: imported, from " + Store()), std::string::npos);
     EXPECT_NE(report.out.find("| synthetic-table.txt\n"), std::string::npos) << report.out;

@@ -123,13 +123,30 @@ TEST(encoding, koi8r_page_is_read_as_koi8r_not_as_windows_1251) {
     EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "пробная отрасль первая");
 }
 
-TEST(encoding, given_encoding_overrides_detection) {
-    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them.
+TEST(encoding, stated_code_page_that_the_letters_belie_is_refused_until_one_is_given) {
+    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them, and a
+    // page whose meta tag names the wrong charset.
+    const std::string dbf = MakeDbf(Sample(), k1251, 0x26);
+    std::string page = MakeHtml(Sample(), k1251, true);
+    page.replace(page.find("windows-1251"), 12, "koi8-r");
+    const std::string* inputs[] = {&dbf, &page};
+    for (const auto* bytes : inputs) {
+        try {
+            ReadClassifier(*bytes, {});
+            ADD_FAILURE() << "read in the stated encoding";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("but the text reads as Windows-1251"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     ReadOptions options;
     options.encoding = k1251;
-    const auto result = ReadClassifier(MakeDbf(Sample(), k1251, 0x26), options);
-    EXPECT_EQ(result.encoding, k1251);
-    ExpectRecords(result, Sample());
+    for (const auto* bytes : inputs) {
+        const auto result = ReadClassifier(*bytes, options);
+        EXPECT_EQ(result.encoding, k1251);
+        ExpectRecords(result, Sample());
+    }
 }
 
 TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
@@ -322,10 +339,40 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
+TEST(html, charset_of_the_meta_tag_reads_what_detection_cannot) {
+    // Too few letters for the detector to tell; the page says what it is.
+    const auto page = [](bool meta) {
+        return fixtures::Encode(std::string("<html><head>") +
+                                    (meta ? "<meta charset=\"windows-1251\">" : "") +
+                                    "</head><body><table><tr><td>90001</td><td>лес</td></tr>"
+                                    "</table></body></html>",
+                                k1251);
+    };
+    const auto result = ReadClassifier(page(true), {});
+    EXPECT_EQ(result.encoding, k1251);
+    ExpectRecords(result, {{"90001", "лес", ""}});
+    EXPECT_THROW(ReadClassifier(page(false), {}), ReadError);
+}
+
 TEST(html, page_without_a_table_of_codes_is_refused) {
     EXPECT_THROW(
         ReadClassifier("<html><body><table><tr><td>меню</td></tr></table></body></html>", {}),
         ReadError);
+}
+
+TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
+    ReadOptions options;
+    options.columns.name = "pred"; // any case
+    options.columns.enterprises = "Naim";
+    const auto swapped = ReadClassifier(MakeDbf(Sample(), k1251, 0xC9), options);
+    ASSERT_EQ(swapped.records.size(), 3u) << AllProblems(swapped);
+    EXPECT_EQ(Cp1251ToUtf8(swapped.records[0].enterprises), Sample()[0].name);
+    // The header counts three records; the bytes hold two and a half.
+    std::string cut = MakeDbf(Sample(), k1251, 0xC9);
+    const unsigned recordSize =
+        static_cast<unsigned char>(cut[10]) | static_cast<unsigned char>(cut[11]) << 8;
+    cut.resize(cut.size() - 1 - recordSize / 2);
+    ExpectRecords(ReadClassifier(cut, {}), {Sample()[0], Sample()[1]});
 }
 
 // --- refusals of the file --------------------------------------------------------------

@@ -121,13 +121,17 @@ WindowImport ImportInWindow(const QStringList& files) {
     QString report;
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()), U(f.format), U(f.encoding))
+                      .arg(QFile::decodeName(f.path.c_str()),
+                           f.format == "published text" ? QStringLiteral("текст классификатора")
+                                                        : U(f.format),
+                           U(f.encoding))
                       .arg(f.records);
     std::size_t replaced = 0, added = 0;
     for (const auto& c : o.changes)
         ++(c.before.empty() ? added : replaced);
-    report += QStringLiteral("Взято группировок: %1 (наименование не изменилось: %2); "
-                             "заменено текстов: %3, добавлено: %4; пропущено: %5.\n")
+    report += QStringLiteral("Взято группировок: %1 (из них уже совпадали с прежними и оставлены "
+                             "как были: %2); заменено текстов: %3, добавлено: %4; "
+                             "пропущено: %5.\n")
                   .arg(o.taken)
                   .arg(o.unchanged)
                   .arg(replaced)
@@ -140,8 +144,7 @@ WindowImport ImportInWindow(const QStringList& files) {
         for (std::size_t i = 0; i < lines.size() && i < kListedInBox; ++i)
             report += lines[i] + QLatin1Char('\n');
         if (lines.size() > kListedInBox)
-            report += QStringLiteral("… и ещё %1 (весь список выводит okonh --import --dry-run)\n")
-                          .arg(lines.size() - kListedInBox);
+            report += QStringLiteral("… и ещё %1\n").arg(lines.size() - kListedInBox);
     };
     std::vector<QString> changed, left;
     for (const auto& c : o.changes) {
@@ -159,6 +162,14 @@ WindowImport ImportInWindow(const QStringList& files) {
                                 U(n.message)));
     list(QStringLiteral("Изменено:"), changed);
     list(QStringLiteral("Пропущено:"), left);
+    // The window reads a published text's last record as possibly cut, as the command line does
+    // by default; only the command line can be told otherwise.
+    for (const auto& n : o.leftOut)
+        if (n.message.find("--ends-whole") != std::string::npos) {
+            report += QStringLiteral("\nЕсли текст кончается целой записью, её можно загрузить "
+                                     "из командной строки: okonh --import --ends-whole ФАЙЛ\n");
+            break;
+        }
 
     if (o.taken == 0) {
         result.report =

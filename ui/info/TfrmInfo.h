@@ -8,6 +8,7 @@
 #include <vector>
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -35,10 +36,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Says beside the text how many of the published lines it lacks.
+    void ShowCompleteness(std::size_t lines);
+
     QPlainTextEdit* Memo1;
     QFrame* Panel1;
     QToolButton* Button2;
-    QToolButton* Button3; // imports the user's copy of the classifier
+    QToolButton* Button3;  // imports the user's copy of the classifier
+    QLabel* lblIncomplete; // how much of the introduction the program lacks
 
     bool m_placed = false;
 };

@@ -3,6 +3,7 @@
 #include "main/TfrmMain.h"
 
 #include "common/Accessibility.h"
+#include "common/AnswerHint.h"
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "common/TreeByCodes.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
+#include "okonh/CodeAnswer.h"
 #include "okonh/Text.h"
 #include "okonh/utils.h"
 
@@ -207,7 +209,26 @@ void TfrmMain::Button1Click() {
         mKod1->clear();
         mKod1->setPlainText(
             okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+        ShowHints(query);
     });
+}
+
+void TfrmMain::ShowHints(std::string_view query) {
+    // The fields' text stays the answer; a hint only says why an empty one is empty, and each
+    // search replaces it.
+    const okonh::RecordKinds noKinds;
+    const auto answers =
+        okonh::AnswerPerCode(okonh::CutQuery(query), {shOKONH, shOkonh1, noKinds, noKinds});
+    const QString cut = okonh::ui::CutHint(query);
+    const auto hint = [&cut](const QString& gap) {
+        return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
+    };
+    mKod->setPlaceholderText(mKod->document()->isEmpty()
+                                 ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
+                                 : QString());
+    mKod1->setPlaceholderText(mKod1->document()->isEmpty()
+                                  ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count()))
+                                  : QString());
 }
 
 void TfrmMain::Button2Click() {

@@ -69,6 +69,7 @@ protected:
 private:
     void RestoreHistory();
     void SaveHistory();
+    void ShowHints(std::string_view query);
 
     QLabel* Label1;
     QComboBox* txtKod;

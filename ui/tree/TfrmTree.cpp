@@ -3,6 +3,7 @@
 #include "tree/TfrmTree.h"
 
 #include "common/Accessibility.h"
+#include "common/AnswerHint.h"
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
@@ -34,6 +35,10 @@
 TfrmTree* frmTree = nullptr;
 
 namespace {
+
+QString Label1Text() {
+    return QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий");
+}
 
 constexpr int kOuterWidth = 584;
 constexpr int kOuterHeight = 469;
@@ -117,8 +122,7 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     Button2->setFocusPolicy(Qt::NoFocus);
     Button2->setGeometry(1, 1, 105, 20);
 
-    Label1 = new QLabel(QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий"),
-                        Panel1);
+    Label1 = new QLabel(Label1Text(), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -138,7 +142,13 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     okonh::ui::NameControls(this);
 }
 
+void TfrmTree::SetStatus(const QString& text) {
+    Label1->setText(text);
+    Label1->resize(Label1->sizeHint().width(), 13);
+}
+
 void TfrmTree::FormShow() {
+    SetStatus(Label1Text());
     // A build that fails leaves the tree empty; the window still opens.
     okonh::ui::ReportFaults(this, [this] { FillTree(); });
 }
@@ -171,8 +181,15 @@ void TfrmTree::tv1DblClick() {
     if (!okonh::ui::ReportFaults(
             this, [&] { answer = okonh::FindByCodes(std::to_string(value), m_enterprises); }))
         return;
-    if (!answer.empty())
-        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
+    if (answer.empty()) {
+        // Said in the status line rather than in a box: nothing to read, nothing to close.
+        std::string code = std::to_string(value);
+        code.resize(5, '0');
+        SetStatus(okonh::ui::NoListStatus(code, m_enterprises.Count()));
+        return;
+    }
+    SetStatus(Label1Text());
+    okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
 }
 
 void TfrmTree::Button1Click() {

@@ -42,6 +42,7 @@ protected:
 
 private:
     void FillTree();
+    void SetStatus(const QString& text);
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 

@@ -198,6 +198,8 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         raw.push_back(std::move(cells));
         rowNumbers.push_back(r + 1);
     }
+    if (encoding != TextEncoding::Auto && options.encoding == TextEncoding::Auto)
+        CheckStatedEncoding(allText, encoding, "the table's header");
     if (encoding == TextEncoding::Auto) {
         try {
             encoding = DetectEncoding(allText);

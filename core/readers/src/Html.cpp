@@ -10,6 +10,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <mutex>
 
 namespace okonh::readers::detail {
 namespace {
@@ -51,8 +52,10 @@ TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
         if (stated == TextEncoding::Auto)
             stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
                                                            : TextEncoding::Windows1251;
-        if (stated != TextEncoding::Utf8)
+        if (stated != TextEncoding::Utf8) {
+            CheckStatedEncoding(bytes, stated, "the page's meta tag");
             return stated;
+        }
     }
     return DetectEncoding(bytes);
 }
@@ -149,6 +152,9 @@ bool LooksLikeHtml(std::string_view bytes) {
 }
 
 void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+    // The parser's global state is set up once, before any thread can race to do it.
+    static std::once_flag initialised;
+    std::call_once(initialised, xmlInitParser);
     result.encoding = PageEncoding(bytes, options);
     // The parser is given UTF-8 and told to ignore what the page says, so both agree.
     const std::string utf8 = ToUtf8(bytes, result.encoding);

@@ -115,6 +115,12 @@ private slots:
         QTest::mouseClick(import, Qt::LeftButton);
         QCOMPARE(m_dialogs, 1);
         QVERIFY(m_messages.isEmpty());
+        // From the keyboard too.
+        TfrmInfo& info = m_program->Info();
+        info.show();
+        QVERIFY(QTest::qWaitForWindowActive(&info));
+        QTest::keyClick(&info, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_dialogs, 2);
 
         m_answer = {QStringLiteral("/dev/zero")};
         QTest::mouseClick(import, Qt::LeftButton);

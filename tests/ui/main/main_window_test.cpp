@@ -255,6 +255,99 @@ private slots:
         QTest::newRow("code past the 255th character")
             << QString(255, QLatin1Char('x')) + "1" << 0 << 0 << ""
             << "";
+        // 21241 has a name and a list; cut to 2124 it would answer the name of 21240.
+        QTest::newRow("21241 at characters 251 to 255")
+            << "1" + QString(249, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность, " + egg
+            << eggs;
+        QTest::newRow("21241 at characters 252 to 256, split by the cut")
+            << "1" + QString(250, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность"
+            << "";
+        QTest::newRow("21241 from character 256")
+            << "1" + QString(254, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность"
+            << "";
+    }
+
+    void hint_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("namesHint");
+        QTest::addColumn<QString>("enterprisesHint");
+        const QString names = QStringLiteral(" Таблицы неполны: в них 3 из 756 наименований.");
+        const QString lists = QStringLiteral(" Таблицы неполны: в них 1 из 582 перечней.");
+        QTest::newRow("found") << "21241"
+                               << ""
+                               << "";
+        QTest::newRow("no code") << "абв"
+                                 << ""
+                                 << "";
+        QTest::newRow("missing code")
+            << "71260"
+            << "Нет записи в таблицах программы: 71260." + names
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists;
+        QTest::newRow("name without a list")
+            << "2124"
+            << ""
+            << "Нет перечня предприятий в таблицах программы: 21240." + lists;
+        QTest::newRow("top-level branch")
+            << "1"
+            << "" << QStringLiteral("Отрасли верхнего уровня перечня предприятий не имеют: 10000.");
+        QTest::newRow("found and missing: the names field is not empty") << "21241 71260"
+                                                                         << ""
+                                                                         << "";
+        QTest::newRow("repeated missing codes named once, impossible ones apart")
+            << "71260 4 71260 01"
+            << "Нет записи в таблицах программы: 71260." + names +
+                   " Не может быть кодом ОКОНХ: 4, 01."
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists +
+                   " Не может быть кодом ОКОНХ: 4, 01.";
+        QTest::newRow("only an impossible key") << "4"
+                                                << "Не может быть кодом ОКОНХ: 4."
+                                                << "Не может быть кодом ОКОНХ: 4.";
+        const QString cut = QStringLiteral(
+            "Символы с 252-го не искались: запрос обрезается до 255 символов, а код на границе "
+            "не ищется.");
+        QTest::newRow("code split by the cut") << QString(250, QLatin1Char('9')) + " 21241"
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut;
+        QTest::newRow("blanks past the cut say nothing of it")
+            << "71260" + QString(300, QLatin1Char(' '))
+            << "Нет записи в таблицах программы: 71260." + names
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists;
+    }
+
+    // The grey hint says why a field is empty; the field's text stays empty, and the next
+    // answer takes the hint away.
+    void hint() {
+        QFETCH(QString, query);
+        QFETCH(QString, namesHint);
+        QFETCH(QString, enterprisesHint);
+        const auto window = Open();
+        window->SetTables(okonh::test::MakeTable({{"10000", "промышленность"},
+                                                  {"21240", "птицеводство"},
+                                                  {"21241", "птицеводство яичное"}}),
+                          okonh::test::MakeTable({{"21241", "производство яиц"}}));
+        Search(*window, query);
+        QCOMPARE(window->mKod()->placeholderText(), namesHint);
+        QCOMPARE(window->mKod1()->placeholderText(), enterprisesHint);
+        if (!namesHint.isEmpty())
+            QCOMPARE(window->mKod()->toPlainText(), QString());
+        if (!enterprisesHint.isEmpty())
+            QCOMPARE(window->mKod1()->toPlainText(), QString());
+
+        for (const QString& next : {QStringLiteral("21241"), QStringLiteral("абв")}) {
+            Search(*window, query);
+            Search(*window, next);
+            QCOMPARE(window->mKod()->placeholderText(), QString());
+            QCOMPARE(window->mKod1()->placeholderText(), QString());
+        }
+    }
+
+    void hint_counts_the_shipped_tables() {
+        const auto window = Open();
+        Search(*window, QStringLiteral("71260"));
+        if (!window->mKod()->toPlainText().isEmpty())
+            QSKIP("the shipped names table holds 71260 now");
+        QVERIFY(window->mKod()->placeholderText().contains(
+            QStringLiteral("в них %1 из 756").arg(window->Names().Count())));
     }
 
     void search() {
