@@ -288,10 +288,13 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         } else if (arg == "--per-code") {
             o.perCode = true;
         } else if (OptionValue(args, i, "--format", value)) {
-            if (*value != "tsv" && *value != "json")
-                return UsageError(err, "unknown format \"" + *value + "\": use tsv or json");
-            o.format = *value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+            std::string error;
+            if (!ParsePerCodeFormat(*value, o.format, error))
+                return UsageError(err, error);
             o.perCode = true;
+        } else if (OptionValue(args, i, "--input-format", value)) {
+            return UsageError(err, "--input-format goes with --import: it names the format of "
+                                   "the files read");
         } else if (OptionValue(args, i, "--input", value)) {
             if (value->empty())
                 return UsageError(err, "--input needs a file, or - for standard input");

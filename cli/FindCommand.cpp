@@ -61,17 +61,13 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         } else if (arg == "--json") {
             format = PerCodeFormat::Json;
         } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
-            std::string value;
-            if (arg == "--format") {
-                if (i + 1 >= args.size())
-                    return UsageError(err, "--format needs tsv or json");
+            std::string value, error;
+            if (arg == "--format" && i + 1 < args.size())
                 value = args[++i];
-            } else {
+            else if (arg != "--format")
                 value = arg.substr(9);
-            }
-            if (value != "tsv" && value != "json")
-                return UsageError(err, "unknown format \"" + value + "\": use tsv or json");
-            format = value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+            if (!ParsePerCodeFormat(value, format, error))
+                return UsageError(err, error);
         } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
             std::string value;
             if (arg == "--limit") {
