@@ -17,7 +17,6 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
-#include <span>
 
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
@@ -87,11 +86,6 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
     }
 }
 
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return kExitUsage;
-}
-
 // "--name=value" or "--name value"; false when `arg` is not that option.
 bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                  std::optional<std::string>& value) {
@@ -109,39 +103,16 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
-// Where each record in use comes from: the compiled-in kind, or imported where the user's
-// tables replace it.
-RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
-                       const std::vector<UserRecord>& imported) {
-    RecordKinds kinds = RecordKinds::Of(compiled);
-    for (const auto& r : imported)
-        kinds.Set(r.code, SourceKind::Imported);
-    return kinds;
-}
-
 // The tables of one run, loaded once whatever the number of queries.
 struct Tables {
     ClassifierData data;
     RecordKinds nameKinds;
     RecordKinds enterpriseKinds;
     explicit Tables(std::ostream& err)
-        : data(LoadTablesForRun(err)), nameKinds(KindsInUse(CompiledNames(), data.user.names)),
-          enterpriseKinds(KindsInUse(CompiledEnterprises(), data.user.enterprises)) {}
+        : data(LoadTablesForRun(err)), nameKinds(NameKindsInUse(data)),
+          enterpriseKinds(EnterpriseKindsInUse(data)) {}
     CodeTables View() const { return {data.names, data.enterprises, nameKinds, enterpriseKinds}; }
 };
-
-// Feeds each query line to `answer` until the input ends or the output fails; false when the
-// input could not be read.
-template <typename Answer> bool ForEachLine(std::istream& in, std::ostream& out, Answer answer) {
-    std::string line;
-    std::size_t number = 0;
-    while (out && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        answer(++number, line);
-    }
-    return !in.bad();
-}
 
 // The default form: two lines (or one, or a JSON object) for one query cut as the window cuts it.
 void AnswerDefault(const Options& o, const Tables& tables, const std::string& utf8,
@@ -202,7 +173,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     bool readOk = true;
     if (!o.perCode) {
         if (in)
-            readOk = ForEachLine(*in, out, [&](std::size_t n, const std::string& line) {
+            readOk = ForEachQueryLine(*in, out, [&](std::size_t n, const std::string& line) {
                 AnswerDefault(o, tables, line, n, out, err);
             });
         else
@@ -318,6 +289,11 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 }
 
 } // namespace
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "okonh: " << message << " (see okonh --help)\n";
+    return kExitUsage;
+}
 
 std::string_view HelpText() {
     return kHelp;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ImportCommand.h"
 
+#include "CommandLine.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -10,11 +11,6 @@
 
 namespace okonh::cli {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return 2;
-}
 
 std::string Where(const std::string& file, int line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
