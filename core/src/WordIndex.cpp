@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <unordered_map>
 
 namespace okonh {
 namespace {
@@ -233,16 +234,23 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
 
     // Each word narrows the candidates; a long query of unknown words stops at the first.
     std::vector<Wanted> unique;
-    std::vector<std::size_t> uniqueOf; // per word of letters
+    std::vector<std::size_t> uniqueOf;                      // per word of letters
+    std::unordered_map<std::string_view, std::size_t> seen; // a repeated word, once
     for (const std::size_t i : letterWords) {
         if (candidates.empty())
             return {};
         const TextWord& word = words[i];
+        const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
+                            word.offset + word.length == query.size();
+        if (!typing) {
+            if (const auto known = seen.find(word.folded); known != seen.end()) {
+                uniqueOf.push_back(known->second);
+                continue;
+            }
+        }
         const std::string stem = m_forms.Stem(word.folded);
         if (stem.empty())
             return {};
-        const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
-                            word.offset + word.length == query.size();
         // A stem is a prefix of its word, so even a word of an equal stem is in this range.
         Wanted wanted;
         const auto from = std::lower_bound(
@@ -267,6 +275,8 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             return {};
         const auto same = std::find(unique.begin(), unique.end(), wanted);
         uniqueOf.push_back(static_cast<std::size_t>(same - unique.begin()));
+        if (!typing)
+            seen.emplace(word.folded, uniqueOf.back());
         if (same != unique.end())
             continue;
         unique.push_back(wanted);
