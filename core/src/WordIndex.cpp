@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <unordered_map>
 
 namespace okonh {
@@ -168,19 +167,18 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
         m_branches[b].listLast = firstOf[2 * b + 2];
     }
 
+    // Views beside their ids sort without a lookup per comparison.
+    std::vector<std::pair<std::string_view, std::uint32_t>> order;
+    order.reserve(m_words.size());
+    for (std::uint32_t i = 0; i < m_words.size(); ++i)
+        order.emplace_back(m_words[i], i);
+    std::sort(order.begin(), order.end());
     m_sorted.resize(m_words.size());
-    std::iota(m_sorted.begin(), m_sorted.end(), 0u);
-    std::sort(m_sorted.begin(), m_sorted.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return m_words[a] < m_words[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        m_sorted[i] = order[i].second;
     m_rank.resize(m_words.size());
     for (std::uint32_t i = 0; i < m_sorted.size(); ++i)
         m_rank[m_sorted[i]] = i;
-}
-
-bool WordIndex::Matches(const Wanted& wanted, std::uint32_t word) const {
-    const std::uint32_t rank = m_rank[word];
-    return rank >= wanted.first && rank < wanted.last &&
-           (wanted.equal.empty() || wanted.equal[rank - wanted.first]);
 }
 
 const std::string& WordIndex::StemOf(std::uint32_t word) const {
@@ -193,16 +191,6 @@ const std::string& WordIndex::StemOf(std::uint32_t word) const {
         m_stemmed[word] = 1;
     }
     return m_stems[word];
-}
-
-bool WordIndex::Holds(const Branch& branch, const Wanted& wanted) const {
-    for (std::uint32_t t = branch.nameFirst; t < branch.nameLast; ++t)
-        if (Matches(wanted, m_tokens[t].word))
-            return true;
-    for (std::uint32_t t = branch.listFirst; t < branch.listLast; ++t)
-        if (Matches(wanted, m_tokens[t].word))
-            return true;
-    return false;
 }
 
 std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) const {
