@@ -84,8 +84,8 @@ ClassifierData LoadTablesForRun(std::ostream& err) {
     const auto& s = data.status;
     if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
         err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Import it again, or remove it with "
-               "okonh --forget-import.\n";
+            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
+               "then import again.\n";
     return data;
 }
 

@@ -162,7 +162,10 @@ TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tab
         EXPECT_NE(r.err.find("okonh: the imported classifier in " + Store() + " cannot be used"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find("okonh --forget-import"), std::string::npos);
+        // The advice is the one the import itself takes.
+        EXPECT_NE(r.err.find("Remove it with okonh --forget-import, then import again."),
+                  std::string::npos)
+            << r.err;
     }
     EXPECT_EQ(Call({"21241"}).out, "птицеводство яичное\nпроизводство яиц\n");
     // An import would build on what it cannot read: it asks for the store to go first.

@@ -255,6 +255,30 @@ TEST(delimited, check_digit_in_the_code_cell_is_split_off_and_checked) {
         << AllProblems(result);
 }
 
+TEST(delimited, row_above_the_first_record_with_digits_for_a_code_is_reported_not_the_header) {
+    // A first record whose code lost a digit, got its check digit glued on or was written
+    // with a thousands blank.
+    for (const std::string mistyped : {"9000", "900013", "90 001"}) {
+        const std::string csv = "Код;Наименование;Перечень\n" + mistyped +
+                                ";пробная отрасль первая;\n"
+                                "90002;пробная отрасль вторая;пробные склады\n";
+        const auto result = ReadClassifier(csv, {});
+        ExpectRecords(result, {{"90002", "пробная отрасль вторая", "пробные склады"}});
+        EXPECT_EQ(ProblemAt(result, 1), "") << mistyped << ": the header is no record";
+        EXPECT_NE(ProblemAt(result, 2).find("is not a five-digit code"), std::string::npos)
+            << mistyped << "\n"
+            << AllProblems(result);
+    }
+    // The row numbering the columns under the header leaves the header's words in force.
+    const std::string numbered = "Код;Перечень предприятий;Наименование\n"
+                                 "1;2;3\n"
+                                 "90001;склады;пробная отрасль первая длинная\n"
+                                 "90002;базы;пробная отрасль вторая длинная\n";
+    const auto result = ReadClassifier(numbered, {});
+    ExpectRecords(result, {{"90001", "пробная отрасль первая длинная", "склады"},
+                           {"90002", "пробная отрасль вторая длинная", "базы"}});
+}
+
 TEST(delimited, columns_found_by_content_in_any_order) {
     // Serial number first, list before the name, check digit last: the name is the column
     // filled in every row.
