@@ -161,6 +161,33 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
     }
 }
 
+TEST(encoding, text_named_utf8_that_is_not_is_refused_naming_its_line) {
+    // The user named the wrong encoding: every letter would be a character without a
+    // Windows-1251 form, every row a problem, or no column of names found at all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}), "UTF-8 at line 1"},
+        {"published text", fixtures::MakePublished(Sample(), k1251), "UTF-8 at line 1"},
+        {"dbf", MakeDbf(Sample(), k1251, 0xC9), "UTF-8 in record 1"},
+    };
+    ReadOptions options;
+    options.encoding = TextEncoding::Utf8;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read, " << result.records.size() << " record(s)\n"
+                          << AllProblems(result);
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("not well-formed ") + c.says),
+                      std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 // Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
 // for KOI8-R. Capitals are told where the letters' frequencies agree, refused where they do not.
 struct Capitals {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Formats.h"
 #include "Grid.h"
+#include "okonh/Encoding.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -209,6 +210,14 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         }
     }
     result.encoding = encoding;
+    if (encoding == TextEncoding::Utf8)
+        for (std::size_t k = 0; k < raw.size(); ++k)
+            for (const auto& cell : raw[k])
+                if (FirstMalformedUtf8(cell) != std::string_view::npos)
+                    throw ReadError(
+                        "not well-formed UTF-8 in record " + std::to_string(rowNumbers[k]) +
+                        "; name the table's own encoding with the encoding option, or leave it "
+                        "out to have it told");
 
     std::vector<std::string> header;
     for (const auto& name : names) {
