@@ -426,6 +426,21 @@ TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
     ExpectRecords(ReadClassifier(cut, {}), {Sample()[0], Sample()[1]});
 }
 
+TEST(dbf, memo_field_left_unread_is_said) {
+    // The lists in a memo field: their texts stand in a .dbt file beside the table.
+    std::string memo = MakeDbf(Sample(), k866, 0x65);
+    const std::size_t type = 32 + 2 * 32 + 11; // the third field's type byte
+    ASSERT_EQ(memo[type], 'C');
+    memo[type] = 'M';
+    const auto result = ReadClassifier(memo, {});
+    ExpectRecords(result, {{Sample()[0].code, Sample()[0].name, ""},
+                           {Sample()[1].code, Sample()[1].name, ""},
+                           {Sample()[2].code, Sample()[2].name, ""}});
+    EXPECT_NE(ProblemAt(result, 0).find("the memo field PRED is not read"), std::string::npos)
+        << AllProblems(result);
+    EXPECT_EQ(ProblemAt(ReadClassifier(MakeDbf(Sample(), k866, 0x65), {}), 0), "");
+}
+
 // --- refusals of the file --------------------------------------------------------------
 
 class read_file : public testing::Test {
