@@ -409,6 +409,21 @@ TEST(html, page_without_a_table_of_codes_is_refused) {
     EXPECT_THROW(
         ReadClassifier("<html><body><table><tr><td>меню</td></tr></table></body></html>", {}),
         ReadError);
+    // The published layout in a page, no table at all: read as a text, the markup and the
+    // entities would go into the records.
+    const std::string pre = "<!DOCTYPE html>\n<html><body><pre>\n"
+                            "90001 3  пробная отрасль первая  предприятия &quot;Проба&quot;\n"
+                            "90002 8  пробная отрасль вторая  склады &amp; базы\n"
+                            "</pre></body></html>\n";
+    ReadOptions options;
+    options.endsWhole = true;
+    try {
+        const auto result = ReadClassifier(pre, options);
+        ADD_FAILURE() << "read as " << FormatName(result.format) << "\n" << AllProblems(result);
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("save it from the browser as text"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
