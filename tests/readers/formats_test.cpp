@@ -524,6 +524,19 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
 
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
+    // A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, named so.
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string utf16 = bom;
+        for (const char c : std::string("90001\tx\r\n"))
+            utf16 += bom[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        try {
+            ReadClassifier(utf16, {});
+            ADD_FAILURE() << "read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("UTF-16"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(DecodeText(utf16, TextEncoding::Auto), ReadError);
+    }
     EXPECT_THROW(ReadClassifier("90001;пробная отрасль\n90002;пробная\xA0отрасль вторая\n", {}),
                  ReadError);
 }

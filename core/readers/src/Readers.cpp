@@ -26,9 +26,19 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// UTF-16, as a spreadsheet saves "Unicode Text", holds NUL bytes too, but its user can save it
+// otherwise once told what it is.
+void RefuseNulBytes(std::string_view bytes, const char* notWhat) {
+    if (bytes.find('\0') == std::string_view::npos)
+        return;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        throw ReadError("the file is in UTF-16 (as a spreadsheet saves \"Unicode Text\"), which "
+                        "is not read: save it as CSV, in UTF-8 or Windows-1251");
+    throw ReadError(std::string(notWhat) + ": the file holds NUL bytes");
+}
+
 ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text, a dBase table or a web page: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text, a dBase table or a web page");
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
@@ -119,8 +129,7 @@ ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& option
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text");
     DecodedText text;
     text.encoding = encoding == TextEncoding::Auto ? DetectEncoding(bytes) : encoding;
     text.lines = DecodeLines(bytes, text.encoding);
