@@ -522,6 +522,34 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
     EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
 }
 
+TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them) {
+    // Their first bytes as the programs write them; the RTF's code lines would otherwise be
+    // read as a published text, control words and all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", "as CSV"},
+        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "as CSV"},
+        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "plain text file"},
+        {"rtf", "{\\rtf1\\ansi\\deff0\n90001 3  пробная отрасль первая  предприятия\\par\n}\n",
+         "save it as plain text"},
+    };
+    ReadOptions options;
+    options.endsWhole = true;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read as " << FormatName(result.format) << ", "
+                          << result.records.size() << " record(s)";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
     // A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, named so.

@@ -55,11 +55,31 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     return result;
 }
 
+// Documents users are likely to try, told by their first bytes, so the refusal says what to
+// do rather than that NUL bytes or no codes were found.
+void RefuseForeignDocument(std::string_view bytes) {
+    const auto starts = [bytes](std::string_view magic) {
+        return bytes.substr(0, magic.size()) == magic;
+    };
+    if (starts("PK\x03\x04"))
+        throw ReadError("a ZIP archive, such as an Excel (.xlsx) or LibreOffice workbook, is not "
+                        "read: open it and save the sheet as CSV");
+    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
+                        "save the sheet as CSV, or the text as plain text");
+    if (starts("%PDF-"))
+        throw ReadError("a PDF document is not read: copy its text into a plain text file and "
+                        "import that");
+    if (starts("{\\rtf"))
+        throw ReadError("an RTF document is not read: open it and save it as plain text");
+}
+
 } // namespace
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     if (bytes.empty())
         throw ReadError("the file is empty");
+    RefuseForeignDocument(bytes);
     Format format = options.format;
     if (format == Format::Auto) {
         if (LooksLikeDbf(bytes))
