@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "FindCommand.h"
 #include "ImportCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
+    "       okonh --find [--limit N] [--format=tsv|json] [--] WORDS...\n"
     "       okonh --per-code [--format=tsv|json] [--] QUERY...\n"
     "       okonh [OPTION...] --input=FILE     (or - in place of QUERY: standard input)\n"
     "       okonh --tree codes|names\n"
@@ -51,6 +53,10 @@ constexpr const char* kHelp =
     "                   \\t \\n \\r \\\\ escaped) or json (one array); implies --per-code\n"
     "  --input=FILE     read one query a line from FILE (- for standard input), each\n"
     "                   answered on its own\n"
+    "  --find WORDS     the branches whose name or list of enterprises holds every word (in\n"
+    "                   any form; a number keeps the codes beginning with it), best first, in\n"
+    "                   the per-code form; nothing is printed when none is found\n"
+    "  --limit N        with --find, print at most N branches\n"
     "  --tree VIEW      print the branch tree by codes or by names, two blanks of indent a level\n"
     "  --data-report    print which tables are in use, where they come from, how complete\n"
     "                   they are and the kind of source each record rests on\n"
@@ -58,9 +64,9 @@ constexpr const char* kHelp =
     "  --version        print the version\n"
     "\n"
     "Exit status: 0 for a normal run (the default form also when nothing matched; the\n"
-    "per-code form only when the tables hold every key); 3 when a per-code key has no record\n"
-    "or a query line holds no code; 2 for a usage error; 1 when the input cannot be read or\n"
-    "the output cannot be written.\n";
+    "per-code form only when the tables hold every key); 3 when a per-code key has no record,\n"
+    "a query line holds no code or --find found nothing; 2 for a usage error; 1 when the input\n"
+    "cannot be read or the output cannot be written.\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 
@@ -229,6 +235,14 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
 
 int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
             std::ostream& err) {
+    // The search by words reads its own options.
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--find") {
+            std::vector<std::string> rest = args;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            return RunFind(rest, out, err);
+        }
+    }
     if (IsImportCommand(args))
         return RunImportCommand(args, out, err);
     Options o;
@@ -301,6 +315,10 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 }
 
 } // namespace
+
+std::string_view HelpText() {
+    return kHelp;
+}
 
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";

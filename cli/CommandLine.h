@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okonh::cli {
@@ -21,6 +22,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         std::ostream& err);
 // The same, with the process's standard input.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What --help prints.
+std::string_view HelpText();
 
 // JSON string literal of UTF-8 text.
 std::string JsonString(const std::string& utf8);

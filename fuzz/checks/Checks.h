@@ -15,6 +15,11 @@ namespace okonh::fuzz {
 // is also cut as the callers cut it and answered code by code.
 std::string CheckFindByCodes(std::string_view input);
 
+// The input's first line is a query of words, its other lines a names table with lists (a line
+// beginning with a TAB is the list of the name before it); the search by words over them, and
+// over the compiled-in tables, is compared with a plain scan.
+std::string CheckWordSearch(std::string_view input);
+
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);
 
