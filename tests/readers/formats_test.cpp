@@ -161,6 +161,33 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
     }
 }
 
+TEST(encoding, text_named_utf8_that_is_not_is_refused_naming_its_line) {
+    // The user named the wrong encoding: every letter would be a character without a
+    // Windows-1251 form, every row a problem, or no column of names found at all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}), "UTF-8 at line 1"},
+        {"published text", fixtures::MakePublished(Sample(), k1251), "UTF-8 at line 1"},
+        {"dbf", MakeDbf(Sample(), k1251, 0xC9), "UTF-8 in record 1"},
+    };
+    ReadOptions options;
+    options.encoding = TextEncoding::Utf8;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read, " << result.records.size() << " record(s)\n"
+                          << AllProblems(result);
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("not well-formed ") + c.says),
+                      std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 // Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
 // for KOI8-R. Capitals are told where the letters' frequencies agree, refused where they do not.
 struct Capitals {
@@ -382,6 +409,21 @@ TEST(html, page_without_a_table_of_codes_is_refused) {
     EXPECT_THROW(
         ReadClassifier("<html><body><table><tr><td>меню</td></tr></table></body></html>", {}),
         ReadError);
+    // The published layout in a page, no table at all: read as a text, the markup and the
+    // entities would go into the records.
+    const std::string pre = "<!DOCTYPE html>\n<html><body><pre>\n"
+                            "90001 3  пробная отрасль первая  предприятия &quot;Проба&quot;\n"
+                            "90002 8  пробная отрасль вторая  склады &amp; базы\n"
+                            "</pre></body></html>\n";
+    ReadOptions options;
+    options.endsWhole = true;
+    try {
+        const auto result = ReadClassifier(pre, options);
+        ADD_FAILURE() << "read as " << FormatName(result.format) << "\n" << AllProblems(result);
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("save it from the browser as text"), std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
@@ -397,6 +439,21 @@ TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
         static_cast<unsigned char>(cut[10]) | static_cast<unsigned char>(cut[11]) << 8;
     cut.resize(cut.size() - 1 - recordSize / 2);
     ExpectRecords(ReadClassifier(cut, {}), {Sample()[0], Sample()[1]});
+}
+
+TEST(dbf, memo_field_left_unread_is_said) {
+    // The lists in a memo field: their texts stand in a .dbt file beside the table.
+    std::string memo = MakeDbf(Sample(), k866, 0x65);
+    const std::size_t type = 32 + 2 * 32 + 11; // the third field's type byte
+    ASSERT_EQ(memo[type], 'C');
+    memo[type] = 'M';
+    const auto result = ReadClassifier(memo, {});
+    ExpectRecords(result, {{Sample()[0].code, Sample()[0].name, ""},
+                           {Sample()[1].code, Sample()[1].name, ""},
+                           {Sample()[2].code, Sample()[2].name, ""}});
+    EXPECT_NE(ProblemAt(result, 0).find("the memo field PRED is not read"), std::string::npos)
+        << AllProblems(result);
+    EXPECT_EQ(ProblemAt(ReadClassifier(MakeDbf(Sample(), k866, 0x65), {}), 0), "");
 }
 
 // --- refusals of the file --------------------------------------------------------------
@@ -465,8 +522,49 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
     EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
 }
 
+TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them) {
+    // Their first bytes as the programs write them; the RTF's code lines would otherwise be
+    // read as a published text, control words and all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", "as CSV"},
+        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "as CSV"},
+        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "plain text file"},
+        {"rtf", "{\\rtf1\\ansi\\deff0\n90001 3  пробная отрасль первая  предприятия\\par\n}\n",
+         "save it as plain text"},
+    };
+    ReadOptions options;
+    options.endsWhole = true;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read as " << FormatName(result.format) << ", "
+                          << result.records.size() << " record(s)";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
+    // A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, named so.
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string utf16 = bom;
+        for (const char c : std::string("90001\tx\r\n"))
+            utf16 += bom[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        try {
+            ReadClassifier(utf16, {});
+            ADD_FAILURE() << "read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("UTF-16"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(DecodeText(utf16, TextEncoding::Auto), ReadError);
+    }
     EXPECT_THROW(ReadClassifier("90001;пробная отрасль\n90002;пробная\xA0отрасль вторая\n", {}),
                  ReadError);
 }

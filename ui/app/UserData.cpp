@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace okonh::ui {
@@ -109,6 +110,19 @@ WindowImport ImportInWindow(const QStringList& files) {
                 errors.push_back(f.error);
         {
             refusal(QStringLiteral("файл не удалось прочитать."), errors);
+            // The reader names the command line's options (the encoding, the columns), which
+            // the window does not offer.
+            for (const auto& f : run.files) {
+                const std::string why = f.error.substr(std::min(f.path.size(), f.error.size()));
+                if (why.find("option") != std::string::npos ||
+                    why.find("--") != std::string::npos) {
+                    result.report += QStringLiteral(
+                        "\n\nКодировку, формат и столбцы таблицы можно указать, загрузив файл "
+                        "из командной строки, например: okonh --import --encoding=cp866 ФАЙЛ "
+                        "(все параметры: okonh --help).");
+                    break;
+                }
+            }
             return result;
         }
     }

@@ -148,7 +148,12 @@ bool LooksLikeHtml(std::string_view bytes) {
         ++i;
     if (i >= bytes.size() || bytes[i] != '<')
         return false;
-    return Lower(bytes).find("<table") != std::string::npos;
+    // A page without a table is a page still: read as a published text, its markup and
+    // entities would go into the records.
+    const std::string lower = Lower(bytes);
+    return lower.find("<table") != std::string::npos ||
+           lower.find("<!doctype html") != std::string::npos ||
+           lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos;
 }
 
 void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
@@ -172,7 +177,8 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
     if (best == tables.end() || best->codes == 0)
-        throw ReadError("the page holds no table with five-digit codes");
+        throw ReadError("the page holds no table with five-digit codes; where it shows the "
+                        "classifier as text, save it from the browser as text and import that");
     ReadRows(best->rows, {}, options, result);
 }
 

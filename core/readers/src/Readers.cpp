@@ -21,9 +21,19 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// UTF-16, as a spreadsheet saves "Unicode Text", holds NUL bytes too, but its user can save it
+// otherwise once told what it is.
+void RefuseNulBytes(std::string_view bytes, const char* notWhat) {
+    if (bytes.find('\0') == std::string_view::npos)
+        return;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        throw ReadError("the file is in UTF-16 (as a spreadsheet saves \"Unicode Text\"), which "
+                        "is not read: save it as CSV, in UTF-8 or Windows-1251");
+    throw ReadError(std::string(notWhat) + ": the file holds NUL bytes");
+}
+
 ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text, a dBase table or a web page: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text, a dBase table or a web page");
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
@@ -40,11 +50,31 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     return result;
 }
 
+// Documents users are likely to try, told by their first bytes, so the refusal says what to
+// do rather than that NUL bytes or no codes were found.
+void RefuseForeignDocument(std::string_view bytes) {
+    const auto starts = [bytes](std::string_view magic) {
+        return bytes.substr(0, magic.size()) == magic;
+    };
+    if (starts("PK\x03\x04"))
+        throw ReadError("a ZIP archive, such as an Excel (.xlsx) or LibreOffice workbook, is not "
+                        "read: open it and save the sheet as CSV");
+    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
+                        "save the sheet as CSV, or the text as plain text");
+    if (starts("%PDF-"))
+        throw ReadError("a PDF document is not read: copy its text into a plain text file and "
+                        "import that");
+    if (starts("{\\rtf"))
+        throw ReadError("an RTF document is not read: open it and save it as plain text");
+}
+
 } // namespace
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     if (bytes.empty())
         throw ReadError("the file is empty");
+    RefuseForeignDocument(bytes);
     Format format = options.format;
     if (format == Format::Auto) {
         if (LooksLikeDbf(bytes))
@@ -82,8 +112,7 @@ ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& option
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text");
     DecodedText text;
     text.encoding = encoding == TextEncoding::Auto ? DetectEncoding(bytes) : encoding;
     text.lines = DecodeLines(bytes, text.encoding);

@@ -246,6 +246,13 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
+    // Only a text named UTF-8 gets here malformed: its letters would all be lost as characters
+    // without a Windows-1251 form, and the rows reported for what is the encoding's fault.
+    if (encoding == TextEncoding::Utf8)
+        if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
+            throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
+                            "; name the text's own encoding with the encoding option, or leave it "
+                            "out to have it told");
     std::vector<TextLine> lines;
     std::size_t start = 0;
     std::size_t number = 1;
