@@ -1,11 +1,8 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "about/TfrmAbout.h"
+#include "app/Program.h"
 #include "common/Application.h"
-#include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
-#include "tree/TfrmTree.h"
-#include "wait/TfrmWait.h"
 
 #include <QMetaObject>
 
@@ -17,29 +14,14 @@ int main(int argc, char** argv) {
     // shown, nor the tree or information window left open after it.
     app.setQuitOnLastWindowClosed(false);
 
-    // Created hidden, in this order; the tables are filled by the search window.
-    TfrmMain main;
-    frmMain = &main;
+    const okonh::ui::Program program(QCoreApplication::arguments().mid(1));
+    TfrmMain& main = program.Main();
     app.setWindowIcon(main.windowIcon());
-    TfrmTree tree;
-    frmTree = &tree;
-    TfrmWait wait;
-    frmWait = &wait;
-    TfrmInfo info;
-    frmInfo = &info;
-    TfrmAbout about;
-    frmAbout = &about;
 
     // exit, not quit: quit asks every window to close first and a window may refuse.
     QObject::connect(
         &main, &TfrmMain::FormClosed, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     QMetaObject::invokeMethod(&main, &QWidget::show, Qt::QueuedConnection);
-    const int status = app.exec();
-
-    frmAbout = nullptr;
-    frmInfo = nullptr;
-    frmWait = nullptr;
-    frmTree = nullptr;
-    return status;
+    return app.exec();
 }

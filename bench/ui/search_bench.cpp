@@ -13,14 +13,11 @@
 
 namespace {
 
-// No About window and no history file: only the search is measured.
-class BenchMain : public TfrmMain {
-protected:
-    QStringList CommandLineArguments() const override { return {QStringLiteral("ZELVORA")}; }
-};
-
 void search_from_enter(benchmark::State& state) {
-    const auto window = std::make_unique<BenchMain>();
+    // No About window and no history file: only the search is measured.
+    const auto window = std::make_unique<TfrmMain>(QStringList{QStringLiteral("ZELVORA")});
+    auto* txtKod = window->findChild<QComboBox*>(QStringLiteral("txtKod"));
+    const auto* mKod = window->findChild<QPlainTextEdit*>(QStringLiteral("mKod"));
     QString query;
     if (state.range(0) == 0) {
         query = QStringLiteral("21241, 1");
@@ -28,20 +25,20 @@ void search_from_enter(benchmark::State& state) {
         for (int d = 10; query.size() + 3 <= 255; ++d)
             query += QString::number(d) + QLatin1Char(' ');
     }
-    window->txtKod->setEditText(query);
+    txtKod->setEditText(query);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     int searches = 0;
     for (auto _ : state) {
-        QCoreApplication::sendEvent(window->txtKod, &enter);
+        QCoreApplication::sendEvent(txtKod, &enter);
         if (++searches % 1000 == 0) {
             // The history grows by one a search; keep it at a realistic size.
             state.PauseTiming();
-            window->txtKod->clear();
-            window->txtKod->setEditText(query);
+            txtKod->clear();
+            txtKod->setEditText(query);
             state.ResumeTiming();
         }
     }
-    if (window->mKod->toPlainText().isEmpty())
+    if (mKod->toPlainText().isEmpty())
         state.SkipWithError("the search found nothing");
 }
 BENCHMARK(search_from_enter)->ArgName("worst_case")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

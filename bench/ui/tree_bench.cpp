@@ -3,8 +3,10 @@
 // Opening the branch tree window, from the menu's action to the filled tree painted on screen,
 // against a bare tree widget filled with as many plain items.
 #include "common/TextBridge.h"
+#include "common/TreeByCodes.h"
 #include "main/TfrmMain.h"
 #include "okonh/BranchTree.h"
+#include "okonh/Classifier.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
@@ -92,18 +94,23 @@ okonh::ClassifierTable SyntheticNames() {
     return table;
 }
 
+// The tree window reads the names it was given at every opening, so swapping them swaps its
+// input.
 struct Windows {
-    TfrmMain main;
-    TfrmTree tree;
-    TfrmWait wait;
-    okonh::ClassifierTable shipped;
+    okonh::ClassifierTable names;
+    okonh::ClassifierTable enterprises;
     okonh::ClassifierTable synthetic = SyntheticNames();
+    TfrmMain main{QStringList{QStringLiteral("ZELVORA")}};
+    TfrmTree tree{names, enterprises, &main};
+    TfrmWait wait;
+    QTreeWidget* tv1 = tree.findChild<QTreeWidget*>(QStringLiteral("tv1"));
     Windows() {
-        frmMain = &main;
-        frmTree = &tree;
+        okonh::LoadNames(names);
+        okonh::LoadEnterprises(enterprises);
         frmWait = &wait;
         main.move(200, 150);
     }
+    ~Windows() { frmWait = nullptr; }
 };
 
 // Made on first use and destroyed before the application object.
@@ -121,10 +128,10 @@ void open_tree_window(benchmark::State& state) {
     const bool byCodes = state.range(0) != 0;
     const bool synthetic = state.range(1) != 0;
     if (synthetic)
-        std::swap(w.main.shOKONH, w.synthetic);
+        std::swap(w.names, w.synthetic);
     state.counters["nodes"] = static_cast<double>(
-        okonh::BranchTree::Build(w.main.shOKONH, okonh::TreeView::ByCodes).NodeCount());
-    PaintProbe probe(w.tree.tv1->viewport());
+        okonh::BranchTree::Build(w.names, okonh::TreeView::ByCodes).NodeCount());
+    PaintProbe probe(w.tv1->viewport());
     for (auto _ : state) {
         w.tree.hide();
         Settle();
@@ -145,7 +152,7 @@ void open_tree_window(benchmark::State& state) {
     w.tree.hide();
     Settle();
     if (synthetic)
-        std::swap(w.main.shOKONH, w.synthetic);
+        std::swap(w.names, w.synthetic);
 }
 BENCHMARK(open_tree_window)
     ->ArgNames({"by_codes", "synthetic"})

@@ -23,22 +23,6 @@ public:
     // Shows the window modally and returns when it has been closed.
     void ShowModal();
 
-    TSvgPicture* Image1;
-    TSvgPicture* imgClose;
-    TSvgPicture* imgCloseA;
-    THotLabel* lblClose;
-    QLabel* Label2;
-    QLabel* Label3;
-    TShadowLabel* lblSite;
-    TShadowLabel* RxLabel1;
-    THotLabel* lblProduct1;
-    THotLabel* lblProduct2;
-    THotLabel* lblProduct3;
-    TSvgPicture* imgProduct1;
-    TSvgPicture* imgProduct2;
-    TSvgPicture* imgProduct3;
-    TToolTipTiming* AppEvents1;
-
 public slots:
     void lblCloseMouseEnter();
     void lblCloseMouseLeave();
@@ -66,6 +50,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    TSvgPicture* Image1;
+    TSvgPicture* imgClose;
+    TSvgPicture* imgCloseA;
+    THotLabel* lblClose;
+    QLabel* Label2;
+    QLabel* Label3;
+    TShadowLabel* lblSite;
+    TShadowLabel* RxLabel1;
+    THotLabel* lblProduct1;
+    THotLabel* lblProduct2;
+    THotLabel* lblProduct3;
+    TSvgPicture* imgProduct1;
+    TSvgPicture* imgProduct2;
+    TSvgPicture* imgProduct3;
+    TToolTipTiming* AppEvents1;
+
     QPoint m_down;
     bool m_placed = false;
     QEventLoop* m_modal = nullptr;

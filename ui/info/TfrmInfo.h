@@ -14,10 +14,6 @@ class TfrmInfo : public QWidget {
 public:
     explicit TfrmInfo(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
-    QFrame* Panel1;
-    QToolButton* Button2;
-
 public slots:
     void Button1Click();
 
@@ -28,6 +24,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPlainTextEdit* Memo1;
+    QFrame* Panel1;
+    QToolButton* Button2;
+
     bool m_placed = false;
 };
 

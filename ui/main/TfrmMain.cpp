@@ -2,16 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "main/TfrmMain.h"
 
-#include "about/TfrmAbout.h"
 #include "common/Accessibility.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
-#include "info/TfrmInfo.h"
+#include "common/TreeByCodes.h"
 #include "okonh/Classifier.h"
 #include "okonh/utils.h"
-#include "tree/TfrmTree.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,9 +26,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
+#include <utility>
 
 TfrmMain* frmMain = nullptr;
-bool TreeByCodes = false;
 
 namespace {
 
@@ -79,21 +77,14 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     return button;
 }
 
-void BringUp(QWidget* window) {
-    if (window == nullptr)
-        return;
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items") {
+      FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items"),
+      m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvin"));
     setWindowIcon(okonh::ui::SvgIcon(QStringLiteral("okonh.svg"), 64));
@@ -184,6 +175,11 @@ TfrmMain::~TfrmMain() {
         SaveHistory();
 }
 
+void TfrmMain::SetTables(okonh::ClassifierTable names, okonh::ClassifierTable enterprises) {
+    shOKONH = std::move(names);
+    shOkonh1 = std::move(enterprises);
+}
+
 std::vector<std::string> TfrmMain::HistoryItems() const {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(txtKod->count()));
@@ -216,29 +212,28 @@ void TfrmMain::Button2Click() {
 }
 
 void TfrmMain::Button4Click() {
-    BringUp(frmInfo);
+    emit InfoRequested();
 }
 
 void TfrmMain::Button5Click() {
-    ShowAboutModal();
+    emit AboutRequested();
 }
 
 void TfrmMain::N1Click() {
     TreeByCodes = true;
-    BringUp(frmTree);
+    emit TreeRequested();
 }
 
 void TfrmMain::N2Click() {
     TreeByCodes = false;
-    BringUp(frmTree);
+    emit TreeRequested();
 }
 
 void TfrmMain::FormShow() {
     txtKod->setFocus();
-    const QStringList arguments = CommandLineArguments();
-    const QString first = arguments.isEmpty() ? QString() : arguments.first();
+    const QString first = m_arguments.isEmpty() ? QString() : m_arguments.first();
     if (first.toUpper() != QLatin1String("ZELVORA"))
-        ShowAboutModal();
+        emit AboutRequested();
 }
 
 void TfrmMain::txtKodKeyDown(QKeyEvent* event) {
@@ -249,15 +244,6 @@ void TfrmMain::txtKodKeyDown(QKeyEvent* event) {
 void TfrmMain::Button3MouseDown() {
     Button3->setDown(true);
     PopupMenu1->popup(Button3->mapToGlobal(QPoint(-1, Button3->height())));
-}
-
-QStringList TfrmMain::CommandLineArguments() const {
-    return QCoreApplication::arguments().mid(1);
-}
-
-void TfrmMain::ShowAboutModal() {
-    if (frmAbout != nullptr)
-        frmAbout->ShowModal();
 }
 
 void TfrmMain::showEvent(QShowEvent* event) {

@@ -17,12 +17,54 @@ class QPlainTextEdit;
 class QToolButton;
 
 // The search window. It owns the two classifier tables for the whole run; closing it ends the
-// program.
+// program. It knows no other window: it asks for them through its signals, which whoever built
+// the windows connects.
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // `arguments`: the program's arguments after its name; the first may hold the start-up
+    // switch.
+    explicit TfrmMain(QStringList arguments, QWidget* parent = nullptr);
     ~TfrmMain() override;
+
+    // The tables searches and the tree window read. They are read at every use, so a window
+    // given these references follows SetTables at once.
+    const okonh::ClassifierTable& Names() const { return shOKONH; }
+    const okonh::ClassifierTable& Enterprises() const { return shOkonh1; }
+    void SetTables(okonh::ClassifierTable names, okonh::ClassifierTable enterprises);
+
+    // The search history, top first, as the core's text.
+    std::vector<std::string> HistoryItems() const;
+
+signals:
+    // Emitted once the window has closed and the history has been saved.
+    void FormClosed();
+    // The tree menu chose a view (TreeByCodes is set): show the tree window.
+    void TreeRequested();
+    void InfoRequested();
+    // Show the About window modally; the handler returns once it has been closed.
+    void AboutRequested();
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Button4Click();
+    void Button5Click();
+    void N1Click();
+    void N2Click();
+
+protected:
+    void FormShow();
+    void txtKodKeyDown(QKeyEvent* event);
+    void Button3MouseDown();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RestoreHistory();
+    void SaveHistory();
 
     QLabel* Label1;
     QComboBox* txtKod;
@@ -43,42 +85,8 @@ public:
     okonh::ClassifierTable shOkonh1; // kinds of enterprises
     okonh::platform::TFormStorage FormStorage1;
 
-    // The search history, top first, as the core's text.
-    std::vector<std::string> HistoryItems() const;
-
-signals:
-    // Emitted once the window has closed and the history has been saved.
-    void FormClosed();
-
-public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button4Click();
-    void Button5Click();
-    void N1Click();
-    void N2Click();
-
-protected:
-    void FormShow();
-    void txtKodKeyDown(QKeyEvent* event);
-    void Button3MouseDown();
-
-    // The program's arguments after its name; tests replace it.
-    virtual QStringList CommandLineArguments() const;
-    // Shows the About window modally; tests replace it.
-    virtual void ShowAboutModal();
-
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void RestoreHistory();
-    void SaveHistory();
-
+    QStringList m_arguments;
     bool m_firstShowDone = false;
 };
 
 extern TfrmMain* frmMain;
-// The view the tree window opens in next: true by codes, false by branch names.
-extern bool TreeByCodes;

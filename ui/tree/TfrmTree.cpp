@@ -7,8 +7,8 @@
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
+#include "common/TreeByCodes.h"
 #include "common/WindowPlacement.h"
-#include "main/TfrmMain.h"
 #include "okonh/BranchTree.h"
 #include "okonh/utils.h"
 #include "wait/TfrmWait.h"
@@ -59,8 +59,8 @@ QTreeWidgetItem* MakeItem(const okonh::BranchNode& node, const QIcon& icon) {
 // The strip and the suspended repainting are undone also when the build throws.
 class BuildScope {
 public:
-    explicit BuildScope(QWidget* view) : m_view(view) {
-        ShowWait(QStringLiteral("Идет построение дерева"), frmMain);
+    BuildScope(QWidget* view, QWidget* anchor) : m_view(view) {
+        ShowWait(QStringLiteral("Идет построение дерева"), anchor);
         m_view->setUpdatesEnabled(false);
     }
     ~BuildScope() {
@@ -76,7 +76,9 @@ private:
 
 } // namespace
 
-TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent, Qt::Window) {
+TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierTable& enterprises,
+                   QWidget* anchor, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_names(names), m_enterprises(enterprises), m_anchor(anchor) {
     setObjectName(QStringLiteral("frmTree"));
     setWindowTitle(QStringLiteral("Дерево отраслей"));
     // The outer size is known only once the window has a frame; see showEvent.
@@ -140,13 +142,11 @@ void TfrmTree::FormShow() {
 }
 
 void TfrmTree::FillTree() {
-    const BuildScope scope(tv1);
+    const BuildScope scope(tv1, m_anchor);
     m_hotItem = nullptr;
     tv1->clear();
-    if (frmMain == nullptr)
-        return;
     const okonh::BranchTree tree = okonh::BranchTree::Build(
-        frmMain->shOKONH, TreeByCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+        m_names, TreeByCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
     const QIcon icon = ImageList1.isEmpty() ? QIcon() : ImageList1.front();
     QList<QTreeWidgetItem*> top;
     top.reserve(static_cast<qsizetype>(tree.Roots().size()));
@@ -157,10 +157,10 @@ void TfrmTree::FillTree() {
 
 void TfrmTree::tv1DblClick() {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
-    if (selected.isEmpty() || frmMain == nullptr)
+    if (selected.isEmpty())
         return;
     const int value = selected.front()->data(0, Qt::UserRole).toInt();
-    const std::string answer = okonh::FindByCodes(std::to_string(value), frmMain->shOkonh1);
+    const std::string answer = okonh::FindByCodes(std::to_string(value), m_enterprises);
     if (!answer.empty())
         okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
 }

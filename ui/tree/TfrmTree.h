@@ -4,7 +4,12 @@
 
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
+
+namespace okonh {
+class ClassifierTable;
+}
 
 class QFrame;
 class QLabel;
@@ -18,13 +23,10 @@ class QTreeWidgetItem;
 class TfrmTree : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmTree(QWidget* parent = nullptr);
-
-    QTreeWidget* tv1;
-    QList<QIcon> ImageList1; // the one node picture
-    QFrame* Panel1;
-    QToolButton* Button2;
-    QLabel* Label1;
+    // The tree is built from `names`, a double click looks up `enterprises`; both are read at
+    // every use and must outlive the window. The wait strip is centred over `anchor`.
+    TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierTable& enterprises,
+             QWidget* anchor, QWidget* parent = nullptr);
 
 public slots:
     void tv1DblClick();
@@ -41,6 +43,15 @@ private:
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
+    QTreeWidget* tv1;
+    QList<QIcon> ImageList1; // the one node picture
+    QFrame* Panel1;
+    QToolButton* Button2;
+    QLabel* Label1;
+
+    const okonh::ClassifierTable& m_names;
+    const okonh::ClassifierTable& m_enterprises;
+    QPointer<QWidget> m_anchor;
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
 };

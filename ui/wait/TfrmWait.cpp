@@ -78,20 +78,23 @@ void TfrmWait::PaintNow() {
     repaint();
 }
 
-void ShowWait(const QString& message, QWidget* anchor) {
-    if (frmWait == nullptr)
-        return;
-    if (!frmWait->isVisible()) {
+void TfrmWait::ShowOver(const QString& message, QWidget* anchor) {
+    if (!isVisible()) {
         QRect area;
         if (anchor != nullptr)
             area = anchor->frameGeometry();
         else if (const QScreen* screen = QGuiApplication::primaryScreen())
             area = screen->availableGeometry();
-        frmWait->move(CentredOver(area, frmWait->frameGeometry().size()));
-        frmWait->show();
+        move(CentredOver(area, frameGeometry().size()));
+        show();
     }
-    frmWait->lblMessage->setText(message);
-    frmWait->PaintNow();
+    lblMessage->setText(message);
+    PaintNow();
+}
+
+void ShowWait(const QString& message, QWidget* anchor) {
+    if (frmWait != nullptr)
+        frmWait->ShowOver(message, anchor);
 }
 
 void HideWait() {

@@ -14,11 +14,15 @@ class TfrmWait : public QWidget {
 public:
     explicit TfrmWait(QWidget* parent = nullptr);
 
-    QFrame* Shape1;
-    QLabel* lblMessage;
+    // What ShowWait does with this strip.
+    void ShowOver(const QString& message, QWidget* anchor);
 
+private:
     // Paints the strip and pushes it to the screen now: the caller blocks the event loop next.
     void PaintNow();
+
+    QFrame* Shape1;
+    QLabel* lblMessage;
 };
 
 extern TfrmWait* frmWait;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "about/THotLabel.h"
 #include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
@@ -126,8 +127,7 @@ private slots:
 
     void badge_tooltips_name_the_product_then_call_to_click() {
         const TMakerInfo& maker = MakerInfo();
-        const THotLabel* badges[] = {m_about->lblProduct1, m_about->lblProduct2,
-                                     m_about->lblProduct3};
+        const THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
         for (std::size_t i = 0; i < 3; ++i) {
             const QStringList lines = badges[i]->toolTip().split(QLatin1Char('\n'));
             QVERIFY2(lines.size() == 4 || lines.size() == 5, qPrintable(badges[i]->toolTip()));
@@ -141,23 +141,22 @@ private slots:
     }
 
     void labels_are_tahoma_in_the_makers_navy() {
-        const QList<QLabel*> labels = {m_about->Label2, m_about->Label3, m_about->lblSite,
-                                       m_about->RxLabel1};
+        const QList<QLabel*> labels = {Label2(), Label3(), lblSite(), RxLabel1()};
         for (QLabel* label : labels) {
             QCOMPARE(label->palette().color(QPalette::WindowText), QColor(45, 69, 131));
             QCOMPARE(label->font().families().value(0), QStringLiteral("Tahoma"));
             QCOMPARE(label->font().pointSize(), 8);
         }
-        QCOMPARE(m_about->Label2->text().count(QLatin1Char('\n')), 2);
-        QCOMPARE(m_about->Label3->text().count(QLatin1Char('\n')), 6);
-        QVERIFY(m_about->lblSite->font().bold());
-        QVERIFY(m_about->RxLabel1->font().bold());
-        QCOMPARE(m_about->lblSite->ShadowColor(), m_about->palette().color(QPalette::Light));
+        QCOMPARE(Label2()->text().count(QLatin1Char('\n')), 2);
+        QCOMPARE(Label3()->text().count(QLatin1Char('\n')), 6);
+        QVERIFY(lblSite()->font().bold());
+        QVERIFY(RxLabel1()->font().bold());
+        QCOMPARE(lblSite()->ShadowColor(), m_about->palette().color(QPalette::Light));
     }
 
     // The shadow is painted first and one pixel up and left of the text over it.
     void shadow_falls_to_the_upper_left() {
-        TShadowLabel* label = m_about->lblSite;
+        TShadowLabel* label = lblSite();
         label->SetShadowColor(Qt::red);
         QImage image(label->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -204,21 +203,21 @@ private slots:
         const QPoint start = m_about->pos();
         okonh::platform::SetLeftButtonProbe([leftDown] { return leftDown; });
 
-        SendMouse(m_about->Image1, QEvent::MouseButtonPress, {100, 100}, pressed, pressed);
-        SendMouse(m_about->Image1, QEvent::MouseMove, to, Qt::NoButton, eventButtons);
+        SendMouse(Image1(), QEvent::MouseButtonPress, {100, 100}, pressed, pressed);
+        SendMouse(Image1(), QEvent::MouseMove, to, Qt::NoButton, eventButtons);
         QCOMPARE(m_about->pos(), start + moved);
         // The pointer has stayed put on the picture as it moved along with it.
-        SendMouse(m_about->Image1, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, eventButtons);
+        SendMouse(Image1(), QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, eventButtons);
         QCOMPARE(m_about->pos(), start + moved);
     }
 
     void close_area_lights_up_under_the_pointer() {
-        Enter(m_about->lblClose);
-        QVERIFY(!m_about->imgCloseA->isHidden());
-        QVERIFY(m_about->imgClose->isHidden());
-        Leave(m_about->lblClose);
-        QVERIFY(!m_about->imgClose->isHidden());
-        QVERIFY(m_about->imgCloseA->isHidden());
+        Enter(lblClose());
+        QVERIFY(!imgCloseA()->isHidden());
+        QVERIFY(imgClose()->isHidden());
+        Leave(lblClose());
+        QVERIFY(!imgClose()->isHidden());
+        QVERIFY(imgCloseA()->isHidden());
     }
 
     void badge_shows_its_icon_under_the_pointer_data() {
@@ -229,8 +228,8 @@ private slots:
     }
     void badge_shows_its_icon_under_the_pointer() {
         QFETCH(int, badge);
-        THotLabel* badges[] = {m_about->lblProduct1, m_about->lblProduct2, m_about->lblProduct3};
-        TSvgPicture* icons[] = {m_about->imgProduct1, m_about->imgProduct2, m_about->imgProduct3};
+        THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
+        TSvgPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
         Enter(badges[badge]);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(!icons[i]->isHidden(), i == badge);
@@ -247,7 +246,7 @@ private slots:
     void links_underline_under_the_pointer() {
         QFETCH(QString, name);
         auto* link = m_about->findChild<TShadowLabel*>(name);
-        auto* other = link == m_about->lblSite ? m_about->RxLabel1 : m_about->lblSite;
+        auto* other = link == lblSite() ? RxLabel1() : lblSite();
         Enter(link);
         QVERIFY(link->font().underline());
         QVERIFY(link->font().bold());
@@ -280,7 +279,7 @@ private slots:
     }
 
     void a_click_is_a_left_press_and_release_on_the_label() {
-        THotLabel* link = m_about->lblSite;
+        THotLabel* link = lblSite();
         SendMouse(link, QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton, Qt::LeftButton);
         SendMouse(link, QEvent::MouseButtonRelease, {-5, 2}, Qt::LeftButton, Qt::NoButton);
         QTest::mouseClick(link, Qt::RightButton);
@@ -301,7 +300,7 @@ private slots:
             if (byKey)
                 QTest::keyClick(m_about.get(), Qt::Key_Escape);
             else
-                QTest::mouseClick(m_about->lblClose, Qt::LeftButton);
+                QTest::mouseClick(lblClose(), Qt::LeftButton);
             closed = m_about->isHidden();
             if (!closed) // end the modal loop anyway rather than hang the run
                 m_about->hide();
@@ -317,9 +316,8 @@ private slots:
         QPoint first;
         QTimer::singleShot(0, m_about.get(), [&] {
             first = m_about->pos();
-            SendMouse(m_about->Image1, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton,
-                      Qt::LeftButton);
-            SendMouse(m_about->Image1, QEvent::MouseMove, {90, 70}, Qt::NoButton, Qt::LeftButton);
+            SendMouse(Image1(), QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+            SendMouse(Image1(), QEvent::MouseMove, {90, 70}, Qt::NoButton, Qt::LeftButton);
             m_about->lblCloseClick();
         });
         m_about->ShowModal();
@@ -346,7 +344,7 @@ private slots:
         second->setToolTip(QStringLiteral("вторая подсказка"));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        TToolTipTiming* timing = m_about->AppEvents1;
+        TToolTipTiming* timing = AppEvents1();
 
         QTest::mouseMove(first, QPoint(50, 30));
         QCOMPARE(timing->Target(), first);
@@ -364,6 +362,47 @@ private slots:
 
 private:
     std::unique_ptr<TfrmAbout> m_about;
+    TSvgPicture* Image1() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "Image1");
+    }
+    TSvgPicture* imgClose() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgClose");
+    }
+    TSvgPicture* imgCloseA() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgCloseA");
+    }
+    THotLabel* lblClose() const {
+        return okonh::test::Control<THotLabel>(m_about.get(), "lblClose");
+    }
+    QLabel* Label2() const { return okonh::test::Control<QLabel>(m_about.get(), "Label2"); }
+    QLabel* Label3() const { return okonh::test::Control<QLabel>(m_about.get(), "Label3"); }
+    TShadowLabel* lblSite() const {
+        return okonh::test::Control<TShadowLabel>(m_about.get(), "lblSite");
+    }
+    TShadowLabel* RxLabel1() const {
+        return okonh::test::Control<TShadowLabel>(m_about.get(), "RxLabel1");
+    }
+    THotLabel* lblProduct1() const {
+        return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct1");
+    }
+    THotLabel* lblProduct2() const {
+        return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct2");
+    }
+    THotLabel* lblProduct3() const {
+        return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct3");
+    }
+    TSvgPicture* imgProduct1() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct1");
+    }
+    TSvgPicture* imgProduct2() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct2");
+    }
+    TSvgPicture* imgProduct3() const {
+        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct3");
+    }
+    TToolTipTiming* AppEvents1() const {
+        return okonh::test::Control<TToolTipTiming>(m_about.get(), "AppEvents1");
+    }
     QList<QUrl> m_opened;
 };
 

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "about/TfrmAbout.h"
+#include "app/Program.h"
 #include "common/MessageBox.h"
+#include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
 #include "tree/TfrmTree.h"
@@ -17,7 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <memory>
+
+using okonh::test::Control;
 
 // Every control a user can reach or point at is announced by a screen reader with the words
 // the window shows for it.
@@ -37,15 +41,16 @@ private slots:
 
     void every_control_has_a_name() {
         QFETCH(QString, window);
-        std::unique_ptr<QWidget> form;
+        const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+        QWidget* form = nullptr;
         if (window == QLatin1String("frmMain"))
-            form = std::make_unique<TfrmMain>();
+            form = &program.Main();
         else if (window == QLatin1String("frmTree"))
-            form = std::make_unique<TfrmTree>();
+            form = &program.Tree();
         else if (window == QLatin1String("frmInfo"))
-            form = std::make_unique<TfrmInfo>();
+            form = &program.Info();
         else
-            form = std::make_unique<TfrmAbout>();
+            form = &program.About();
         QVERIFY(!form->accessibleName().isEmpty());
         int checked = 0;
         for (QWidget* control : form->findChildren<QWidget*>()) {
@@ -62,29 +67,31 @@ private slots:
     }
 
     void names_come_from_labels_and_tooltips() {
-        TfrmMain main;
-        QCOMPARE(main.txtKod->accessibleName(), QStringLiteral("Код или список кодов для поиска"));
-        QCOMPARE(main.mKod1->accessibleName(),
+        const TfrmMain main({});
+        QCOMPARE(Control<QComboBox>(&main, "txtKod")->accessibleName(),
+                 QStringLiteral("Код или список кодов для поиска"));
+        QCOMPARE(Control<QPlainTextEdit>(&main, "mKod1")->accessibleName(),
                  QStringLiteral("Предприятия, относящиеся к этим отраслям"));
-        QCOMPARE(main.Button5->accessibleName(), QStringLiteral("Инфорация об авторах"));
-        QCOMPARE(main.Button1->accessibleName(), QStringLiteral("Поиск"));
+        QCOMPARE(Control<QToolButton>(&main, "Button5")->accessibleName(),
+                 QStringLiteral("Инфорация об авторах"));
+        QCOMPARE(Control<QToolButton>(&main, "Button1")->accessibleName(), QStringLiteral("Поиск"));
     }
 
     // The buttons never take the focus; the keyboard reaches what they open all the same.
     void keyboard_opens_what_the_buttons_open() {
-        TfrmMain main;
-        TfrmInfo info;
-        TfrmTree tree;
-        frmMain = &main;
-        frmInfo = &info;
-        frmTree = &tree;
+        const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+        TfrmMain& main = program.Main();
+        TfrmInfo& info = program.Info();
+        TfrmTree& tree = program.Tree();
+        auto* PopupMenu1 = Control<QMenu>(&main, "PopupMenu1");
+        auto* tv1 = Control<QTreeWidget>(&tree, "tv1");
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QTest::keyClick(&main, Qt::Key_F1);
         QVERIFY(info.isVisible());
         QTest::keyClick(&main, Qt::Key_F2);
-        QTRY_VERIFY(main.PopupMenu1->isVisible());
-        main.PopupMenu1->hide();
+        QTRY_VERIFY(PopupMenu1->isVisible());
+        PopupMenu1->hide();
 
         QStringList shown;
         okonh::ui::SetMessageHook(
@@ -92,24 +99,18 @@ private slots:
         TreeByCodes = true;
         tree.show();
         QTreeWidgetItem* poultry = nullptr;
-        for (QTreeWidgetItemIterator it(tree.tv1); *it; ++it)
+        for (QTreeWidgetItemIterator it(tv1); *it; ++it)
             if ((*it)->data(0, Qt::UserRole).toInt() == 21241)
                 poultry = *it;
         QVERIFY(poultry);
-        tree.tv1->setCurrentItem(poultry);
-        QTest::keyClick(tree.tv1, Qt::Key_Return);
+        tv1->setCurrentItem(poultry);
+        QTest::keyClick(tv1, Qt::Key_Return);
         QCOMPARE(shown, QStringList{QStringLiteral("производство яиц")});
-        QTest::keyClick(tree.tv1, Qt::Key_Escape);
+        QTest::keyClick(tv1, Qt::Key_Escape);
         QVERIFY(!tree.isVisible());
     }
 
-    // Also after a failed check: the windows a test pointed these at are gone.
-    void cleanup() {
-        okonh::ui::SetMessageHook(nullptr);
-        frmMain = nullptr;
-        frmInfo = nullptr;
-        frmTree = nullptr;
-    }
+    void cleanup() { okonh::ui::SetMessageHook(nullptr); }
 
 private:
     QTemporaryDir m_config;

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "common/TextBridge.h"
 #include "info/TfrmInfo.h"
 #include "okonh/Classifier.h"
@@ -28,20 +29,20 @@ private slots:
         QCOMPARE(m_info->frameGeometry().size(), QSize(572, 460));
         QVERIFY(m_info->minimumWidth() < 572 && m_info->maximumWidth() > 572); // sizeable
 
-        QPlainTextEdit* memo = m_info->Memo1;
+        QPlainTextEdit* memo = Memo1();
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(memo->font().fixedPitch() || QFontInfo(memo->font()).fixedPitch());
         QCOMPARE(memo->geometry(), QRect(0, 0, m_info->width(), m_info->height() - 22));
 
-        QCOMPARE(m_info->Panel1->geometry(), QRect(0, m_info->height() - 22, m_info->width(), 22));
-        QCOMPARE(m_info->Panel1->frameShadow(), QFrame::Sunken);
-        QCOMPARE(m_info->Button2->parentWidget(), m_info->Panel1);
-        QCOMPARE(m_info->Button2->geometry(), QRect(1, 1, 88, 20));
-        QCOMPARE(m_info->Button2->text(), QStringLiteral("Закрыть"));
-        QVERIFY(m_info->Button2->autoRaise());
-        QVERIFY(m_info->Button2->icon().isNull());
+        QCOMPARE(Panel1()->geometry(), QRect(0, m_info->height() - 22, m_info->width(), 22));
+        QCOMPARE(Panel1()->frameShadow(), QFrame::Sunken);
+        QCOMPARE(Button2()->parentWidget(), Panel1());
+        QCOMPARE(Button2()->geometry(), QRect(1, 1, 88, 20));
+        QCOMPARE(Button2()->text(), QStringLiteral("Закрыть"));
+        QVERIFY(Button2()->autoRaise());
+        QVERIFY(Button2()->icon().isNull());
     }
 
     // One block per compiled line, each as it stands, paragraph TABs included.
@@ -49,7 +50,7 @@ private slots:
         const auto lines = okonh::CompiledIntroduction();
         if (lines.empty())
             QSKIP("no introduction compiled in");
-        const QTextDocument* document = m_info->Memo1->document();
+        const QTextDocument* document = Memo1()->document();
         QCOMPARE(document->blockCount(), static_cast<int>(lines.size()));
         for (std::size_t i = 0; i < lines.size(); ++i)
             QCOMPARE(document->findBlockByNumber(static_cast<int>(i)).text(),
@@ -64,7 +65,7 @@ private slots:
 
         m_info->move(m_info->pos() + QPoint(40, 30));
         const QPoint moved = m_info->pos();
-        QTest::mouseClick(m_info->Button2, Qt::LeftButton);
+        QTest::mouseClick(Button2(), Qt::LeftButton);
         QVERIFY(m_info->isHidden());
         m_info->show();
         QCOMPARE(m_info->pos(), moved);
@@ -81,7 +82,7 @@ private slots:
         QStringList lines;
         for (int i = 0; i < 300; ++i)
             lines << QStringLiteral("строка %1").arg(i);
-        QPlainTextEdit* memo = m_info->Memo1;
+        QPlainTextEdit* memo = Memo1();
         memo->setPlainText(lines.join(QLatin1Char('\n')));
 
         m_info->show();
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(memo->verticalScrollBar()->value() > 0);
 
         if (byButton)
-            QTest::mouseClick(m_info->Button2, Qt::LeftButton);
+            QTest::mouseClick(Button2(), Qt::LeftButton);
         else
             m_info->close();
         QVERIFY(m_info->isHidden());
@@ -115,22 +116,29 @@ private slots:
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         // A second focusable control, so that a Tab passed on would have somewhere to go.
-        auto* other = new QLineEdit(m_info->Panel1);
+        auto* other = new QLineEdit(Panel1());
         other->setGeometry(100, 1, 60, 20);
         m_info->show();
         QVERIFY(QTest::qWaitForWindowActive(m_info.get()));
-        QCOMPARE(QApplication::focusWidget(), m_info->Memo1);
-        const QString before = m_info->Memo1->toPlainText();
+        QCOMPARE(QApplication::focusWidget(), Memo1());
+        const QString before = Memo1()->toPlainText();
 
-        QTest::keyClick(m_info->Memo1, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(Memo1(), static_cast<Qt::Key>(key), modifiers);
 
-        QCOMPARE(QApplication::focusWidget(), m_info->Memo1);
-        QCOMPARE(m_info->Memo1->toPlainText(), before);
+        QCOMPARE(QApplication::focusWidget(), Memo1());
+        QCOMPARE(Memo1()->toPlainText(), before);
         QVERIFY(other->text().isEmpty());
     }
 
 private:
     std::unique_ptr<TfrmInfo> m_info;
+    QPlainTextEdit* Memo1() const {
+        return okonh::test::Control<QPlainTextEdit>(m_info.get(), "Memo1");
+    }
+    QFrame* Panel1() const { return okonh::test::Control<QFrame>(m_info.get(), "Panel1"); }
+    QToolButton* Button2() const {
+        return okonh::test::Control<QToolButton>(m_info.get(), "Button2");
+    }
 };
 
 QTEST_MAIN(InfoTest)

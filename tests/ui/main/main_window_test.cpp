@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "Fixture.h"
+#include "about/TfrmAbout.h"
+#include "app/Program.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
+#include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
 #include "tree/TfrmTree.h"
@@ -19,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <memory>
@@ -33,29 +38,33 @@ struct Box {
     QString text;
 };
 
-// The search window with the command line and the About window replaced.
+using okonh::test::Control;
+
+// The search window alone: what it asks of the About window is recorded instead.
 class TestMain : public TfrmMain {
 public:
-    explicit TestMain(QStringList arguments) : m_arguments(std::move(arguments)) {}
+    explicit TestMain(QStringList arguments) : TfrmMain(std::move(arguments)) {
+        connect(this, &TfrmMain::AboutRequested, this, [this] {
+            ++aboutShown;
+            historyAtAbout = txtKod()->count();
+            focusAtAbout = focusWidget() == txtKod();
+            onScreenAtAbout = windowHandle() != nullptr && windowHandle()->isVisible();
+        });
+    }
 
     int aboutShown = 0;
     int historyAtAbout = -1;
     bool focusAtAbout = false;
     bool onScreenAtAbout = true;
 
-    using TfrmMain::FormShow;
-
-protected:
-    QStringList CommandLineArguments() const override { return m_arguments; }
-    void ShowAboutModal() override {
-        ++aboutShown;
-        historyAtAbout = txtKod->count();
-        focusAtAbout = focusWidget() == txtKod;
-        onScreenAtAbout = windowHandle() != nullptr && windowHandle()->isVisible();
-    }
-
-private:
-    QStringList m_arguments;
+    QComboBox* txtKod() const { return Control<QComboBox>(this, "txtKod"); }
+    QPlainTextEdit* mKod() const { return Control<QPlainTextEdit>(this, "mKod"); }
+    QPlainTextEdit* mKod1() const { return Control<QPlainTextEdit>(this, "mKod1"); }
+    QToolButton* Button1() const { return Control<QToolButton>(this, "Button1"); }
+    QToolButton* Button2() const { return Control<QToolButton>(this, "Button2"); }
+    QMenu* PopupMenu1() const { return Control<QMenu>(this, "PopupMenu1"); }
+    QAction* N1() const { return Control<QAction>(this, "N1"); }
+    QAction* N2() const { return Control<QAction>(this, "N2"); }
 };
 
 QStringList Items(const QComboBox* box) {
@@ -95,13 +104,12 @@ private:
     }
     std::unique_ptr<TestMain> Open(const QStringList& arguments = {QStringLiteral("ZELVORA")}) {
         auto window = std::make_unique<TestMain>(arguments);
-        frmMain = window.get();
         window->show();
         return window;
     }
     static void Search(TestMain& window, const QString& query) {
-        window.txtKod->setEditText(query);
-        QTest::mouseClick(window.Button1, Qt::LeftButton);
+        window.txtKod()->setEditText(query);
+        QTest::mouseClick(window.Button1(), Qt::LeftButton);
     }
 
 private slots:
@@ -121,8 +129,6 @@ private slots:
         m_boxes.clear();
         TreeByCodes = false;
     }
-
-    void cleanup() { frmMain = nullptr; }
 
     void controls_data() {
         QTest::addColumn<QString>("name");
@@ -197,19 +203,19 @@ private slots:
         QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(!window->windowIcon().isNull());
-        QCOMPARE(window->PopupMenu1->actions(), (QList<QAction*>{window->N1, window->N2}));
-        QCOMPARE(window->N1->text(), QStringLiteral("По кодам ОКОНХ"));
-        QCOMPARE(window->N2->text(), QStringLiteral("По отраслям"));
+        QCOMPARE(window->PopupMenu1()->actions(), (QList<QAction*>{window->N1(), window->N2()}));
+        QCOMPARE(window->N1()->text(), QStringLiteral("По кодам ОКОНХ"));
+        QCOMPARE(window->N2()->text(), QStringLiteral("По отраслям"));
         const QRect screen = window->screen()->availableGeometry();
         QVERIFY((window->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
 
-        QCOMPARE(window->focusWidget(), window->txtKod);
+        QCOMPARE(window->focusWidget(), window->txtKod());
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             QSKIP("the platform does not activate windows, so the focus cannot move");
         for (QWidget* expected :
-             {static_cast<QWidget*>(window->mKod), static_cast<QWidget*>(window->mKod1),
-              static_cast<QWidget*>(window->txtKod)}) {
+             {static_cast<QWidget*>(window->mKod()), static_cast<QWidget*>(window->mKod1()),
+              static_cast<QWidget*>(window->txtKod())}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
@@ -254,17 +260,17 @@ private slots:
         QFETCH(QString, names);
         QFETCH(QString, enterprises);
         const auto window = Open();
-        window->mKod->setPlainText(QStringLiteral("old"));
-        window->mKod1->setPlainText(QStringLiteral("old"));
-        window->txtKod->setEditText(query);
+        window->mKod()->setPlainText(QStringLiteral("old"));
+        window->mKod1()->setPlainText(QStringLiteral("old"));
+        window->txtKod()->setEditText(query);
         if (key == 0)
-            QTest::mouseClick(window->Button1, Qt::LeftButton);
+            QTest::mouseClick(window->Button1(), Qt::LeftButton);
         else
-            QTest::keyClick(window->txtKod, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(window->mKod->toPlainText(), names);
-        QCOMPARE(window->mKod1->toPlainText(), enterprises);
-        QCOMPARE(Items(window->txtKod), QStringList{query});
-        QCOMPARE(window->txtKod->currentText(), query);
+            QTest::keyClick(window->txtKod(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(window->mKod()->toPlainText(), names);
+        QCOMPARE(window->mKod1()->toPlainText(), enterprises);
+        QCOMPARE(Items(window->txtKod()), QStringList{query});
+        QCOMPARE(window->txtKod()->currentText(), query);
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -273,29 +279,29 @@ private slots:
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             QSKIP("the platform does not activate windows; completion needs the focus");
-        QTest::keyClicks(window->txtKod, QStringLiteral("21241"));
-        QTest::keyClick(window->txtKod, Qt::Key_Return);
+        QTest::keyClicks(window->txtKod(), QStringLiteral("21241"));
+        QTest::keyClick(window->txtKod(), Qt::Key_Return);
         // "2" is the start of an entry; the box must not complete it to that entry.
-        window->txtKod->setEditText(QString());
-        QTest::keyClicks(window->txtKod, QStringLiteral("2"));
-        QTest::keyClick(window->txtKod, Qt::Key_Return);
-        QCOMPARE(window->mKod->toPlainText(), QStringLiteral("сельское хозяйство"));
-        window->txtKod->setEditText(QString());
-        QTest::keyClicks(window->txtKod, QStringLiteral("21241"));
-        QTest::keyClick(window->txtKod, Qt::Key_Return);
-        QCOMPARE(Items(window->txtKod), (QStringList{"21241", "2", "21241"}));
+        window->txtKod()->setEditText(QString());
+        QTest::keyClicks(window->txtKod(), QStringLiteral("2"));
+        QTest::keyClick(window->txtKod(), Qt::Key_Return);
+        QCOMPARE(window->mKod()->toPlainText(), QStringLiteral("сельское хозяйство"));
+        window->txtKod()->setEditText(QString());
+        QTest::keyClicks(window->txtKod(), QStringLiteral("21241"));
+        QTest::keyClick(window->txtKod(), Qt::Key_Return);
+        QCOMPARE(Items(window->txtKod()), (QStringList{"21241", "2", "21241"}));
     }
 
     void held_enter_repeats_the_search() {
         const auto window = Open();
-        window->txtKod->setEditText(QStringLiteral("21241"));
+        window->txtKod()->setEditText(QStringLiteral("21241"));
         for (int i = 0; i < 3; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
                             /*autorep=*/i > 0);
-            QApplication::sendEvent(window->txtKod, &press);
+            QApplication::sendEvent(window->txtKod(), &press);
         }
-        QCOMPARE(Items(window->txtKod), (QStringList{"21241", "21241", "21241"}));
-        QCOMPARE(window->mKod->toPlainText(), QStringLiteral("птицеводство яичное"));
+        QCOMPARE(Items(window->txtKod()), (QStringList{"21241", "21241", "21241"}));
+        QCOMPARE(window->mKod()->toPlainText(), QStringLiteral("птицеводство яичное"));
     }
 
     void blank_query_changes_nothing_data() {
@@ -309,15 +315,15 @@ private slots:
         QFETCH(QString, query);
         const auto window = Open();
         Search(*window, QStringLiteral("21241"));
-        window->txtKod->setEditText(query);
-        QTest::keyClick(window->txtKod, Qt::Key_Return);
+        window->txtKod()->setEditText(query);
+        QTest::keyClick(window->txtKod(), Qt::Key_Return);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].kind, BoxKind::Message);
         QCOMPARE(m_boxes[0].caption, QStringLiteral("Quorvin"));
         QCOMPARE(m_boxes[0].text, QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
-        QCOMPARE(Items(window->txtKod), QStringList{"21241"});
-        QCOMPARE(window->mKod->toPlainText(), QStringLiteral("птицеводство яичное"));
-        QCOMPARE(window->mKod1->toPlainText(), QStringLiteral("производство яиц"));
+        QCOMPARE(Items(window->txtKod()), QStringList{"21241"});
+        QCOMPARE(window->mKod()->toPlainText(), QStringLiteral("птицеводство яичное"));
+        QCOMPARE(window->mKod1()->toPlainText(), QStringLiteral("производство яиц"));
     }
 
     void settings_file_after_two_searches() {
@@ -325,7 +331,7 @@ private slots:
         Search(*window, QStringLiteral("21241"));
         Search(*window, QStringLiteral("1, 2"));
         QSignalSpy closed(window.get(), &TfrmMain::FormClosed);
-        QTest::mouseClick(window->Button2, Qt::LeftButton);
+        QTest::mouseClick(window->Button2(), Qt::LeftButton);
         QVERIFY(window->isHidden());
         QCOMPARE(closed.size(), 1);
         QCOMPARE(ReadSettings(), QByteArray("[frmMain]\n"
@@ -378,8 +384,8 @@ private slots:
         if (!file.isEmpty())
             WriteSettings(file);
         const auto window = Open();
-        QCOMPARE(Items(window->txtKod), history);
-        QCOMPARE(window->txtKod->currentText(), QString()); // the list only, not the text
+        QCOMPARE(Items(window->txtKod()), history);
+        QCOMPARE(window->txtKod()->currentText(), QString()); // the list only, not the text
         QVERIFY(m_boxes.isEmpty());
     }
 
@@ -387,11 +393,11 @@ private slots:
         const QByteArray file = "[frmMain.txtKod_Items]\nCount=2147483647\nItem0=21241\nItem1=1\n";
         WriteSettings(file);
         const auto window = Open();
-        QVERIFY(window->txtKod->count() >= 2);
-        QVERIFY(window->txtKod->count() <= 1024 + file.size());
-        QCOMPARE(window->txtKod->itemText(0), QStringLiteral("21241"));
-        QCOMPARE(window->txtKod->itemText(1), QStringLiteral("1"));
-        QCOMPARE(window->txtKod->itemText(window->txtKod->count() - 1), QString());
+        QVERIFY(window->txtKod()->count() >= 2);
+        QVERIFY(window->txtKod()->count() <= 1024 + file.size());
+        QCOMPARE(window->txtKod()->itemText(0), QStringLiteral("21241"));
+        QCOMPARE(window->txtKod()->itemText(1), QStringLiteral("1"));
+        QCOMPARE(window->txtKod()->itemText(window->txtKod()->count() - 1), QString());
     }
 
     void save_data() {
@@ -422,14 +428,14 @@ private slots:
                       "[kept]\nk=v\n");
         {
             auto window = Open();
-            window->txtKod->addItems(history);
+            window->txtKod()->addItems(history);
             window->close();
         }
         const QByteArray section =
             items.isEmpty() ? QByteArray() : "[frmMain.txtKod_Items]\n" + items;
         QCOMPARE(ReadSettings(), "[frmMain]\nFormVersion=0\n[kept]\nk=v\n" + section);
         const auto again = Open();
-        QCOMPARE(Items(again->txtKod), restored);
+        QCOMPARE(Items(again->txtKod()), restored);
     }
 
     void saves_once_per_run() {
@@ -449,7 +455,7 @@ private slots:
         const QByteArray before = ReadSettings();
         {
             TestMain never_shown({});
-            never_shown.txtKod->addItem(QStringLiteral("x"));
+            never_shown.txtKod()->addItem(QStringLiteral("x"));
         }
         QCOMPARE(ReadSettings(), before); // nothing restored, so nothing saved
     }
@@ -464,7 +470,7 @@ private slots:
             auto window = Open();
             Search(*window, QStringLiteral("21241"));
             QSignalSpy closed(window.get(), &TfrmMain::FormClosed);
-            QTest::mouseClick(window->Button2, Qt::LeftButton);
+            QTest::mouseClick(window->Button2(), Qt::LeftButton);
             QVERIFY(window->isHidden());
             QCOMPARE(closed.size(), 1);
         }
@@ -480,7 +486,7 @@ private slots:
             QCOMPARE(m_boxes.size(), 1);
             QCOMPARE(m_boxes[0].kind, BoxKind::Error);
             QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("Unable to read ") + SettingsPath()));
-            QCOMPARE(window->focusWidget(), window->txtKod); // the showing goes on
+            QCOMPARE(window->focusWidget(), window->txtKod()); // the showing goes on
             Search(*window, QStringLiteral("1"));
             window->close();
             QVERIFY(window->isHidden());
@@ -515,44 +521,75 @@ private slots:
         window->hide();
         window->show();
         QCOMPARE(window->aboutShown, aboutShown); // the first showing only
-        QCOMPARE(window->txtKod->count(), 2);
+        QCOMPARE(window->txtKod()->count(), 2);
     }
 
     void buttons_open_the_other_windows() {
-        TfrmWait wait;
-        frmWait = &wait;
-        TfrmTree tree;
-        frmTree = &tree;
-        TfrmInfo info;
-        frmInfo = &info;
-        const auto window = Open();
+        // The program's own wiring; it clears the window pointers however the test ends.
+        const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+        TfrmMain& window = program.Main();
+        window.show();
+        auto* Button3 = Control<QToolButton>(&window, "Button3");
+        auto* PopupMenu1 = Control<QMenu>(&window, "PopupMenu1");
 
-        QTest::mousePress(window->Button3, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(window->PopupMenu1->isVisible());
-        QCOMPARE(window->PopupMenu1->pos(),
-                 window->Button3->mapToGlobal(QPoint(-1, window->Button3->height())));
-        window->PopupMenu1->hide();
-        QTest::mouseRelease(window->Button3, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mousePress(window->Button3, Qt::RightButton, {}, QPoint(5, 5));
-        QVERIFY(!window->PopupMenu1->isVisible());
+        QTest::mousePress(Button3, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(PopupMenu1->isVisible());
+        QCOMPARE(PopupMenu1->pos(), Button3->mapToGlobal(QPoint(-1, Button3->height())));
+        PopupMenu1->hide();
+        QTest::mouseRelease(Button3, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mousePress(Button3, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(!PopupMenu1->isVisible());
 
-        window->N1->trigger();
+        Control<QAction>(&window, "N1")->trigger();
         QVERIFY(TreeByCodes);
-        QVERIFY(tree.isVisible());
-        window->N2->trigger();
+        QVERIFY(program.Tree().isVisible());
+        Control<QAction>(&window, "N2")->trigger();
         QVERIFY(!TreeByCodes);
-        QVERIFY(tree.isVisible());
+        QVERIFY(program.Tree().isVisible());
 
-        QTest::mouseClick(window->Button4, Qt::LeftButton);
-        QVERIFY(info.isVisible());
-        QTest::mouseClick(window->Button5, Qt::LeftButton);
-        QCOMPARE(window->aboutShown, 1);
+        QTest::mouseClick(Control<QToolButton>(&window, "Button4"), Qt::LeftButton);
+        QVERIFY(program.Info().isVisible());
 
-        tree.hide();
-        info.hide();
-        frmTree = nullptr;
-        frmInfo = nullptr;
-        frmWait = nullptr;
+        bool aboutModal = false;
+        QTimer::singleShot(0, &program.About(), [&] {
+            aboutModal = program.About().isVisible() && program.About().isModal();
+            program.About().lblCloseClick();
+        });
+        QTest::mouseClick(Control<QToolButton>(&window, "Button5"), Qt::LeftButton);
+        QVERIFY(aboutModal);
+        QVERIFY(program.About().isHidden());
+    }
+
+    void program_names_its_windows_for_its_run() {
+        {
+            const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+            QCOMPARE(frmMain, &program.Main());
+            QCOMPARE(frmTree, &program.Tree());
+            QCOMPARE(frmWait, &program.Wait());
+            QCOMPARE(frmInfo, &program.Info());
+            QCOMPARE(frmAbout, &program.About());
+            QVERIFY(!TreeByCodes);
+            TreeByCodes = true;
+            for (QWidget* window :
+                 std::initializer_list<QWidget*>{frmMain, frmTree, frmWait, frmInfo, frmAbout})
+                QVERIFY(window->isHidden());
+        }
+        QCOMPARE(frmMain, nullptr);
+        QCOMPARE(frmTree, nullptr);
+        QCOMPARE(frmWait, nullptr);
+        QCOMPARE(frmInfo, nullptr);
+        QCOMPARE(frmAbout, nullptr);
+        QVERIFY(!TreeByCodes);
+    }
+
+    // An import hands the search window new tables; searches use them at once.
+    void new_tables_take_effect_at_once() {
+        const auto window = Open();
+        window->SetTables(okonh::test::MakeTable({{"10000", "отрасль для проверки"}}),
+                          okonh::test::MakeTable({{"10000", "предприятия для проверки"}}));
+        Search(*window, QStringLiteral("1"));
+        QCOMPARE(window->mKod()->toPlainText(), QStringLiteral("отрасль для проверки"));
+        QCOMPARE(window->mKod1()->toPlainText(), QStringLiteral("предприятия для проверки"));
     }
 };
 

@@ -1,14 +1,21 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "Fixture.h"
+#include "about/TToolTipTiming.h"
+#include "about/TfrmAbout.h"
+#include "app/Program.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
 #include "common/TextBridge.h"
+#include "common/TreeByCodes.h"
 #include "main/TfrmMain.h"
 #include "okonh/BranchTree.h"
+#include "okonh/Classifier.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -71,12 +78,10 @@ private slots:
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", m_home.path().toUtf8());
         okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
-        m_main = std::make_unique<TfrmMain>();
-        frmMain = m_main.get();
-        m_tree = std::make_unique<TfrmTree>();
-        frmTree = m_tree.get();
-        m_wait = std::make_unique<TfrmWait>();
-        frmWait = m_wait.get();
+        m_program = std::make_unique<okonh::ui::Program>(QStringList{QStringLiteral("ZELVORA")});
+        m_main = &m_program->Main();
+        m_tree = &m_program->Tree();
+        m_wait = &m_program->Wait();
         okonh::ui::SetMessageHook(
             [this](okonh::ui::BoxKind kind, const QString& caption, const QString& text) {
                 QCOMPARE(kind, okonh::ui::BoxKind::Message);
@@ -85,12 +90,7 @@ private slots:
     }
     void cleanupTestCase() {
         okonh::ui::SetMessageHook(nullptr);
-        frmWait = nullptr;
-        frmTree = nullptr;
-        frmMain = nullptr;
-        m_wait.reset();
-        m_tree.reset();
-        m_main.reset();
+        m_program.reset();
     }
     void cleanup() {
         m_tree->hide();
@@ -101,18 +101,18 @@ private slots:
         Open(true);
         QCOMPARE(m_tree->windowTitle(), QStringLiteral("Дерево отраслей"));
         QCOMPARE(m_tree->frameGeometry().size(), QSize(584, 469));
-        QCOMPARE(m_tree->tv1->indentation(), 19);
-        QCOMPARE(m_tree->tv1->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QCOMPARE(m_tree->Panel1->height(), 22);
-        QCOMPARE(m_tree->Panel1->geometry().bottom(), m_tree->rect().bottom());
-        QCOMPARE(m_tree->tv1->geometry().bottom() + 1, m_tree->Panel1->geometry().top());
-        QCOMPARE(m_tree->Button2->size(), QSize(105, 20));
-        QCOMPARE(m_tree->Button2->text(), QStringLiteral("Закрыть"));
-        QCOMPARE(m_tree->Label1->pos(), QPoint(110, 4));
-        QCOMPARE(m_tree->Label1->text(),
+        QCOMPARE(tv1()->indentation(), 19);
+        QCOMPARE(tv1()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(Panel1()->height(), 22);
+        QCOMPARE(Panel1()->geometry().bottom(), m_tree->rect().bottom());
+        QCOMPARE(tv1()->geometry().bottom() + 1, Panel1()->geometry().top());
+        QCOMPARE(Button2()->size(), QSize(105, 20));
+        QCOMPARE(Button2()->text(), QStringLiteral("Закрыть"));
+        QCOMPARE(Label1()->pos(), QPoint(110, 4));
+        QCOMPARE(Label1()->text(),
                  QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий"));
         // The whole hint is readable on the panel.
-        QVERIFY(m_tree->Label1->geometry().right() < m_tree->Panel1->width());
+        QVERIFY(Label1()->geometry().right() < Panel1()->width());
     }
 
     void top_level_data() {
@@ -130,13 +130,13 @@ private slots:
         QFETCH(QList<int>, leadingValues);
         QFETCH(QString, firstCaption);
         Open(byCodes);
-        QTreeWidget* tv = m_tree->tv1;
+        QTreeWidget* tv = tv1();
         QVERIFY(tv->topLevelItemCount() >= leadingValues.size());
         for (int i = 0; i < leadingValues.size(); ++i)
             QCOMPARE(tv->topLevelItem(i)->data(0, Qt::UserRole).toInt(), leadingValues[i]);
         QCOMPARE(tv->topLevelItem(0)->text(0), firstCaption);
         const okonh::BranchTree core = okonh::BranchTree::Build(
-            m_main->shOKONH, byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+            m_main->Names(), byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
         CompareLevel(tv->invisibleRootItem(), core.Roots(), QString());
     }
 
@@ -150,26 +150,26 @@ private slots:
     void every_level_follows_the_core() {
         QFETCH(bool, byCodes);
         QFETCH(int, firstChildOfIndustry);
-        const TableSwap swap(m_main->shOKONH, okonh::test::MakeTable({
-                                                  {"10000", "промышленность"},
-                                                  {"11000", "электроэнергетика"},
-                                                  {"11100", "электростанции"},
-                                                  {"11110", "атомные электростанции"},
-                                                  {"12000", "топливная промышленность"},
-                                                  {"12100", "нефтедобывающая"},
-                                                  {"12200", "газовая"},
-                                                  {"20000", "сельское хозяйство"},
-                                                  {"21240", "птицеводство"},
-                                                  {"21241", "птицеводство яичное"},
-                                                  {"21242", "бройлерное"},
-                                              }));
+        const TablesReplaced replaced(*m_main, okonh::test::MakeTable({
+                                                   {"10000", "промышленность"},
+                                                   {"11000", "электроэнергетика"},
+                                                   {"11100", "электростанции"},
+                                                   {"11110", "атомные электростанции"},
+                                                   {"12000", "топливная промышленность"},
+                                                   {"12100", "нефтедобывающая"},
+                                                   {"12200", "газовая"},
+                                                   {"20000", "сельское хозяйство"},
+                                                   {"21240", "птицеводство"},
+                                                   {"21241", "птицеводство яичное"},
+                                                   {"21242", "бройлерное"},
+                                               }));
         Open(byCodes);
-        QTreeWidget* tv = m_tree->tv1;
+        QTreeWidget* tv = tv1();
         QCOMPARE(tv->topLevelItemCount(), 2);
         QCOMPARE(tv->topLevelItem(0)->child(0)->data(0, Qt::UserRole).toInt(),
                  firstChildOfIndustry);
         const okonh::BranchTree core = okonh::BranchTree::Build(
-            m_main->shOKONH, byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+            m_main->Names(), byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
         CompareLevel(tv->invisibleRootItem(), core.Roots(), QString());
     }
 
@@ -186,18 +186,18 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, value);
         QFETCH(QString, shown);
-        if (!HasCode(m_main->shOKONH, code.toStdString()))
+        if (!HasCode(m_main->Names(), code.toStdString()))
             QSKIP("the shipped names table has no record for this code yet");
         Open(true);
-        QTreeWidgetItem* item = FindByValue(m_tree->tv1->invisibleRootItem(), value);
+        QTreeWidgetItem* item = FindByValue(tv1()->invisibleRootItem(), value);
         QVERIFY(item != nullptr);
-        m_tree->tv1->scrollToItem(item);
-        const QRect rect = m_tree->tv1->visualItemRect(item);
+        tv1()->scrollToItem(item);
+        const QRect rect = tv1()->visualItemRect(item);
         QVERIFY(rect.isValid());
         // A real double click: the first press picks the node, the second comes as a double click.
-        QTest::mouseClick(m_tree->tv1->viewport(), Qt::LeftButton, {}, rect.center());
-        QTest::mouseDClick(m_tree->tv1->viewport(), Qt::LeftButton, {}, rect.center());
-        QCOMPARE(m_tree->tv1->selectedItems(), QList<QTreeWidgetItem*>{item});
+        QTest::mouseClick(tv1()->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(tv1()->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(tv1()->selectedItems(), QList<QTreeWidgetItem*>{item});
         if (shown.isEmpty())
             QCOMPARE(m_messages, QStringList());
         else
@@ -206,11 +206,11 @@ private slots:
 
     void double_click_without_selection_shows_nothing() {
         Open(true);
-        QTreeWidgetItem* item = FindByValue(m_tree->tv1->invisibleRootItem(), 21241);
+        QTreeWidgetItem* item = FindByValue(tv1()->invisibleRootItem(), 21241);
         QVERIFY(item != nullptr);
         // Current but not selected: the handler must not fall back to the current node.
-        m_tree->tv1->setCurrentItem(item);
-        m_tree->tv1->clearSelection();
+        tv1()->setCurrentItem(item);
+        tv1()->clearSelection();
         m_tree->tv1DblClick();
         QCOMPARE(m_messages, QStringList());
     }
@@ -220,13 +220,13 @@ private slots:
         const QRect anchor = m_main->frameGeometry();
         int insertions = 0;
         const QMetaObject::Connection probe =
-            connect(m_tree->tv1->model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [&] {
+            connect(tv1()->model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [&] {
                 ++insertions;
                 QVERIFY(m_wait->isVisible());
-                QCOMPARE(m_wait->lblMessage->text(), QStringLiteral("Идет построение дерева"));
+                QCOMPARE(lblMessage()->text(), QStringLiteral("Идет построение дерева"));
                 QCOMPARE(m_wait->pos(), QPoint(anchor.left() + (anchor.width() - 394) / 2,
                                                anchor.top() + (anchor.height() - 19) / 2));
-                QVERIFY(!m_tree->tv1->updatesEnabled());
+                QVERIFY(!tv1()->updatesEnabled());
             });
         Open(true);
         disconnect(probe);
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(insertions, 1);
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(!m_wait->isVisible());
-        QVERIFY(m_tree->tv1->updatesEnabled());
+        QVERIFY(tv1()->updatesEnabled());
     }
 
     void reopening_data() {
@@ -247,11 +247,11 @@ private slots:
         QFETCH(bool, closeFirst);
         QFETCH(bool, rebuilt);
         Open(true);
-        QTreeWidget* tv = m_tree->tv1;
+        QTreeWidget* tv = tv1();
         tv->topLevelItem(0)->setData(0, kMarkRole, true);
         const QString byCodesCaption = tv->topLevelItem(0)->text(0);
         if (closeFirst) {
-            QTest::mouseClick(m_tree->Button2, Qt::LeftButton);
+            QTest::mouseClick(Button2(), Qt::LeftButton);
             QVERIFY(!m_tree->isVisible());
         }
         int insertions = 0;
@@ -282,45 +282,63 @@ private slots:
         QTRY_VERIFY(!QToolTip::isVisible());
         Open(true);
         m_tree->resize(windowWidth, m_tree->height());
-        QTreeWidget* tv = m_tree->tv1;
+        QTreeWidget* tv = tv1();
         QTreeWidgetItem* item = tv->topLevelItem(0);
         const QPoint at = tv->visualItemRect(item).center();
-        QHelpEvent help(QEvent::ToolTip, at, tv->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(tv->viewport(), &help);
+        if (!QTest::qWaitForWindowActive(m_tree))
+            QSKIP("the platform does not activate windows, and tooltips are the active window's");
+        // The pointer rests on the node; the program's tooltip timing asks for the tip.
+        const auto* timing =
+            okonh::test::Control<TToolTipTiming>(&m_program->About(), "AppEvents1");
+        QTest::mouseMove(tv->viewport(), at);
+        QCOMPARE(timing->Target(), tv->viewport());
+        QTRY_COMPARE(timing->PendingDelay(), -1);
         QCOMPARE(QToolTip::isVisible(), tipShown);
         if (tipShown)
             QCOMPARE(QToolTip::text(), item->text(0));
     }
 
 private:
-    // Puts a fixture table in place of a shipped one for one test.
-    class TableSwap {
+    // Gives the search window a fixture names table for one test, as an import would; the
+    // tree window reads it through the references it was made with.
+    class TablesReplaced {
     public:
-        TableSwap(okonh::ClassifierTable& slot, okonh::ClassifierTable replacement)
-            : m_slot(slot), m_saved(std::move(slot)) {
-            m_slot = std::move(replacement);
+        TablesReplaced(TfrmMain& main, okonh::ClassifierTable names) : m_main(main) {
+            okonh::ClassifierTable enterprises;
+            okonh::LoadEnterprises(enterprises);
+            m_main.SetTables(std::move(names), std::move(enterprises));
         }
-        ~TableSwap() { m_slot = std::move(m_saved); }
-        TableSwap(const TableSwap&) = delete;
-        TableSwap& operator=(const TableSwap&) = delete;
+        ~TablesReplaced() {
+            okonh::ClassifierTable names;
+            okonh::LoadNames(names);
+            okonh::ClassifierTable enterprises;
+            okonh::LoadEnterprises(enterprises);
+            m_main.SetTables(std::move(names), std::move(enterprises));
+        }
+        TablesReplaced(const TablesReplaced&) = delete;
+        TablesReplaced& operator=(const TablesReplaced&) = delete;
 
     private:
-        okonh::ClassifierTable& m_slot;
-        okonh::ClassifierTable m_saved;
+        TfrmMain& m_main;
     };
 
-    // What the search window's menu does.
+    QTreeWidget* tv1() const { return okonh::test::Control<QTreeWidget>(m_tree, "tv1"); }
+    QWidget* Panel1() const { return okonh::test::Control<QWidget>(m_tree, "Panel1"); }
+    QToolButton* Button2() const { return okonh::test::Control<QToolButton>(m_tree, "Button2"); }
+    QLabel* Label1() const { return okonh::test::Control<QLabel>(m_tree, "Label1"); }
+    QLabel* lblMessage() const { return okonh::test::Control<QLabel>(m_wait, "lblMessage"); }
+
+    // Through the search window's menu.
     void Open(bool byCodes) {
-        TreeByCodes = byCodes;
-        m_tree->show();
-        m_tree->raise();
-        m_tree->activateWindow();
+        okonh::test::Control<QAction>(m_main, byCodes ? "N1" : "N2")->trigger();
+        QCOMPARE(TreeByCodes, byCodes);
     }
 
     QTemporaryDir m_home;
-    std::unique_ptr<TfrmMain> m_main;
-    std::unique_ptr<TfrmTree> m_tree;
-    std::unique_ptr<TfrmWait> m_wait;
+    std::unique_ptr<okonh::ui::Program> m_program;
+    TfrmMain* m_main = nullptr;
+    TfrmTree* m_tree = nullptr;
+    TfrmWait* m_wait = nullptr;
     QStringList m_messages;
 };
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "Controls.h"
 #include "wait/TfrmWait.h"
 
 #include <QFrame>
@@ -49,14 +50,14 @@ private slots:
     }
 
     void strip_looks_right() {
-        QCOMPARE(m_wait->lblMessage->text(), QStringLiteral("Подождите, идет обработка"));
+        QCOMPARE(lblMessage()->text(), QStringLiteral("Подождите, идет обработка"));
         const Qt::WindowFlags flags = m_wait->windowFlags();
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(m_wait->size(), QSize(394, 19));
-        QCOMPARE(m_wait->lblMessage->geometry(), QRect(1, 1, 392, 17));
-        QVERIFY(m_wait->lblMessage->font().bold());
-        QCOMPARE(m_wait->lblMessage->font().pixelSize(), 13);
+        QCOMPARE(lblMessage()->geometry(), QRect(1, 1, 392, 17));
+        QVERIFY(lblMessage()->font().bold());
+        QCOMPARE(lblMessage()->font().pixelSize(), 13);
 
         const QImage image = m_wait->grab().toImage();
         QCOMPARE(image.size(), QSize(394, 19) * image.devicePixelRatio());
@@ -119,7 +120,7 @@ private slots:
         m_anchor->setGeometry(600, 500, 200, 100);
         ShowWait(QStringLiteral("второе"), m_anchor.get());
         QCOMPARE(m_wait->pos(), placed);
-        QCOMPARE(m_wait->lblMessage->text(), QStringLiteral("второе"));
+        QCOMPARE(lblMessage()->text(), QStringLiteral("второе"));
 
         HideWait();
         QVERIFY(!m_wait->isVisible());
@@ -129,7 +130,7 @@ private slots:
     }
 
     void strip_is_painted_before_show_returns() {
-        PaintProbe probe(m_wait->lblMessage);
+        PaintProbe probe(lblMessage());
         m_anchor->setGeometry(100, 200, 393, 256);
         // No event loop runs after the call: whatever is on screen was painted inside it.
         ShowWait(QStringLiteral("Идет построение дерева"), m_anchor.get());
@@ -145,6 +146,8 @@ private slots:
 
 private:
     std::unique_ptr<TfrmWait> m_wait;
+    QFrame* Shape1() const { return okonh::test::Control<QFrame>(m_wait.get(), "Shape1"); }
+    QLabel* lblMessage() const { return okonh::test::Control<QLabel>(m_wait.get(), "lblMessage"); }
     std::unique_ptr<QWidget> m_anchor;
 };
 

@@ -1,0 +1,43 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+class TfrmAbout;
+class TfrmInfo;
+class TfrmMain;
+class TfrmTree;
+class TfrmWait;
+
+namespace okonh::ui {
+
+// The program's five windows, made hidden in start-up order (search, tree, wait, information,
+// About) and wired together: each is given what it uses when it is made, and the search
+// window's requests open the others. Sets frmMain, frmTree, frmWait, frmInfo, frmAbout and
+// TreeByCodes for the run and clears them when it goes, before the windows are destroyed in the
+// reverse order. One at a time; needs the application object.
+class Program {
+public:
+    // `arguments`: the program's arguments after its name, for the start-up switch.
+    explicit Program(QStringList arguments);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    TfrmMain& Main() const { return *m_main; }
+    TfrmTree& Tree() const { return *m_tree; }
+    TfrmWait& Wait() const { return *m_wait; }
+    TfrmInfo& Info() const { return *m_info; }
+    TfrmAbout& About() const { return *m_about; }
+
+private:
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmTree> m_tree;
+    std::unique_ptr<TfrmWait> m_wait;
+    std::unique_ptr<TfrmInfo> m_info;
+    std::unique_ptr<TfrmAbout> m_about;
+};
+
+} // namespace okonh::ui
