@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-// Renders the program's SVG icon to a square PNG for icon themes that want fixed sizes.
-//   okonh-render-icon IN.svg OUT.png SIZE
+// Renders one of the program's SVG pictures to a PNG of a fixed size: the icon for icon themes
+// that want fixed sizes, and the pictures the windows show, so that the program draws no vector
+// graphics at run time.
+//   okonh-render-icon IN.svg OUT.png SIZE | WIDTHxHEIGHT
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -14,10 +16,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    bool sizeOk = false;
-    const int size = args.size() == 4 ? args[3].toInt(&sizeOk) : 0;
-    if (!sizeOk || size < 1 || size > 4096) {
-        std::fprintf(stderr, "usage: okonh-render-icon IN.svg OUT.png SIZE (1 to 4096)\n");
+    const QStringList sides = args.size() == 4 ? args[3].split(QLatin1Char('x')) : QStringList();
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = sides.size() == 1 || sides.size() == 2 ? sides.first().toInt(&widthOk) : 0;
+    const int height = sides.size() == 2 ? sides.last().toInt(&heightOk) : width;
+    if (sides.size() == 1)
+        heightOk = widthOk;
+    if (!widthOk || !heightOk || width < 1 || width > 4096 || height < 1 || height > 4096) {
+        std::fprintf(stderr,
+                     "usage: okonh-render-icon IN.svg OUT.png SIZE | WIDTHxHEIGHT (1 to 4096)\n");
         return 2;
     }
     QSvgRenderer svg(args[1]);
@@ -25,7 +33,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "okonh-render-icon: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |

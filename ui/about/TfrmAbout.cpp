@@ -3,9 +3,9 @@
 #include "about/TfrmAbout.h"
 
 #include "about/THotLabel.h"
+#include "about/TImage.h"
 #include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TSvgPicture.h"
 #include "about/TToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "mouse/Mouse.h"
@@ -48,8 +48,8 @@ void Paint(QLabel* label) {
     label->setPalette(palette);
 }
 
-TSvgPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
-    auto* picture = new TSvgPicture(QStringLiteral(":/pictures/%1.svg").arg(name), parent);
+TImage* Picture(const QString& name, const QRect& place, QWidget* parent) {
+    auto* picture = new TImage(name, parent);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -88,7 +88,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
     imgProduct2->setObjectName(QStringLiteral("imgProduct2"));
     imgProduct3 = Picture(QStringLiteral("about-product3"), {110, 62, 30, 30}, this);
     imgProduct3->setObjectName(QStringLiteral("imgProduct3"));
-    for (TSvgPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
+    for (TImage* icon : {imgProduct1, imgProduct2, imgProduct3})
         icon->hide();
 
     Label2 = new QLabel(maker.credits.join(QLatin1Char('\n')), this);

@@ -9,7 +9,7 @@ class QEventLoop;
 class QLabel;
 class THotLabel;
 class TShadowLabel;
-class TSvgPicture;
+class TImage;
 class TToolTipTiming;
 
 // The borderless About picture with credits and the maker's links, also the start-up screen.
@@ -50,9 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TSvgPicture* Image1;
-    TSvgPicture* imgClose;
-    TSvgPicture* imgCloseA;
+    TImage* Image1;
+    TImage* imgClose;
+    TImage* imgCloseA;
     THotLabel* lblClose;
     QLabel* Label2;
     QLabel* Label3;
@@ -61,9 +61,9 @@ private:
     THotLabel* lblProduct1;
     THotLabel* lblProduct2;
     THotLabel* lblProduct3;
-    TSvgPicture* imgProduct1;
-    TSvgPicture* imgProduct2;
-    TSvgPicture* imgProduct3;
+    TImage* imgProduct1;
+    TImage* imgProduct2;
+    TImage* imgProduct3;
     TToolTipTiming* AppEvents1;
 
     QPoint m_down;

@@ -6,16 +6,18 @@
 
 namespace okonh::ui {
 
-QIcon SvgIcon(const QString& name, int size) {
-    const QString path = QStringLiteral(":/pictures/") + name;
+QIcon PictureIcon(const QString& name, int size) {
+    const QString path = QStringLiteral(":/pictures/%1.png").arg(name);
+    const QString dense = QStringLiteral(":/pictures/%1-2x.png").arg(name);
     if (!QFile::exists(path))
         return {};
-    // The vector icon engine draws at the size and density asked for, when first painted,
-    // so start-up renders nothing and high-density screens get a sharp picture.
+    // Given their sizes, the files are read only when a size is first painted.
     QIcon icon;
-    icon.addFile(path, QSize(size, size), QIcon::Normal);
     // The style would otherwise tint a selected item's picture.
-    icon.addFile(path, QSize(size, size), QIcon::Selected);
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Selected}) {
+        icon.addFile(path, QSize(size, size), mode);
+        icon.addFile(dense, QSize(2 * size, 2 * size), mode);
+    }
     return icon;
 }
 

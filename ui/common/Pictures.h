@@ -7,9 +7,10 @@
 
 namespace okonh::ui {
 
-// An icon drawn from one of the program's vector pictures (":/pictures/<name>"), at `size`
-// pixels or whatever the screen asks for; the same picture when selected.
-// Null when the picture is missing.
-QIcon SvgIcon(const QString& name, int size);
+// An icon from one of the program's pictures, rendered at build time at `size` pixels
+// (":/pictures/<name>.png") and at twice that for screens of higher density
+// (":/pictures/<name>-2x.png"); the same picture when selected. Nothing is read until the icon
+// is first painted. Null when the picture is missing.
+QIcon PictureIcon(const QString& name, int size);
 
 } // namespace okonh::ui

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 #include "about/THotLabel.h"
+#include "about/TImage.h"
 #include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TSvgPicture.h"
 #include "about/TToolTipTiming.h"
 #include "about/TfrmAbout.h"
 #include "mouse/Mouse.h"
@@ -103,7 +103,7 @@ private slots:
         else
             QCOMPARE(control->size(), control->sizeHint());
         QCOMPARE(!control->isHidden(), shown);
-        if (const auto* picture = qobject_cast<TSvgPicture*>(control))
+        if (const auto* picture = qobject_cast<TImage*>(control))
             QVERIFY(picture->IsValid());
         if (const auto* hot = qobject_cast<THotLabel*>(control))
             QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
@@ -229,12 +229,12 @@ private slots:
     void badge_shows_its_icon_under_the_pointer() {
         QFETCH(int, badge);
         THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
-        TSvgPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
+        TImage* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
         Enter(badges[badge]);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(!icons[i]->isHidden(), i == badge);
         Leave(badges[badge]);
-        for (TSvgPicture* icon : icons)
+        for (TImage* icon : icons)
             QVERIFY(icon->isHidden());
     }
 
@@ -362,15 +362,9 @@ private slots:
 
 private:
     std::unique_ptr<TfrmAbout> m_about;
-    TSvgPicture* Image1() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "Image1");
-    }
-    TSvgPicture* imgClose() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgClose");
-    }
-    TSvgPicture* imgCloseA() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgCloseA");
-    }
+    TImage* Image1() const { return okonh::test::Control<TImage>(m_about.get(), "Image1"); }
+    TImage* imgClose() const { return okonh::test::Control<TImage>(m_about.get(), "imgClose"); }
+    TImage* imgCloseA() const { return okonh::test::Control<TImage>(m_about.get(), "imgCloseA"); }
     THotLabel* lblClose() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblClose");
     }
@@ -391,14 +385,14 @@ private:
     THotLabel* lblProduct3() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct3");
     }
-    TSvgPicture* imgProduct1() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct1");
+    TImage* imgProduct1() const {
+        return okonh::test::Control<TImage>(m_about.get(), "imgProduct1");
     }
-    TSvgPicture* imgProduct2() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct2");
+    TImage* imgProduct2() const {
+        return okonh::test::Control<TImage>(m_about.get(), "imgProduct2");
     }
-    TSvgPicture* imgProduct3() const {
-        return okonh::test::Control<TSvgPicture>(m_about.get(), "imgProduct3");
+    TImage* imgProduct3() const {
+        return okonh::test::Control<TImage>(m_about.get(), "imgProduct3");
     }
     TToolTipTiming* AppEvents1() const {
         return okonh::test::Control<TToolTipTiming>(m_about.get(), "AppEvents1");

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "about/TImage.h"
+
+#include <QPainter>
+
+TImage::TImage(const QString& name, QWidget* parent) : QWidget(parent), m_name(name) {}
+
+const QPixmap& TImage::Loaded(bool dense) const {
+    const int i = dense ? 1 : 0;
+    if (!m_loaded[i]) {
+        m_loaded[i] = true;
+        m_pixmap[i].load(QStringLiteral(":/pictures/%1%2.png")
+                             .arg(m_name, dense ? QStringLiteral("-2x") : QString()));
+    }
+    return m_pixmap[i];
+}
+
+bool TImage::IsValid() const {
+    return !Loaded(false).isNull() && !Loaded(true).isNull();
+}
+
+void TImage::paintEvent(QPaintEvent* /*event*/) {
+    const QPixmap& pixmap = Loaded(devicePixelRatioF() > 1.0);
+    if (pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), pixmap);
+}
