@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "about/TImage.h"
 
+#include "common/Pictures.h"
+
 #include <QPainter>
 
 TImage::TImage(const QString& name, QWidget* parent) : QWidget(parent), m_name(name) {}
@@ -10,8 +12,7 @@ const QPixmap& TImage::Loaded(bool dense) const {
     const int i = dense ? 1 : 0;
     if (!m_loaded[i]) {
         m_loaded[i] = true;
-        m_pixmap[i].load(QStringLiteral(":/pictures/%1%2.png")
-                             .arg(m_name, dense ? QStringLiteral("-2x") : QString()));
+        m_pixmap[i] = okonh::ui::LoadPicture(m_name, dense);
     }
     return m_pixmap[i];
 }

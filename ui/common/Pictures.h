@@ -3,14 +3,18 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 namespace okonh::ui {
 
-// An icon from one of the program's pictures, rendered at build time at `size` pixels
-// (":/pictures/<name>.png") and at twice that for screens of higher density
-// (":/pictures/<name>-2x.png"); the same picture when selected. Nothing is read until the icon
-// is first painted. Null when the picture is missing.
-QIcon PictureIcon(const QString& name, int size);
+// One of the program's pictures, rendered at build time at the size a window shows it
+// (":/pictures/<name>.png") or, `dense`, at twice that for screens of higher density
+// (":/pictures/<name>-2x.png"). Null when missing.
+QPixmap LoadPicture(const QString& name, bool dense);
+
+// An icon of both renderings of a picture; the same picture when selected. Null when the
+// picture is missing.
+QIcon PictureIcon(const QString& name);
 
 } // namespace okonh::ui

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QToolButton>
 #include <utility>
 
@@ -70,12 +71,22 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(okonh::ui::PictureIcon(picture, 24));
+    button->setIcon(okonh::ui::PictureIcon(picture));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tip);
     button->setGeometry(geometry);
     return button;
 }
+
+// The history as the query box's list: texts only, chosen but never edited in the list.
+class HistoryModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+};
 
 } // namespace
 
@@ -87,7 +98,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvin"));
-    setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh"), 64));
+    setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh")));
     setFixedSize(385, 227);
     // The layout is in pixels; a font of this size fits the labels and boxes.
     QFont small = font();
@@ -98,6 +109,9 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
 
     txtKod = new QComboBox(this);
     txtKod->setObjectName(QStringLiteral("txtKod"));
+    // A list of plain texts: a history of thousands of searches is restored in one step, where
+    // the default model would make an item object for each.
+    txtKod->setModel(new HistoryModel(txtKod));
     txtKod->setEditable(true);
     // The history is written by the search alone, and a completion must never change the
     // typed codes.
@@ -110,7 +124,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("Поиск"));
-    Button1->setIcon(okonh::ui::PictureIcon(QStringLiteral("main-search"), 16));
+    Button1->setIcon(okonh::ui::PictureIcon(QStringLiteral("main-search")));
     Button1->setIconSize(QSize(16, 16));
     Button1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Button1->setFocusPolicy(Qt::NoFocus);
@@ -293,8 +307,7 @@ void TfrmMain::RestoreHistory() {
     for (const std::string& item : result.items)
         items.push_back(okonh::ui::FromCore(item));
     const QString typed = txtKod->currentText();
-    txtKod->clear();
-    txtKod->addItems(items);
+    static_cast<QStringListModel*>(txtKod->model())->setStringList(items);
     // The list changes, not the text in the box.
     txtKod->setCurrentIndex(-1);
     txtKod->setEditText(typed);

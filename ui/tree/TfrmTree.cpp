@@ -84,7 +84,7 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
 
-    ImageList1.push_back(okonh::ui::PictureIcon(QStringLiteral("tree-node"), kPictureSize));
+    ImageList1.push_back(okonh::ui::PictureIcon(QStringLiteral("tree-node")));
 
     tv1 = new QTreeWidget(this);
     tv1->setObjectName(QStringLiteral("tv1"));
