@@ -11,6 +11,7 @@
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QFont>
 #include <QHideEvent>
@@ -67,6 +68,14 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
+    // Made with the window: it sets the tooltip timing of the whole program.
+    AppEvents1 = new TToolTipTiming(this);
+    AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
+
+void TfrmAbout::MakeControls() {
     const TMakerInfo& maker = MakerInfo();
 
     Image1 = Picture(QStringLiteral("about-background"), rect(), this);
@@ -154,10 +163,22 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
     connect(lblClose, &THotLabel::MouseEnter, this, &TfrmAbout::lblCloseMouseEnter);
     connect(lblClose, &THotLabel::MouseLeave, this, &TfrmAbout::lblCloseMouseLeave);
     connect(lblClose, &THotLabel::Click, this, &TfrmAbout::lblCloseClick);
-
-    AppEvents1 = new TToolTipTiming(this);
-    AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
     okonh::ui::NameControls(this);
+}
+
+bool TfrmAbout::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QWidget::event(event);
 }
 
 TfrmAbout::~TfrmAbout() {

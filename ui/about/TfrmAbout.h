@@ -45,29 +45,33 @@ protected:
     void lblSiteMouseEnter(QLabel* sender);
     void lblSiteMouseLeave(QLabel* sender);
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    TImage* Image1;
-    TImage* imgClose;
-    TImage* imgCloseA;
-    THotLabel* lblClose;
-    QLabel* Label2;
-    QLabel* Label3;
-    TShadowLabel* lblSite;
-    TShadowLabel* RxLabel1;
-    THotLabel* lblProduct1;
-    THotLabel* lblProduct2;
-    THotLabel* lblProduct3;
-    TImage* imgProduct1;
-    TImage* imgProduct2;
-    TImage* imgProduct3;
-    TToolTipTiming* AppEvents1;
+    void MakeControls();
+
+    TImage* Image1 = nullptr;
+    TImage* imgClose = nullptr;
+    TImage* imgCloseA = nullptr;
+    THotLabel* lblClose = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    TShadowLabel* lblSite = nullptr;
+    TShadowLabel* RxLabel1 = nullptr;
+    THotLabel* lblProduct1 = nullptr;
+    THotLabel* lblProduct2 = nullptr;
+    THotLabel* lblProduct3 = nullptr;
+    TImage* imgProduct1 = nullptr;
+    TImage* imgProduct2 = nullptr;
+    TImage* imgProduct3 = nullptr;
+    TToolTipTiming* AppEvents1 = nullptr;
 
     QPoint m_down;
     bool m_placed = false;
+    bool m_made = false;
     QEventLoop* m_modal = nullptr;
 };
 

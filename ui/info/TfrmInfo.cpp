@@ -7,6 +7,7 @@
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -54,7 +55,11 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Информация об ОКОНХ"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
 
+void TfrmInfo::MakeControls() {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -91,6 +96,21 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFocusProxy(Memo1);
     Memo1->setAccessibleName(windowTitle());
     okonh::ui::NameControls(this);
+}
+
+bool TfrmInfo::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TfrmInfo::Button1Click() {

@@ -20,15 +20,19 @@ public slots:
 protected:
     void FormShow();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QPlainTextEdit* Memo1;
-    QFrame* Panel1;
-    QToolButton* Button2;
+    void MakeControls();
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* Button2 = nullptr;
 
     bool m_placed = false;
+    bool m_made = false;
 };
 
 extern TfrmInfo* frmInfo;

@@ -83,7 +83,11 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     setWindowTitle(QStringLiteral("Дерево отраслей"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
 
+void TfrmTree::MakeControls() {
     ImageList1.push_back(okonh::ui::PictureIcon(QStringLiteral("tree-node")));
 
     tv1 = new QTreeWidget(this);
@@ -135,6 +139,21 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
     connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
     okonh::ui::NameControls(this);
+}
+
+bool TfrmTree::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TfrmTree::FormShow() {

@@ -35,25 +35,28 @@ public slots:
 protected:
     void FormShow();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeControls();
     void FillTree();
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
-    QTreeWidget* tv1;
+    QTreeWidget* tv1 = nullptr;
     QList<QIcon> ImageList1; // the one node picture
-    QFrame* Panel1;
-    QToolButton* Button2;
-    QLabel* Label1;
+    QFrame* Panel1 = nullptr;
+    QToolButton* Button2 = nullptr;
+    QLabel* Label1 = nullptr;
 
     const okonh::ClassifierTable& m_names;
     const okonh::ClassifierTable& m_enterprises;
     QPointer<QWidget> m_anchor;
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
+    bool m_made = false;
 };
 
 extern TfrmTree* frmTree;

@@ -94,7 +94,7 @@ private slots:
         QFETCH(QPoint, place);
         QFETCH(QSize, size);
         QFETCH(bool, shown);
-        auto* control = m_about->findChild<QWidget*>(name);
+        auto* control = okonh::test::Control<QWidget>(m_about.get(), qPrintable(name));
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget(), m_about.get());
         QCOMPARE(control->pos(), place);
@@ -122,7 +122,7 @@ private slots:
     void tooltips() {
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        QCOMPARE(m_about->findChild<QWidget*>(name)->toolTip(), tip);
+        QCOMPARE(okonh::test::Control<QWidget>(m_about.get(), qPrintable(name))->toolTip(), tip);
     }
 
     void badge_tooltips_name_the_product_then_call_to_click() {
@@ -245,7 +245,7 @@ private slots:
     }
     void links_underline_under_the_pointer() {
         QFETCH(QString, name);
-        auto* link = m_about->findChild<TShadowLabel*>(name);
+        auto* link = okonh::test::Control<TShadowLabel>(m_about.get(), qPrintable(name));
         auto* other = link == lblSite() ? RxLabel1() : lblSite();
         Enter(link);
         QVERIFY(link->font().underline());
@@ -272,7 +272,7 @@ private slots:
     void links_ask_the_shell() {
         QFETCH(QString, name);
         QFETCH(QString, address);
-        auto* link = m_about->findChild<THotLabel*>(name);
+        auto* link = okonh::test::Control<THotLabel>(m_about.get(), qPrintable(name));
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toString(QUrl::FullyEncoded), address);
