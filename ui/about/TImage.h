@@ -7,8 +7,8 @@
 #include <QWidget>
 
 // A picture stretched to fill the widget, as the designer's image control shows it. `name` is
-// one of the program's pictures (":/pictures/<name>.png", with "<name>-2x.png" for screens of
-// higher density), rendered at build time at the size the window shows it.
+// one of the program's pictures (see LoadPicture), rendered at build time at the size the window
+// shows it and at twice that for screens of higher density.
 class TImage : public QWidget {
     Q_OBJECT
 public:

@@ -2,15 +2,19 @@
 // SPDX-License-Identifier: MIT
 #include "common/Pictures.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 
 namespace okonh::ui {
 
 QPixmap LoadPicture(const QString& name, bool dense) {
-    QImageReader reader(
-        QStringLiteral(":/pictures/%1%2.png").arg(name, dense ? QStringLiteral("-2x") : QString()),
-        "png");
+    const QString base = QStringLiteral(":/pictures/") + name +
+                         (dense ? QStringLiteral("-2x") : QString()) + QLatin1Char('.');
+    // Opaque pictures are kept as BMP, the others as PNG.
+    const bool bmp = QFile::exists(base + QLatin1String("bmp"));
+    QImageReader reader(base + QLatin1String(bmp ? "bmp" : "png"), bmp ? "bmp" : "png");
     // Otherwise the reader loads every image format plugin (the SVG one with the SVG library)
     // to ask whether it would rather read the file, even when the format is given.
     reader.setAutoDetectImageFormat(false);
@@ -19,7 +23,8 @@ QPixmap LoadPicture(const QString& name, bool dense) {
 
 QIcon PictureIcon(const QString& name) {
     const QPixmap normal = LoadPicture(name, false);
-    const QPixmap dense = LoadPicture(name, true);
+    // As QIcon::addFile takes a file's "@2x" twin: only where a screen is dense enough to use it.
+    const QPixmap dense = qApp->devicePixelRatio() > 1.0 ? LoadPicture(name, true) : QPixmap();
     if (normal.isNull())
         return {};
     QIcon icon;

@@ -9,12 +9,12 @@
 namespace okonh::ui {
 
 // One of the program's pictures, rendered at build time at the size a window shows it
-// (":/pictures/<name>.png") or, `dense`, at twice that for screens of higher density
-// (":/pictures/<name>-2x.png"). Null when missing.
+// (":/pictures/<name>.png", or .bmp for an opaque one) or, `dense`, at twice that for screens
+// of higher density (":/pictures/<name>-2x.png" or .bmp). Null when missing.
 QPixmap LoadPicture(const QString& name, bool dense);
 
-// An icon of both renderings of a picture; the same picture when selected. Null when the
-// picture is missing.
+// An icon of a picture, with its rendering for dense screens where the program has such a
+// screen; the same picture when selected. Null when the picture is missing.
 QIcon PictureIcon(const QString& name);
 
 } // namespace okonh::ui
