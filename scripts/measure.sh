@@ -54,8 +54,10 @@ awk 'BEGIN {
     for (i = 0; i < 10000; i++) printf "Item%d=%05d, %d\r\n", i, (i * 7919) % 100000, i % 97
 }' >"$work/history/zvOKONH"
 
-# One launch: prints "<microseconds to paint> <peak KiB>". The clock starts in this shell just
-# before the fork, with no program of its own (date, time) in between.
+# One launch: prints "<microseconds to paint> <peak KiB> <processor microseconds>". The clock
+# starts in this shell just before the fork, with no program of its own (date, time) in
+# between. Processor time is what the process itself used up to its first paint: on a machine
+# busy with other work the wall clock also counts the waits for a processor.
 launch() {
     local platform=$1 watched=$2 config=$3
     shift 3
@@ -68,11 +70,15 @@ launch() {
         echo "$out" >&2
         return 1
     }
-    local painted peak
+    local painted peak cpu
     painted=$(sed -n 's/^painted //p' <<<"$out")
     peak=$(sed -n 's/^peak //p' <<<"$out")
-    [ -n "$painted" ] && [ -n "$peak" ] || { echo "measure.sh: no paint seen from $*: $out" >&2; return 1; }
-    echo "$((painted / 1000 - start)) $peak"
+    cpu=$(sed -n 's/^cpu //p' <<<"$out")
+    [ -n "$painted" ] && [ -n "$peak" ] && [ -n "$cpu" ] || {
+        echo "measure.sh: no paint seen from $*: $out" >&2
+        return 1
+    }
+    echo "$((painted / 1000 - start)) $peak $((cpu / 1000))"
 }
 
 # Reads numbers, one a line; prints "median q1 q3 min max".
@@ -91,7 +97,7 @@ mib() { awk -v kib="$1" 'BEGIN { printf "%.1f", kib / 1024 }'; }
 column() { cut -d' ' -f"$1" "$2"; }
 # Run by run, the first file's figure over the second's.
 ratios() { paste -d' ' <(column "$1" "$2") <(column "$1" "$3") | awk '{ printf "%.4f\n", $1 / $2 }'; }
-differences() { paste -d' ' <(column 1 "$1") <(column 1 "$2") | awk '{ printf "%.1f\n", ($1 - $2) / 1000 }'; }
+differences() { paste -d' ' <(column "$1" "$2") <(column "$1" "$3") | awk '{ printf "%.1f\n", ($1 - $2) / 1000 }'; }
 
 # Each program is paired with the floor launched just before it, so that a drift of the machine
 # falls on both sides of a ratio; the two start paths alternate.
@@ -110,27 +116,29 @@ measure_platform() {
         launch "$platform" floor "$work/config" "$label" >>"$work/label2.$platform"
         launch "$platform" frmAbout "$work/config" "$gui" >>"$work/about.$platform"
     done
-    local q l a b
-    q=$(column 1 "$work/quick.$platform" | stats | cut -d' ' -f1)
-    a=$(column 1 "$work/about.$platform" | stats | cut -d' ' -f1)
+    local f l
+    median_of() { column "$1" "$2" | stats | cut -d' ' -f1; }
+    printf '%-9s load average %s\n' "$platform" "$(cut -d' ' -f1-3 /proc/loadavg)"
     l=$(cat "$work/label.$platform" "$work/label2.$platform" | cut -d' ' -f1 | stats | cut -d' ' -f1)
-    b=$(column 1 "$work/bare.$platform" | stats | cut -d' ' -f1)
     printf '%-9s medians to first paint: floor %s ms, floor with a label %s ms, okonh-gui ZELVORA %s ms, okonh-gui with the About window %s ms\n' \
-        "$platform" "$(ms "$b")" "$(ms "$l")" "$(ms "$q")" "$(ms "$a")"
-    printf '%-9s start-up ZELVORA / floor with a label, paired: %s (target 1.2)\n' \
-        "$platform" "$(ratios 1 "$work/quick.$platform" "$work/label.$platform" | spread %.2f)"
-    printf '%-9s start-up About window first / floor with a label, paired: %s (target 1.2)\n' \
-        "$platform" "$(ratios 1 "$work/about.$platform" "$work/label2.$platform" | spread %.2f)"
-    printf '%-9s a history of 10 000 entries adds, paired: %s ms (target 10)\n' \
-        "$platform" "$(differences "$work/history.$platform" "$work/quick.$platform" | spread %.1f)"
-    printf '%-9s start-up ZELVORA / empty floor, paired: %s\n' \
-        "$platform" "$(ratios 1 "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
-    q=$(column 2 "$work/quick.$platform" | stats | cut -d' ' -f1)
-    a=$(column 2 "$work/about.$platform" | stats | cut -d' ' -f1)
-    l=$(column 2 "$work/label.$platform" | stats | cut -d' ' -f1)
-    b=$(column 2 "$work/bare.$platform" | stats | cut -d' ' -f1)
+        "$platform" "$(ms "$(median_of 1 "$work/bare.$platform")")" "$(ms "$l")" \
+        "$(ms "$(median_of 1 "$work/quick.$platform")")" "$(ms "$(median_of 1 "$work/about.$platform")")"
+    # Column 1 is the wall clock, column 3 the processor time.
+    for f in 1 3; do
+        local what=wall
+        [ "$f" = 1 ] || what=processor
+        printf '%-9s %-9s ZELVORA / floor with a label, paired: %s (target 1.2)\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/quick.$platform" "$work/label.$platform" | spread %.2f)"
+        printf '%-9s %-9s About window first / floor with a label, paired: %s (target 1.2)\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/about.$platform" "$work/label2.$platform" | spread %.2f)"
+        printf '%-9s %-9s a history of 10 000 entries adds, paired: %s ms (target 10)\n' "$platform" "$what" \
+            "$(differences "$f" "$work/history.$platform" "$work/quick.$platform" | spread %.1f)"
+        printf '%-9s %-9s ZELVORA / empty floor, paired: %s\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
+    done
     printf '%-9s peak resident memory: okonh-gui ZELVORA %s MiB, About window first %s MiB, floor %s MiB, floor with a label %s MiB\n' \
-        "$platform" "$(mib "$q")" "$(mib "$a")" "$(mib "$b")" "$(mib "$l")"
+        "$platform" "$(mib "$(median_of 2 "$work/quick.$platform")")" "$(mib "$(median_of 2 "$work/about.$platform")")" \
+        "$(mib "$(median_of 2 "$work/bare.$platform")")" "$(mib "$(median_of 2 "$work/label.$platform")")"
     printf '%-9s peak memory ZELVORA / empty floor, paired: %s (target 1.5)\n' \
         "$platform" "$(ratios 2 "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
 }

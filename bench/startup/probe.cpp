@@ -11,10 +11,14 @@
 
 // Loaded by Qt into the program under measurement (QT_QPA_GENERIC_PLUGINS=okonhprobe): on the
 // first paint of the window named in OKONH_PROBE_WINDOW (object name or class name) it prints
-// "painted <CLOCK_REALTIME in ns>" and "peak <KiB>", the resident high-water mark, and ends the
-// process at once, so that nothing after the first paint (saving settings, tearing down) is
-// counted.
+// "painted <CLOCK_REALTIME in ns>", "cpu <ns>", the processor time the process has used, and
+// "peak <KiB>", the resident high-water mark, and ends the process at once, so that nothing after
+// the first paint (saving settings, tearing down) is counted.
 namespace {
+
+long long Nanoseconds(const timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
 
 long PeakResidentKiB() {
     long kib = -1;
@@ -40,9 +44,10 @@ public:
             QTimer::singleShot(0, [] {
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
-                std::printf("painted %lld\npeak %ld\n",
-                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                            PeakResidentKiB());
+                timespec cpu{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                std::printf("painted %lld\ncpu %lld\npeak %ld\n", Nanoseconds(now),
+                            Nanoseconds(cpu), PeakResidentKiB());
                 std::fflush(stdout);
                 _exit(0);
             });
