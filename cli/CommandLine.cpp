@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "ImportCommand.h"
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataReport.h"
@@ -21,6 +22,8 @@ constexpr const char* kHelp =
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
     "       okonh --tree codes|names\n"
     "       okonh --data-report | --help | --version\n"
+    "       okonh --import [--dry-run] [IMPORT OPTION]... FILE...\n"
+    "       okonh --forget-import\n"
     "\n"
     "Looks up OKONH codes. The words of QUERY, joined by one blank, form the query: one code,\n"
     "a partial code (1 stands for 10000) or a list of codes with any separators.\n"
@@ -30,7 +33,8 @@ constexpr const char* kHelp =
     "  --enterprises   print only the kinds of enterprises\n"
     "  --json          print {\"query\", \"names\", \"enterprises\"} as one JSON object\n"
     "  --tree VIEW     print the branch tree by codes or by names, two blanks of indent a level\n"
-    "  --data-report   print how complete the compiled-in classifier is\n"
+    "  --data-report   print which tables are in use, where they come from and how complete\n"
+    "                  they are\n"
     "  --help          print this help\n"
     "  --version       print the version\n";
 
@@ -88,6 +92,8 @@ std::string JsonString(const std::string& utf8) {
 namespace {
 
 int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (IsImportCommand(args))
+        return RunImportCommand(args, out, err);
     Output output = Output::Both;
     bool outputChosen = false;
     std::vector<std::string> words;
@@ -101,14 +107,13 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp;
+            out << kHelp << kImportHelp;
             return 0;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";
             return 0;
         } else if (arg == "--data-report") {
-            out << DataReport(CompiledNames(), CompiledEnterprises(),
-                              CompiledIntroduction().size());
+            out << DataReport(LoadTablesForRun(err));
             return 0;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())
@@ -116,13 +121,12 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             const std::string& view = args[++i];
             if (view != "codes" && view != "names")
                 return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
-            ClassifierTable names;
-            LoadNames(names);
-            PrintTree(
-                out,
-                BranchTree::Build(names, view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
-                    .Roots(),
-                0);
+            const ClassifierData data = LoadTablesForRun(err);
+            PrintTree(out,
+                      BranchTree::Build(data.names,
+                                        view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
+                          .Roots(),
+                      0);
             return 0;
         } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
             if (outputChosen)
@@ -143,17 +147,12 @@ int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         joined += (joined.empty() ? "" : " ") + w;
     const std::string query(CutQuery(Utf8ToCp1251(joined)));
 
-    ClassifierTable table;
+    const ClassifierData data = LoadTablesForRun(err);
     std::string names, enterprises;
-    if (output != Output::Enterprises) {
-        LoadNames(table);
-        names = Cp1251ToUtf8(FindByCodes(query, table));
-    }
-    if (output != Output::Names) {
-        table = ClassifierTable();
-        LoadEnterprises(table);
-        enterprises = Cp1251ToUtf8(FindByCodes(query, table));
-    }
+    if (output != Output::Enterprises)
+        names = Cp1251ToUtf8(FindByCodes(query, data.names));
+    if (output != Output::Names)
+        enterprises = Cp1251ToUtf8(FindByCodes(query, data.enterprises));
     switch (output) {
     case Output::Both:
         out << names << "\n" << enterprises << "\n";

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-all=(find_by_codes encoding data_check ini_file published_text)
+all=(find_by_codes encoding data_check ini_file published_text delimited dbf html user_tables)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 build=${OKONH_FUZZ_BUILD:-build/fuzz}
 jobs=${OKONH_FUZZ_JOBS:-$(nproc)}
@@ -29,7 +29,7 @@ command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (scripts/se
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DOKONH_WERROR=ON -DOKONH_SANITIZE=ON -DOKONH_BUILD_FUZZERS=ON -DOKONH_BUILD_GUI=OFF \
     -DOKONH_BUILD_TESTS=OFF -DOKONH_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]/%/_fuzzer}"
+cmake --build "$build" --parallel "${OKONH_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzzer}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

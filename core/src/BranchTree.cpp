@@ -5,6 +5,7 @@
 #include "Collation.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/Record.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,10 +13,6 @@
 
 namespace okonh {
 namespace {
-
-bool AllDigits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int ToInt(std::string_view digits) {
     int value = 0;

@@ -16,4 +16,11 @@ void LoadEnterprises(ClassifierTable& table) {
         table.Add(std::string(r.record));
 }
 
+const CompiledSource* FindCompiledSource(std::string_view key) {
+    for (const auto& s : CompiledSources())
+        if (s.key == key)
+            return &s;
+    return nullptr;
+}
+
 } // namespace okonh

@@ -3,6 +3,7 @@
 #include "okonh/ClassifierTable.h"
 
 #include "Collation.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,12 +18,7 @@ ClassifierTable& ClassifierTable::operator=(ClassifierTable&&) noexcept = defaul
 namespace {
 
 bool HasCodePrefix(const std::string& record) {
-    if (record.size() < 5)
-        return false;
-    for (std::size_t i = 0; i < 5; ++i)
-        if (record[i] < '0' || record[i] > '9')
-            return false;
-    return true;
+    return record.size() >= 5 && AllDigits(std::string_view(record).substr(0, 5));
 }
 
 } // namespace

@@ -9,12 +9,33 @@
 namespace okonh {
 namespace {
 
-void SourceLine(std::ostringstream& out, std::span<const CompiledRecord> records) {
-    std::size_t counts[3] = {0, 0, 0};
-    for (const auto& r : records)
-        ++counts[static_cast<int>(r.source)];
-    out << "  by source: spec " << counts[0] << ", published " << counts[1] << ", recalled "
-        << counts[2] << "\n";
+template <typename Item> KindCounts Count(std::span<const Item> items) {
+    KindCounts counts{};
+    for (const auto& item : items)
+        ++counts[static_cast<std::size_t>(item.kind)];
+    return counts;
+}
+
+template <typename Item>
+std::size_t CountSource(std::span<const Item> items, std::string_view key) {
+    std::size_t n = 0;
+    for (const auto& item : items)
+        n += item.source == key;
+    return n;
+}
+
+// The shipped kinds always, so a zero shows; the run-time kind only when something has it.
+void KindLine(std::ostringstream& out, const KindCounts& counts) {
+    out << "  by kind:";
+    bool first = true;
+    for (const auto kind : kSourceKinds) {
+        const std::size_t n = counts[static_cast<std::size_t>(kind)];
+        if (kind == SourceKind::Imported && n == 0)
+            continue;
+        out << (first ? " " : ", ") << SourceKindName(kind) << " " << n;
+        first = false;
+    }
+    out << "\n";
 }
 
 void CountLine(std::ostringstream& out, const char* what, std::size_t have, std::size_t published) {
@@ -28,12 +49,22 @@ void CountLine(std::ostringstream& out, const char* what, std::size_t have, std:
 
 } // namespace
 
+KindCounts CountByKind(std::span<const CompiledRecord> records) {
+    return Count(records);
+}
+
+KindCounts CountByKind(std::span<const CompiledLine> lines) {
+    return Count(lines);
+}
+
 std::string DataReport(std::span<const CompiledRecord> names,
-                       std::span<const CompiledRecord> enterprises, std::size_t introductionLines) {
+                       std::span<const CompiledRecord> enterprises,
+                       std::span<const CompiledLine> introduction,
+                       std::span<const CompiledSource> sources) {
     std::ostringstream out;
     out << "OKONH data report\n";
     CountLine(out, "names (shOKONH)", names.size(), kPublishedNames);
-    SourceLine(out, names);
+    KindLine(out, CountByKind(names));
 
     std::size_t byDigits[5] = {0, 0, 0, 0, 0};
     std::size_t innerZero = 0;
@@ -50,8 +81,16 @@ std::string DataReport(std::span<const CompiledRecord> names,
     out << "\n  codes with an inner zero: " << innerZero << "/" << kPublishedInnerZeroCodes << "\n";
 
     CountLine(out, "enterprises (shOkonh1)", enterprises.size(), kPublishedEnterprises);
-    SourceLine(out, enterprises);
-    CountLine(out, "introduction lines", introductionLines, kPublishedIntroductionLines);
+    KindLine(out, CountByKind(enterprises));
+    CountLine(out, "introduction lines", introduction.size(), kPublishedIntroductionLines);
+    KindLine(out, CountByKind(introduction));
+
+    out << "cited documents (key, kind, records of names/enterprises/introduction):\n";
+    for (const auto& s : sources) {
+        out << "  " << s.key << " (" << SourceKindName(s.kind) << "; " << CountSource(names, s.key)
+            << "/" << CountSource(enterprises, s.key) << "/" << CountSource(introduction, s.key)
+            << "): " << ToSource(s).Citation() << "\n";
+    }
     return out.str();
 }
 

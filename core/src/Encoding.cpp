@@ -25,6 +25,9 @@ constexpr std::array<char16_t, 128> kHigh = {
 int ToCp1251(char32_t cp) {
     if (cp < 0x80)
         return static_cast<int>(cp);
+    // А..я lie in one run in both; the table search is left for the rest.
+    if (cp >= 0x0410 && cp <= 0x044F)
+        return static_cast<int>(cp - 0x0410 + 0xC0);
     for (std::size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] != 0 && kHigh[i] == cp)
             return static_cast<int>(0x80 + i);

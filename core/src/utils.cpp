@@ -3,6 +3,7 @@
 #include "okonh/utils.h"
 
 #include "okonh/ClassifierTable.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,23 +11,11 @@
 namespace okonh {
 namespace {
 
-// Blanks and control characters, with bytes taken as unsigned: Cyrillic letters are not blanks.
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-bool IsBlankText(std::string_view s) {
-    for (const char c : s)
-        if (!IsBlank(c))
-            return false;
-    return true;
-}
-
 std::vector<std::string_view> Tokens(std::string_view query) {
     std::vector<std::string_view> tokens;
     std::size_t start = 0;
     for (std::size_t i = 0; i < query.size(); ++i) {
-        if (query[i] < '0' || query[i] > '9') {
+        if (!IsDigit(query[i])) {
             tokens.push_back(query.substr(start, i - start));
             start = i + 1;
         }

@@ -17,10 +17,18 @@ std::string CheckFindByCodes(std::string_view input);
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);
 
-// The input is three data files (names, enterprises, introduction) split at form feeds.
+// The input is four data files (names, enterprises, introduction, sources) split at form feeds.
 std::string CheckDataFiles(std::string_view input);
 
 // The input is a page of the classifier's published table, as the importer reads it.
 std::string CheckPublishedText(std::string_view input);
+
+// The input is a classifier table read as CSV/TSV, as a dBase table or as a web page.
+std::string CheckDelimited(std::string_view input);
+std::string CheckDbf(std::string_view input);
+std::string CheckHtml(std::string_view input);
+
+// The input is the store of imported tables, as the program reads it at start-up.
+std::string CheckUserTables(std::string_view input);
 
 } // namespace okonh::fuzz

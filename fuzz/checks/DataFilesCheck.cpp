@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Checks.h"
-#include "DataCheck.h"
 #include "LineCount.h"
 #include "okonh/BranchTree.h"
 #include "okonh/ClassifierTable.h"
+#include "okonh/DataCheck.h"
 #include "okonh/Encoding.h"
 #include "okonh/utils.h"
 
@@ -14,9 +14,6 @@
 namespace okonh::fuzz {
 namespace {
 
-using tools::DataError;
-using tools::DataRecord;
-
 std::string CheckPlaces(const std::vector<DataError>& errors,
                         const std::vector<std::string_view>& files,
                         const std::vector<std::string>& fileNames) {
@@ -25,11 +22,11 @@ std::string CheckPlaces(const std::vector<DataError>& errors,
         while (f < fileNames.size() && fileNames[f] != e.file)
             ++f;
         if (f == fileNames.size())
-            return "an error names an unknown file: " + tools::FormatError(e);
+            return "an error names an unknown file: " + FormatError(e);
         if (e.line < 1 || e.line > LineCount(files[f]))
-            return "an error names a line outside its file: " + tools::FormatError(e);
+            return "an error names a line outside its file: " + FormatError(e);
         if (e.message.empty())
-            return "an error without a message: " + tools::FormatError(e);
+            return "an error without a message: " + FormatError(e);
     }
     return {};
 }
@@ -45,7 +42,7 @@ std::size_t CountNodes(const std::vector<BranchNode>& level) {
 std::string CheckAccepted(const std::vector<DataRecord>& records, const char* what, bool names) {
     ClassifierTable table;
     for (const auto& r : records)
-        table.Add(tools::CompiledRecordText(r));
+        table.Add(CompiledRecordText(r));
     if (table.Count() != records.size())
         return std::string(what) + ": accepted records collapsed in the table";
     for (const auto& r : records) {
@@ -75,7 +72,7 @@ std::string CheckEnterprisesHaveBranches(const std::vector<DataRecord>& names,
                                          const std::vector<DataRecord>& enterprises) {
     ClassifierTable table;
     for (const auto& r : names)
-        table.Add(tools::CompiledRecordText(r));
+        table.Add(CompiledRecordText(r));
     for (const auto& r : enterprises) {
         if (r.code.substr(1) == "0000")
             return "enterprises: accepted for the top-level branch " + r.code;
@@ -92,25 +89,38 @@ std::string CheckDataFiles(std::string_view input) {
     for (std::size_t start = 0;;) {
         const std::size_t end = input.find('\f', start);
         files.push_back(input.substr(start, end == input.npos ? input.npos : end - start));
-        if (end == input.npos || files.size() == 3)
+        if (end == input.npos || files.size() == 4)
             break;
         start = end + 1;
     }
-    files.resize(3);
-    const std::vector<std::string> fileNames = {"names.tsv", "enterprises.tsv", "introduction.txt"};
+    files.resize(4);
+    const std::vector<std::string> fileNames = {"names.tsv", "enterprises.tsv", "introduction.txt",
+                                                "sources.tsv"};
 
+    std::vector<DataError> sourceErrors;
+    const auto sources = ParseSources(files[3], fileNames[3], sourceErrors);
+    CheckSources(sources, fileNames[3], sourceErrors);
     std::vector<DataError> tableErrors;
-    const auto names = tools::ParseTable(files[0], fileNames[0], tableErrors);
-    const auto enterprises = tools::ParseTable(files[1], fileNames[1], tableErrors);
-    tools::CheckTables(names, fileNames[0], enterprises, fileNames[1], tableErrors);
+    const auto names = ParseTable(files[0], fileNames[0], tableErrors);
+    const auto enterprises = ParseTable(files[1], fileNames[1], tableErrors);
+    CheckTables(names, fileNames[0], enterprises, fileNames[1], sources, tableErrors);
     std::vector<DataError> introErrors;
-    const auto intro = tools::ParseIntroduction(files[2], fileNames[2], introErrors);
-    tools::CheckIntroduction(intro, fileNames[2], introErrors);
+    const auto intro = ParseIntroduction(files[2], fileNames[2], introErrors);
+    CheckIntroduction(intro, fileNames[2], sources, introErrors);
 
-    if (auto failed = CheckPlaces(tableErrors, files, fileNames); !failed.empty())
-        return failed;
-    if (auto failed = CheckPlaces(introErrors, files, fileNames); !failed.empty())
-        return failed;
+    for (const auto* errors : {&sourceErrors, &tableErrors, &introErrors})
+        if (auto failed = CheckPlaces(*errors, files, fileNames); !failed.empty())
+            return failed;
+    // What the check accepts names a defined source, of a kind a shipped file may hold.
+    if (sourceErrors.empty())
+        for (const auto& s : sources)
+            if (s.kind == SourceKind::Imported || FindSource(sources, s.key) != &s)
+                return "sources: accepted an imported kind or a repeated key " + s.key;
+    if (tableErrors.empty())
+        for (const auto* records : {&names, &enterprises})
+            for (const auto& r : *records)
+                if (!FindSource(sources, r.source))
+                    return "accepted a record citing the undefined source " + r.source;
     if (tableErrors.empty()) {
         if (auto failed = CheckAccepted(names, "names", true); !failed.empty())
             return failed;
@@ -121,6 +131,8 @@ std::string CheckDataFiles(std::string_view input) {
     }
     if (introErrors.empty()) {
         for (const auto& line : intro) {
+            if (!FindSource(sources, line.source))
+                return "accepted an introduction line citing the undefined source " + line.source;
             if (Cp1251ToUtf8(Utf8ToCp1251(line.text)) != line.text)
                 return "an accepted introduction line does not survive Windows-1251";
         }

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "Checks.h"
 #include "LineCount.h"
-#include "PublishedText.h"
 #include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
 
 #include <map>
 #include <string>
@@ -11,9 +11,33 @@
 namespace okonh::fuzz {
 namespace {
 
-using tools::ParsePublishedText;
-using tools::PublishedRecord;
-using tools::PublishedText;
+using readers::ReadRecord;
+
+// What the reader gave, or that it refused the input.
+struct PublishedText {
+    bool usable = true;
+    readers::TextEncoding encoding = readers::TextEncoding::Auto;
+    std::vector<ReadRecord> records;
+    std::vector<readers::ReadProblem> problems;
+};
+
+PublishedText ParsePublishedText(std::string_view input,
+                                 const std::map<std::string, std::string>& known, bool endsWhole) {
+    readers::ReadOptions options;
+    options.format = readers::Format::PublishedText;
+    options.endsWhole = endsWhole;
+    options.knownNames = known;
+    PublishedText text;
+    try {
+        auto read = readers::ReadClassifier(input, options);
+        text.encoding = read.encoding;
+        text.records = std::move(read.records);
+        text.problems = std::move(read.problems);
+    } catch (const readers::ReadError&) {
+        text.usable = false;
+    }
+    return text;
+}
 
 bool IsCode(std::string_view code) {
     if (code.size() != 5)
@@ -24,31 +48,29 @@ bool IsCode(std::string_view code) {
     return true;
 }
 
-// What goes into the tables is clean text: it has a Windows-1251 form, no control character
-// and no blank at either end.
+// What goes into the tables is clean Windows-1251 text: no control character, no unassigned
+// byte and no blank at either end.
 bool IsCleanText(std::string_view text) {
-    if (!HasCp1251Form(text))
-        return false;
     for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\x98')
             return false;
     return text.empty() || (text.front() != ' ' && text.back() != ' ');
 }
 
-std::string CheckRecords(const PublishedText& text, int lines) {
-    for (const PublishedRecord& r : text.records) {
+std::string CheckRecords(const PublishedText& text, std::size_t lines) {
+    for (const ReadRecord& r : text.records) {
         if (!IsCode(r.code))
             return "a record whose code is not five digits: \"" + r.code + "\"";
         if (r.name.empty())
             return r.code + ": a record without a name";
         if (!IsCleanText(r.name) || !IsCleanText(r.enterprises))
             return r.code +
-                   ": a text with a control character, an outer blank or no Windows-1251 form";
+                   ": a text with a control character, an outer blank or an unassigned byte";
         if (r.line < 1 || r.line > lines)
             return r.code + ": a record on a line outside the text";
     }
     for (const auto& p : text.problems) {
-        if (p.line < 0 || p.line > lines)
+        if (p.line > lines)
             return "a problem on a line outside the text: " + p.message;
         if (p.message.empty())
             return "a problem without a message";
@@ -56,7 +78,7 @@ std::string CheckRecords(const PublishedText& text, int lines) {
     return {};
 }
 
-bool Same(const PublishedRecord& a, const PublishedRecord& b) {
+bool Same(const ReadRecord& a, const ReadRecord& b) {
     return a.code == b.code && a.name == b.name && a.enterprises == b.enterprises &&
            a.line == b.line;
 }
@@ -64,7 +86,7 @@ bool Same(const PublishedRecord& a, const PublishedRecord& b) {
 } // namespace
 
 std::string CheckPublishedText(std::string_view input) {
-    const int lines = LineCount(input);
+    const auto lines = static_cast<std::size_t>(LineCount(input));
     const std::map<std::string, std::string> none;
     const PublishedText cautious = ParsePublishedText(input, none, false);
     const PublishedText whole = ParsePublishedText(input, none, true);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ini/TIniFile.h"
 
+#include "okonh/Text.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,33 +16,14 @@ namespace {
 
 constexpr char kEscape = '\x98';
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
+// Blanks around names and values, not line breaks.
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return okonh::Trim(s, okonh::IsLineSpace);
 }
 
-// Latin and Russian letters in Windows-1251; other bytes compare as they are.
-char FoldByte(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDF))
-        return static_cast<char>(b + 32);
-    if (b == 0xA8)
-        return static_cast<char>(0xB8);
-    return c;
-}
-
+// Names compare with Latin and Russian letters folded; other bytes as they are.
 std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = FoldByte(c);
-    return out;
+    return okonh::ToLower(s);
 }
 
 // Fold(raw) == folded, without making the folded copy.
@@ -48,7 +31,7 @@ bool FoldsTo(std::string_view raw, std::string_view folded) {
     if (raw.size() != folded.size())
         return false;
     for (std::size_t i = 0; i < raw.size(); ++i)
-        if (FoldByte(raw[i]) != folded[i])
+        if (okonh::ToLower(raw[i]) != folded[i])
             return false;
     return true;
 }

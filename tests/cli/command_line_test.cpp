@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include <array>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
@@ -84,25 +86,34 @@ TEST(command_line, help_version_and_report) {
     EXPECT_NE(report.find("of 582 published"), std::string::npos);
 }
 
-// Stands for a full disk: every byte is refused.
-class RefusingBuffer : public std::streambuf {
+// Stands for a file on a full disk: bytes are taken into a buffer, as a file stream takes
+// them, and fail only when the buffer has to go to the disk, because it is full or flushed. A
+// short answer therefore fails at the flush alone.
+class FullDiskBuffer : public std::streambuf {
+public:
+    FullDiskBuffer() { setp(m_buffer.data(), m_buffer.data() + m_buffer.size()); }
+
 protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
+    int sync() override { return pptr() == pbase() ? 0 : -1; }
+
+private:
+    std::array<char, BUFSIZ> m_buffer{};
 };
 
 TEST(command_line, output_that_cannot_be_written_exits_1) {
     const std::vector<std::vector<std::string>> runs = {
         {"21241"}, {"--json", "1"}, {"--tree", "codes"}, {"--help"}, {"--data-report"}};
     for (const auto& args : runs) {
-        RefusingBuffer refusing;
-        std::ostream out(&refusing);
+        FullDiskBuffer full;
+        std::ostream out(&full);
         std::ostringstream err;
         EXPECT_EQ(okonh::cli::Run(args, out, err), 1) << args.front();
         EXPECT_EQ(err.str(), "okonh: the output could not be written\n");
     }
     // A usage error writes nothing to the refused output and keeps its own status.
-    RefusingBuffer refusing;
-    std::ostream out(&refusing);
+    FullDiskBuffer full;
+    std::ostream out(&full);
     std::ostringstream err;
     EXPECT_EQ(okonh::cli::Run({"--bogus"}, out, err), 2);
 }

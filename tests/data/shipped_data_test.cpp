@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <iostream>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -232,6 +232,99 @@ TEST(shipped_tables, no_more_records_than_published) {
     EXPECT_LE(Data().enterprises.Count(), kPublishedEnterprises);
 }
 
+// --- sources ---------------------------------------------------------------------------------
+
+TEST(shipped_sources, every_record_and_line_cites_a_defined_document_of_its_kind) {
+    ASSERT_FALSE(CompiledSources().empty());
+    for (const auto records : {CompiledNames(), CompiledEnterprises()}) {
+        for (const auto& r : records) {
+            const CompiledSource* s = FindCompiledSource(r.source);
+            ASSERT_NE(s, nullptr) << U8(r.record) << " cites " << r.source;
+            EXPECT_EQ(s->kind, r.kind) << U8(r.record);
+        }
+    }
+    for (const auto& line : CompiledIntroductionLines()) {
+        const CompiledSource* s = FindCompiledSource(line.source);
+        ASSERT_NE(s, nullptr) << U8(line.text);
+        EXPECT_EQ(s->kind, line.kind) << U8(line.text);
+    }
+    for (const auto& s : CompiledSources()) {
+        EXPECT_NE(s.kind, SourceKind::Imported) << s.key;
+        EXPECT_FALSE(s.title.empty() || s.date.empty() || s.where.empty()) << s.key;
+    }
+}
+
+struct ShippedKind {
+    const char* name;
+    bool enterprises;
+    const char* code;
+    SourceKind kind;
+};
+
+class shipped_kind : public testing::TestWithParam<ShippedKind> {};
+
+TEST_P(shipped_kind, rests_on_the_document_that_prints_it) {
+    const auto& p = GetParam();
+    const auto records = p.enterprises ? CompiledEnterprises() : CompiledNames();
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const auto& r) { return RecordCode(r.record) == p.code; });
+    ASSERT_NE(it, records.end()) << p.code;
+    EXPECT_EQ(SourceKindName(it->kind), SourceKindName(p.kind)) << it->source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    examples, shipped_kind,
+    testing::Values(
+        ShippedKind{"name_51222_classifier_page", false, "51222", SourceKind::Classifier},
+        ShippedKind{"name_51300_classifier_page", false, "51300", SourceKind::Classifier},
+        ShippedKind{"list_51222_classifier_page", true, "51222", SourceKind::Classifier},
+        ShippedKind{"name_14332_resolution", false, "14332", SourceKind::Official},
+        ShippedKind{"name_17350_resolution", false, "17350", SourceKind::Official},
+        ShippedKind{"name_19751_resolution", false, "19751", SourceKind::Official},
+        ShippedKind{"name_10000_third_party_list", false, "10000", SourceKind::ThirdParty},
+        ShippedKind{"name_99000_third_party_list", false, "99000", SourceKind::ThirdParty},
+        ShippedKind{"name_21241_unverified", false, "21241", SourceKind::Unverified},
+        ShippedKind{"list_21241_unverified", true, "21241", SourceKind::Unverified},
+        ShippedKind{"name_12100_unverified", false, "12100", SourceKind::Unverified}),
+    [](const auto& info) { return info.param.name; });
+
+// "classifier 2, official 8, ..." as the report prints it.
+std::string KindWords(const KindCounts& counts) {
+    std::string out = "by kind:";
+    for (const auto kind : {SourceKind::Classifier, SourceKind::Official, SourceKind::ThirdParty,
+                            SourceKind::Unverified})
+        out += std::string(kind == SourceKind::Classifier ? " " : ", ") +
+               std::string(SourceKindName(kind)) + " " +
+               std::to_string(counts[static_cast<std::size_t>(kind)]);
+    return out + "\n";
+}
+
+TEST(shipped_report, counts_every_record_by_its_kind_and_cites_every_document) {
+    const std::string report = U8(DataReport(CompiledNames(), CompiledEnterprises(),
+                                             CompiledIntroductionLines(), CompiledSources()));
+    const auto names = CountByKind(CompiledNames());
+    const auto enterprises = CountByKind(CompiledEnterprises());
+    const auto intro = CountByKind(CompiledIntroductionLines());
+    // Each count adds up to its table, so no record goes uncounted.
+    EXPECT_EQ(std::accumulate(names.begin(), names.end(), std::size_t{0}), CompiledNames().size());
+    EXPECT_EQ(std::accumulate(enterprises.begin(), enterprises.end(), std::size_t{0}),
+              CompiledEnterprises().size());
+    EXPECT_EQ(std::accumulate(intro.begin(), intro.end(), std::size_t{0}),
+              CompiledIntroductionLines().size());
+    const auto namesAt = report.find("names (shOKONH)");
+    const auto enterprisesAt = report.find("enterprises (shOkonh1)");
+    const auto introAt = report.find("introduction lines");
+    ASSERT_NE(introAt, std::string::npos) << report;
+    EXPECT_EQ(report.find(KindWords(names), namesAt), report.find("by kind:", namesAt)) << report;
+    EXPECT_EQ(report.find(KindWords(enterprises), enterprisesAt),
+              report.find("by kind:", enterprisesAt))
+        << report;
+    EXPECT_EQ(report.find(KindWords(intro), introAt), report.find("by kind:", introAt)) << report;
+    EXPECT_EQ(report.find("imported"), std::string::npos) << "no shipped record is imported";
+    for (const auto& s : CompiledSources())
+        EXPECT_NE(report.find("  " + std::string(s.key) + " ("), std::string::npos) << s.key;
+}
+
 // --- the introduction ------------------------------------------------------------------------
 
 std::vector<std::string> Introduction() {
@@ -317,7 +410,9 @@ TEST(shipped_introduction, amendments_in_order_up_to_24_2000) {
     }
 }
 
-// "10000 - Промышленность": code and name of a branch in the introduction's list.
+// "10000 - Промышленность": code and name of a branch in the introduction's list. The list and
+// the names table each keep their published wording, which differs for some branches, so only
+// the codes are checked against the table.
 struct ListedBranch {
     std::string code;
     std::string name; // UTF-8
@@ -335,31 +430,16 @@ std::vector<ListedBranch> BranchList() {
     return list;
 }
 
-// The classifier writes names in lower case; the list capitalises them.
-std::string LowerFirst(std::string cp1251) {
-    auto c = static_cast<unsigned char>(cp1251[0]);
-    if (c >= 0xC0 && c <= 0xDF)
-        cp1251[0] = static_cast<char>(c + 0x20);
-    return cp1251;
-}
-
 TEST(shipped_introduction, branch_list_in_code_order_each_with_a_names_record) {
     const auto list = BranchList();
     ASSERT_FALSE(list.empty());
-    std::string differences;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (i > 0) {
             EXPECT_LT(list[i - 1].code, list[i].code);
         }
-        const auto name = FindByCodes(list[i].code, Data().names);
-        EXPECT_FALSE(name.empty()) << list[i].code << " has no names record";
-        if (!name.empty() && U8(LowerFirst(Utf8ToCp1251(list[i].name))) != U8(name))
-            differences += "\n  " + list[i].code + ": list \"" + list[i].name + "\", names \"" +
-                           U8(name) + "\"";
+        EXPECT_FALSE(FindByCodes(list[i].code, Data().names).empty())
+            << list[i].code << " (" << list[i].name << ") has no names record";
     }
-    // Each wording stays as published; the differences are for the record, not a fault.
-    if (!differences.empty())
-        std::cout << "branch list and names table word these differently:" << differences << "\n";
 }
 
 } // namespace

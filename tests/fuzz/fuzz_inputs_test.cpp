@@ -28,8 +28,14 @@ struct Target {
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
-        {"find_by_codes", CheckFindByCodes}, {"encoding", CheckEncoding},
-        {"data_check", CheckDataFiles},      {"published_text", CheckPublishedText},
+        {"find_by_codes", CheckFindByCodes},
+        {"encoding", CheckEncoding},
+        {"data_check", CheckDataFiles},
+        {"published_text", CheckPublishedText},
+        {"delimited", CheckDelimited},
+        {"dbf", CheckDbf},
+        {"html", CheckHtml},
+        {"user_tables", CheckUserTables},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
 #endif

@@ -25,23 +25,39 @@ std::vector<DataRecord> Numbered(const Table& table) {
     return out;
 }
 
-void Put(Table& table, std::map<std::string, Change>& changes, const std::string& code,
-         const std::string& text, int inputLine, const char* what,
+// What the merge needs to know of the import: its source and how strong that is.
+struct Import {
+    const std::vector<Source>& sources;
+    const std::string& key;
+    SourceKind kind;
+
+    SourceKind KindOf(const std::string& sourceKey) const {
+        const Source* s = FindSource(sources, sourceKey);
+        return s ? s->kind : SourceKind::Unverified;
+    }
+};
+
+void Put(const Import& import, Table& table, std::map<std::string, Change>& changes,
+         const std::string& code, const std::string& text, int inputLine, const char* what,
          std::vector<ImportProblem>& problems) {
     const auto it = table.find(code);
-    if (it != table.end() && it->second.source == DataSource::Spec && it->second.text != text) {
-        problems.push_back({inputLine, code + ": the " + what + " table states \"" +
-                                           it->second.text + "\", the text reads \"" + text +
-                                           "\"; the stated one is kept"});
-        return;
+    if (it != table.end()) {
+        const SourceKind held = import.KindOf(it->second.source);
+        if (IsStronger(held, import.kind) && it->second.text != text) {
+            problems.push_back(
+                {inputLine, code + ": the " + what + " table holds \"" + it->second.text + "\" (" +
+                                std::string(SourceKindName(held)) + "), the text reads \"" + text +
+                                "\"; the stronger one is kept"});
+            return;
+        }
+        // A confirmed text keeps the stronger or equal source it already cites.
+        if (it->second.text == text && !IsStronger(import.kind, held))
+            return;
     }
-    // A stated text stays stated when the import agrees: it keeps the protection above.
-    if (it != table.end() && it->second.text == text && it->second.source != DataSource::Recalled)
-        return;
     if (!changes.count(code))
         changes[code] = {code, it == table.end() ? std::nullopt : std::optional(it->second),
                          inputLine};
-    table[code] = {code, text, DataSource::Published, 0};
+    table[code] = {code, text, import.key, 0};
 }
 
 void Revert(Table& table, std::map<std::string, Change>& changes, const std::string& code) {
@@ -90,17 +106,22 @@ std::string FormatTableFile(const TableFile& table) {
     for (const auto& r : table.records)
         sorted[r.code] = r;
     for (const auto& [code, r] : sorted)
-        out += code + "\t" + r.text + "\t" + std::string(DataSourceName(r.source)) + "\n";
+        out += code + "\t" + r.text + "\t" + r.source + "\n";
     return out;
 }
 
 MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
+                          const std::vector<Source>& sources, const std::string& sourceKey,
                           const std::vector<PublishedRecord>& imported,
                           std::vector<ImportProblem>& problems, std::vector<DataError>& errors) {
     MergeCounts counts;
-    CheckTables(names.records, names.path, enterprises.records, enterprises.path, errors);
+    CheckTables(names.records, names.path, enterprises.records, enterprises.path, sources, errors);
+    const Source* importSource = FindSource(sources, sourceKey);
+    if (!importSource)
+        errors.push_back({names.path, 0, "the source " + sourceKey + " is not defined"});
     if (!errors.empty())
         return counts;
+    const Import import{sources, sourceKey, importSource->kind};
 
     Table nameTable, enterpriseTable;
     for (const auto& r : names.records)
@@ -110,10 +131,10 @@ MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
 
     std::map<std::string, Change> nameChanges, enterpriseChanges;
     for (const auto& r : imported) {
-        Put(nameTable, nameChanges, r.code, r.name, r.line, "names", problems);
+        Put(import, nameTable, nameChanges, r.code, r.name, r.line, "names", problems);
         if (!r.enterprises.empty())
-            Put(enterpriseTable, enterpriseChanges, r.code, r.enterprises, r.line, "enterprises",
-                problems);
+            Put(import, enterpriseTable, enterpriseChanges, r.code, r.enterprises, r.line,
+                "enterprises", problems);
         else if (enterpriseTable.count(r.code))
             problems.push_back({r.line, r.code + ": the text lists no enterprises; the list in the "
                                                  "enterprises table is kept"});
@@ -124,7 +145,7 @@ MergeCounts MergeImported(TableFile& names, TableFile& enterprises,
         const auto n = Numbered(nameTable);
         const auto e = Numbered(enterpriseTable);
         std::vector<DataError> check;
-        CheckTables(n, names.path, e, enterprises.path, check);
+        CheckTables(n, names.path, e, enterprises.path, sources, check);
         if (check.empty())
             break;
         bool reverted = false;

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 // Rebuilds the data tables from the classifier's published table text.
-#include "PublishedText.h"
 #include "TableMerge.h"
+#include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -12,6 +14,7 @@
 
 namespace {
 
+using namespace okonh;
 using namespace okonh::tools;
 
 bool WriteTemporary(const std::string& path, const std::string& content) {
@@ -24,46 +27,106 @@ bool WriteTemporary(const std::string& path, const std::string& content) {
 int Usage() {
     std::cerr
         << "usage: okonh-import [--dry-run] [--ends-whole] --names FILE --enterprises FILE "
-           "TEXT...\n"
-           "  reads the classifier's table (UTF-8 or Windows-1251) from each TEXT and writes\n"
-           "  its groupings into the two data tables as published\n"
+           "[--sources FILE] --source KEY TEXT...\n"
+           "  reads the classifier from each TEXT (its published table text, CSV/TSV, a dBase\n"
+           "  table or a saved web page; UTF-8, Windows-1251, CP866 or KOI8-R) and writes its\n"
+           "  groupings into the two data tables, citing the source KEY\n"
+           "  --sources     the sources file (default: sources.tsv beside the names file)\n"
+           "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
-           "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n";
+           "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n"
+           "  --format=auto|text|csv|dbf|html          the format, else told from the content\n"
+           "  --encoding=auto|utf-8|windows-1251|cp866|koi8-r\n"
+           "                the encoding, else told from the content (or a DBF's header)\n"
+           "  --code-column=C, --name-column=C, --enterprises-column=C, --check-digit-column=C\n"
+           "                a table's column by its header text or its number from 1, where\n"
+           "                the content does not show it\n";
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string namesPath, enterprisesPath;
+    std::string namesPath, enterprisesPath, sourcesPath, sourceKey;
     std::vector<std::string> inputs;
     bool dryRun = false;
     bool endsWhole = false;
+    okonh::readers::ReadOptions readOptions;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--dry-run")
+        std::string arg = argv[i];
+        // "--option VALUE" and "--option=VALUE" alike.
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            hasValue = true;
+        }
+        const auto takeValue = [&]() -> std::string* {
+            if (!hasValue && i + 1 < argc) {
+                value = argv[++i];
+                hasValue = true;
+            }
+            return hasValue ? &value : nullptr;
+        };
+        auto& columns = readOptions.columns;
+        std::string* column = arg == "--code-column"          ? &columns.code
+                              : arg == "--name-column"        ? &columns.name
+                              : arg == "--enterprises-column" ? &columns.enterprises
+                              : arg == "--check-digit-column" ? &columns.checkDigit
+                                                              : nullptr;
+        if (column != nullptr) {
+            if (!takeValue() || value.empty())
+                return Usage();
+            *column = value;
+        } else if (arg == "--format") {
+            if (!takeValue() || !okonh::readers::ParseFormatName(value, readOptions.format))
+                return Usage();
+        } else if (arg == "--encoding") {
+            if (!takeValue() || !okonh::readers::ParseEncodingName(value, readOptions.encoding))
+                return Usage();
+        } else if (hasValue && (arg == "--names" || arg == "--enterprises" || arg == "--sources" ||
+                                arg == "--source")) {
+            (arg == "--names"         ? namesPath
+             : arg == "--enterprises" ? enterprisesPath
+             : arg == "--sources"     ? sourcesPath
+                                      : sourceKey) = value;
+        } else if (hasValue) {
+            return Usage();
+        } else if (arg == "--dry-run")
             dryRun = true;
         else if (arg == "--ends-whole")
             endsWhole = true;
         else if ((arg == "--names" || arg == "--enterprises") && i + 1 < argc)
             (arg == "--names" ? namesPath : enterprisesPath) = argv[++i];
+        else if ((arg == "--sources" || arg == "--source") && i + 1 < argc)
+            (arg == "--sources" ? sourcesPath : sourceKey) = argv[++i];
         else if (arg.rfind("--", 0) == 0)
             return Usage();
         else
             inputs.push_back(arg);
     }
-    if (namesPath.empty() || enterprisesPath.empty() || inputs.empty())
+    if (namesPath.empty() || enterprisesPath.empty() || sourceKey.empty() || inputs.empty())
         return Usage();
+    if (sourcesPath.empty())
+        sourcesPath = (std::filesystem::path(namesPath).parent_path() / "sources.tsv").string();
 
-    std::string namesText, enterprisesText;
-    for (const auto& [path, text] :
-         {std::pair{&namesPath, &namesText}, {&enterprisesPath, &enterprisesText}}) {
+    std::string namesText, enterprisesText, sourcesText;
+    for (const auto& [path, text] : {std::pair{&namesPath, &namesText},
+                                     {&enterprisesPath, &enterprisesText},
+                                     {&sourcesPath, &sourcesText}}) {
         if (!ReadFile(*path, *text)) {
             std::cerr << *path << ": cannot be read\n";
             return 1;
         }
     }
     std::vector<DataError> errors;
+    const auto sources = ParseSources(sourcesText, sourcesPath, errors);
+    CheckSources(sources, sourcesPath, errors);
+    if (errors.empty() && !FindSource(sources, sourceKey)) {
+        std::cerr << sourcesPath << ": defines no source " << sourceKey << "\n";
+        return 1;
+    }
     TableFile names = ReadTableFile(namesText, namesPath, errors);
     TableFile enterprises = ReadTableFile(enterprisesText, enterprisesPath, errors);
 
@@ -75,41 +138,43 @@ int main(int argc, char** argv) {
 
     int problemCount = 0;
     for (const auto& input : inputs) {
-        std::string bytes;
-        if (!ReadFile(input, bytes)) {
-            std::cerr << input << ": cannot be read\n";
-            return 1;
-        }
-        std::map<std::string, std::string> known;
+        okonh::readers::ReadOptions options = readOptions;
+        options.endsWhole = endsWhole;
         for (const auto& r : names.records)
-            known[r.code] = r.text;
-        auto text = ParsePublishedText(bytes, known, endsWhole);
-        if (!text.usable) {
-            for (const auto& p : text.problems) {
-                std::cerr << input;
-                if (p.line > 0)
-                    std::cerr << ":" << p.line;
-                std::cerr << ": " << p.message << "\n";
-            }
+            options.knownNames[r.code] = okonh::Utf8ToCp1251(r.text);
+        okonh::readers::ReadResult read;
+        try {
+            read = okonh::readers::ReadClassifierFile(input, options);
+        } catch (const okonh::readers::ReadError& e) {
+            std::cerr << input << ": " << e.what() << "\n";
             return 1;
         }
-        const auto counts = MergeImported(names, enterprises, text.records, text.problems, errors);
+        // The data tables are kept in UTF-8.
+        std::vector<PublishedRecord> records;
+        for (const auto& r : read.records)
+            records.push_back({r.code, okonh::Cp1251ToUtf8(r.name),
+                               okonh::Cp1251ToUtf8(r.enterprises), static_cast<int>(r.line)});
+        std::vector<ImportProblem> problems;
+        for (const auto& p : read.problems)
+            problems.push_back({static_cast<int>(p.line), p.message});
+        const auto counts =
+            MergeImported(names, enterprises, sources, sourceKey, records, problems, errors);
         for (const auto& e : errors)
             std::cerr << FormatError(e) << "\n";
         if (!errors.empty()) {
             std::cerr << "the data tables fail the check; nothing written\n";
             return 1;
         }
-        for (const auto& p : text.problems)
+        for (const auto& p : problems)
             std::cerr << input << ":" << p.line << ": " << p.message << "\n";
-        problemCount += static_cast<int>(text.problems.size());
-        std::cout << input << " ("
-                  << (text.encoding == InputEncoding::Utf8 ? "UTF-8" : "Windows-1251")
-                  << "): " << text.records.size() << " grouping(s) read; names "
-                  << counts.namesAdded << " added, " << counts.namesReplaced << " replaced, "
-                  << counts.namesConfirmed << " confirmed; enterprise lists "
-                  << counts.enterprisesAdded << " added, " << counts.enterprisesReplaced
-                  << " replaced, " << counts.enterprisesConfirmed << " confirmed\n";
+        problemCount += static_cast<int>(problems.size());
+        std::cout << input << " (" << okonh::readers::FormatName(read.format) << ", "
+                  << okonh::readers::EncodingName(read.encoding) << "): " << records.size()
+                  << " grouping(s) read; names " << counts.namesAdded << " added, "
+                  << counts.namesReplaced << " replaced, " << counts.namesConfirmed
+                  << " confirmed; enterprise lists " << counts.enterprisesAdded << " added, "
+                  << counts.enterprisesReplaced << " replaced, " << counts.enterprisesConfirmed
+                  << " confirmed\n";
     }
     if (problemCount > 0)
         std::cout << problemCount << " problem(s) reported; those records were not imported\n";

@@ -5,6 +5,8 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 
+namespace okonh::ui {
+
 THotLabel::THotLabel(QWidget* parent) : QLabel(parent) {}
 
 void THotLabel::enterEvent(QEnterEvent* event) {
@@ -33,3 +35,5 @@ void THotLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (click)
         emit Click();
 }
+
+} // namespace okonh::ui

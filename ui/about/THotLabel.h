@@ -7,6 +7,8 @@
 class QEnterEvent;
 class QMouseEvent;
 
+namespace okonh::ui {
+
 // A label that reports the pointer entering and leaving it and a left click on it: the About
 // window's links, close area and product badges.
 class THotLabel : public QLabel {
@@ -28,3 +30,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace okonh::ui

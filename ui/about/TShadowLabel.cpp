@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace okonh::ui {
+
 TShadowLabel::TShadowLabel(QWidget* parent)
     : THotLabel(parent), m_shadow(palette().color(QPalette::Light)) {}
 
@@ -30,3 +32,5 @@ void TShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(area.translated(1, 1), flags, text());
 }
+
+} // namespace okonh::ui

@@ -6,6 +6,8 @@
 
 #include <QColor>
 
+namespace okonh::ui {
+
 // A hot label whose text stands out of the picture behind it: drawn once in the shadow colour,
 // then in its own colour one pixel down and to the right, so the shadow falls to the upper left
 // and both stay inside the label.
@@ -26,3 +28,5 @@ protected:
 private:
     QColor m_shadow;
 };
+
+} // namespace okonh::ui

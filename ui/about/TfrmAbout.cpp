@@ -2,23 +2,27 @@
 // SPDX-License-Identifier: MIT
 #include "about/TfrmAbout.h"
 
+#include "about/MakerInfo.h"
+#include "about/PixmapPicture.h"
 #include "about/THotLabel.h"
-#include "about/TImage.h"
-#include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TToolTipTiming.h"
+#include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
 #include <QEvent>
-#include <QEventLoop>
 #include <QFont>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+
+using okonh::ui::Maker;
+using okonh::ui::MakerInfo;
+using okonh::ui::PixmapPicture;
+using okonh::ui::THotLabel;
+using okonh::ui::ToolTipTiming;
+using okonh::ui::TShadowLabel;
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -49,8 +53,8 @@ void Paint(QLabel* label) {
     label->setPalette(palette);
 }
 
-TImage* Picture(const QString& name, const QRect& place, QWidget* parent) {
-    auto* picture = new TImage(name, parent);
+PixmapPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
+    auto* picture = new PixmapPicture(name, parent);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -64,19 +68,19 @@ void Hot(THotLabel* label, const QString& name, const QRect& place) {
 
 } // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
     // Made with the window: it sets the tooltip timing of the whole program.
-    AppEvents1 = new TToolTipTiming(this);
+    AppEvents1 = new ToolTipTiming(this);
     AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
     // The window has its name from the start; its controls get theirs when they are made.
     okonh::ui::NameControls(this);
 }
 
 void TfrmAbout::MakeControls() {
-    const TMakerInfo& maker = MakerInfo();
+    const MakerInfo& maker = Maker();
 
     Image1 = Picture(QStringLiteral("about-background"), rect(), this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -97,7 +101,7 @@ void TfrmAbout::MakeControls() {
     imgProduct2->setObjectName(QStringLiteral("imgProduct2"));
     imgProduct3 = Picture(QStringLiteral("about-product3"), {110, 62, 30, 30}, this);
     imgProduct3->setObjectName(QStringLiteral("imgProduct3"));
-    for (TImage* icon : {imgProduct1, imgProduct2, imgProduct3})
+    for (PixmapPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
         icon->hide();
 
     Label2 = new QLabel(maker.credits.join(QLatin1Char('\n')), this);
@@ -178,16 +182,11 @@ bool TfrmAbout::event(QEvent* event) {
             MakeControls();
         }
     }
-    return QWidget::event(event);
-}
-
-TfrmAbout::~TfrmAbout() {
-    if (m_modal != nullptr)
-        m_modal->quit();
+    return QDialog::event(event);
 }
 
 void TfrmAbout::ShowModal() {
-    if (m_modal != nullptr) {
+    if (isVisible()) {
         raise();
         activateWindow();
         return;
@@ -197,29 +196,7 @@ void TfrmAbout::ShowModal() {
         if (const QScreen* s = screen())
             move(s->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
     }
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    m_modal = &loop;
-    show();
-    raise();
-    activateWindow();
-    loop.exec(QEventLoop::DialogExec);
-    m_modal = nullptr;
-}
-
-void TfrmAbout::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // Minimising is not closing.
-    if (!event->spontaneous() && m_modal != nullptr)
-        m_modal->quit();
-}
-
-// Without a caption bar there is no close button to reach for; Esc closes as in any dialog.
-void TfrmAbout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
-        lblCloseClick();
-    else
-        QWidget::keyPressEvent(event);
+    exec();
 }
 
 bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
@@ -233,7 +210,7 @@ bool TfrmAbout::eventFilter(QObject* watched, QEvent* event) {
             Image1MouseMove(at.x(), at.y());
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmAbout::Image1MouseDown(Qt::MouseButton /*button*/, int x, int y) {
@@ -275,11 +252,11 @@ void TfrmAbout::lblSiteMouseLeave(QLabel* sender) {
 }
 
 void TfrmAbout::lblSiteClick() {
-    okonh::platform::ShellOpen(MakerInfo().site);
+    okonh::platform::ShellOpen(Maker().site);
 }
 
 void TfrmAbout::RxLabel1Click() {
-    okonh::platform::ShellOpen(MakerInfo().MailUrl());
+    okonh::platform::ShellOpen(Maker().MailUrl());
 }
 
 void TfrmAbout::lblProduct1MouseEnter() {
@@ -289,7 +266,7 @@ void TfrmAbout::lblProduct1MouseLeave() {
     imgProduct1->hide();
 }
 void TfrmAbout::lblProduct1Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[0].address);
+    okonh::platform::ShellOpen(Maker().products[0].address);
 }
 
 void TfrmAbout::lblProduct2MouseEnter() {
@@ -299,7 +276,7 @@ void TfrmAbout::lblProduct2MouseLeave() {
     imgProduct2->hide();
 }
 void TfrmAbout::lblProduct2Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[1].address);
+    okonh::platform::ShellOpen(Maker().products[1].address);
 }
 
 void TfrmAbout::lblProduct3MouseEnter() {
@@ -309,5 +286,5 @@ void TfrmAbout::lblProduct3MouseLeave() {
     imgProduct3->hide();
 }
 void TfrmAbout::lblProduct3Click() {
-    okonh::platform::ShellOpen(MakerInfo().products[2].address);
+    okonh::platform::ShellOpen(Maker().products[2].address);
 }

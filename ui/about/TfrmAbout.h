@@ -2,25 +2,28 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QDialog>
 #include <QPoint>
-#include <QWidget>
 
-class QEventLoop;
 class QLabel;
+
+namespace okonh::ui {
 class THotLabel;
 class TShadowLabel;
-class TImage;
-class TToolTipTiming;
+class PixmapPicture;
+class ToolTipTiming;
+} // namespace okonh::ui
 
 // The borderless About picture with credits and the maker's links, also the start-up screen.
-// It has no caption bar: it closes through its close area and moves by dragging its picture.
-class TfrmAbout : public QWidget {
+// It has no caption bar: it closes through its close area (or Esc) and moves by dragging its
+// picture.
+class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
-    ~TfrmAbout() override;
 
-    // Shows the window modally and returns when it has been closed.
+    // Shows the window modally and returns when it has been closed; centred on the screen the
+    // first time, where it was left later.
     void ShowModal();
 
 public slots:
@@ -47,32 +50,29 @@ protected:
 
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void MakeControls();
 
-    TImage* Image1 = nullptr;
-    TImage* imgClose = nullptr;
-    TImage* imgCloseA = nullptr;
-    THotLabel* lblClose = nullptr;
+    okonh::ui::PixmapPicture* Image1 = nullptr;
+    okonh::ui::PixmapPicture* imgClose = nullptr;
+    okonh::ui::PixmapPicture* imgCloseA = nullptr;
+    okonh::ui::THotLabel* lblClose = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-    TShadowLabel* lblSite = nullptr;
-    TShadowLabel* RxLabel1 = nullptr;
-    THotLabel* lblProduct1 = nullptr;
-    THotLabel* lblProduct2 = nullptr;
-    THotLabel* lblProduct3 = nullptr;
-    TImage* imgProduct1 = nullptr;
-    TImage* imgProduct2 = nullptr;
-    TImage* imgProduct3 = nullptr;
-    TToolTipTiming* AppEvents1 = nullptr;
+    okonh::ui::TShadowLabel* lblSite = nullptr;
+    okonh::ui::TShadowLabel* RxLabel1 = nullptr;
+    okonh::ui::THotLabel* lblProduct1 = nullptr;
+    okonh::ui::THotLabel* lblProduct2 = nullptr;
+    okonh::ui::THotLabel* lblProduct3 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct1 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct2 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct3 = nullptr;
+    okonh::ui::ToolTipTiming* AppEvents1 = nullptr;
 
     QPoint m_down;
     bool m_placed = false;
     bool m_made = false;
-    QEventLoop* m_modal = nullptr;
 };
 
 extern TfrmAbout* frmAbout;

@@ -3,6 +3,10 @@
 #include "app/Program.h"
 
 #include "about/TfrmAbout.h"
+#include "app/UserData.h"
+#include "common/Application.h"
+#include "common/Faults.h"
+#include "common/MessageBox.h"
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
@@ -21,9 +25,19 @@ void BringUp(QWidget* window) {
     window->activateWindow();
 }
 
+// The names never outlive the windows, also when making one of them fails.
+void ClearNames() {
+    frmAbout = nullptr;
+    frmInfo = nullptr;
+    frmWait = nullptr;
+    frmTree = nullptr;
+    frmMain = nullptr;
+    TreeByCodes = false;
+}
+
 } // namespace
 
-Program::Program(QStringList arguments) {
+Program::Program(QStringList arguments) try {
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();
@@ -43,15 +57,42 @@ Program::Program(QStringList arguments) {
                      [info = m_info.get()] { BringUp(info); });
     QObject::connect(main, &TfrmMain::AboutRequested, m_about.get(),
                      [about = m_about.get()] { about->ShowModal(); });
+    QObject::connect(m_info.get(), &TfrmInfo::ImportRequested, m_main.get(),
+                     [this](const QStringList& files) { Import(files); });
+
+    // The user's imported tables, when there are any; a store that cannot be trusted leaves
+    // the compiled-in tables in use and is told once the search window is up.
+    const std::string folder = okonh::UserDataFolder();
+    if (okonh::HasUserTables(folder)) {
+        okonh::ClassifierData data = okonh::LoadClassifierData(folder);
+        const QString warning = UntrustedTablesMessage(data.status);
+        if (!warning.isEmpty())
+            ShowWhenShown(m_main.get(), warning);
+        Use(std::move(data));
+    }
+} catch (...) {
+    ClearNames();
+    throw;
+}
+
+void Program::Use(okonh::ClassifierData data) {
+    m_info->SetIntroduction(data.introduction);
+    m_main->SetTables(std::move(data.names), std::move(data.enterprises));
+    m_tree->TablesChanged();
+}
+
+void Program::Import(const QStringList& files) {
+    // A fault while importing (memory run out) leaves the tables in use as they were.
+    WindowImport result;
+    if (!ReportFaults(m_info.get(), [&] { result = ImportInWindow(files); }))
+        return;
+    if (result.applied)
+        Use(std::move(result.data));
+    ShowMessage(m_info.get(), ApplicationTitle(), result.report);
 }
 
 Program::~Program() {
-    frmAbout = nullptr;
-    frmInfo = nullptr;
-    frmWait = nullptr;
-    frmTree = nullptr;
-    frmMain = nullptr;
-    TreeByCodes = false;
+    ClearNames();
     // The members go in the reverse order of their making: the tables the tree window reads
     // outlive it.
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "okonh/ClassifierData.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -33,6 +35,10 @@ public:
     TfrmAbout& About() const { return *m_about; }
 
 private:
+    // Puts tables into use in every window at once.
+    void Use(okonh::ClassifierData data);
+    void Import(const QStringList& files);
+
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TfrmTree> m_tree;
     std::unique_ptr<TfrmWait> m_wait;

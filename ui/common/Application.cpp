@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/Application.h"
 
-#include "common/MessageBox.h"
+#include "common/Faults.h"
 
 #include <exception>
 
@@ -28,10 +28,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        ShowError(nullptr, QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception& fault) {
+        ShowFault(nullptr, FaultText(fault));
     } catch (...) {
-        ShowError(nullptr, QStringLiteral("Unknown error"));
+        ShowFault(nullptr, UnknownFaultText());
     }
     return false;
 }

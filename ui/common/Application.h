@@ -11,8 +11,8 @@ namespace okonh::ui {
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& title);
 
-// Catches a fault raised inside any event handler, shows it in the standard error box and
-// lets the program go on.
+// The last resort: catches a fault that escaped an event handler, shows it in the standard
+// error box and lets the program go on. Handlers that can fail catch their own (Faults.h).
 class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);

@@ -3,6 +3,7 @@
 #include "info/TfrmInfo.h"
 
 #include "common/Accessibility.h"
+#include "common/FileDialog.h"
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 TfrmInfo* frmInfo = nullptr;
 
@@ -29,9 +31,9 @@ namespace {
 constexpr int kOuterWidth = 572;
 constexpr int kOuterHeight = 460;
 
-QString IntroductionText() {
+template <class Lines> QString IntroductionText(const Lines& source) {
     QStringList lines;
-    for (const std::string_view line : okonh::CompiledIntroduction())
+    for (const std::string_view line : source)
         lines.append(okonh::ui::FromCore(line));
     return lines.join(QLatin1Char('\n'));
 }
@@ -69,7 +71,8 @@ void TfrmInfo::MakeControls() {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(IntroductionText());
+    Memo1->setPlainText(m_introduction.isNull() ? IntroductionText(okonh::CompiledIntroduction())
+                                                : m_introduction);
     Memo1->installEventFilter(this);
 
     Panel1 = new QFrame(this);
@@ -86,6 +89,19 @@ void TfrmInfo::MakeControls() {
     Button2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Button2->setGeometry(1, 1, 88, 20);
     connect(Button2, &QToolButton::clicked, this, &TfrmInfo::Button1Click);
+
+    // Beside the close button, in the same flat style, so a user who never opens a terminal can
+    // bring in the classifier too.
+    Button3 = new QToolButton(Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setText(QStringLiteral("Загрузить классификатор…"));
+    Button3->setAutoRaise(true);
+    Button3->setFocusPolicy(Qt::NoFocus);
+    Button3->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Button3->setToolTip(QStringLiteral(
+        "Загрузить классификатор из своего файла: текст, CSV, DBF или сохранённая веб-страница"));
+    Button3->setGeometry(91, 1, std::max(160, Button3->sizeHint().width()), 20);
+    connect(Button3, &QToolButton::clicked, this, &TfrmInfo::Button3Click);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +131,23 @@ bool TfrmInfo::event(QEvent* event) {
 
 void TfrmInfo::Button1Click() {
     close();
+}
+
+void TfrmInfo::Button3Click() {
+    const QStringList files = okonh::ui::AskOpenFiles(
+        this, QStringLiteral("Загрузить классификатор"),
+        QStringLiteral("Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html);;Все файлы (*)"));
+    if (!files.isEmpty())
+        emit ImportRequested(files);
+}
+
+void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
+    m_introduction = IntroductionText(lines);
+    // Not made yet: the controls take the text when they are.
+    if (!m_made)
+        return;
+    Memo1->setPlainText(m_introduction);
+    FormShow();
 }
 
 void TfrmInfo::FormShow() {

@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 class QFrame;
 class QPlainTextEdit;
@@ -14,8 +18,16 @@ class TfrmInfo : public QWidget {
 public:
     explicit TfrmInfo(QWidget* parent = nullptr);
 
+    // Shows another introduction (Windows-1251 lines), as an import brings.
+    void SetIntroduction(const std::vector<std::string>& lines);
+
+signals:
+    // The user chose the files of a classifier to import; whoever holds the tables imports.
+    void ImportRequested(const QStringList& files);
+
 public slots:
     void Button1Click();
+    void Button3Click();
 
 protected:
     void FormShow();
@@ -30,7 +42,10 @@ private:
     QPlainTextEdit* Memo1 = nullptr;
     QFrame* Panel1 = nullptr;
     QToolButton* Button2 = nullptr;
+    QToolButton* Button3 = nullptr; // imports the user's copy of the classifier
 
+    // The introduction given by an import; null for the compiled-in one.
+    QString m_introduction;
     bool m_placed = false;
     bool m_made = false;
 };

@@ -4,11 +4,13 @@
 
 #include "common/Accessibility.h"
 #include "common/Application.h"
+#include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
 #include "okonh/Classifier.h"
+#include "okonh/Text.h"
 #include "okonh/utils.h"
 
 #include <QAction>
@@ -32,14 +34,6 @@
 TfrmMain* frmMain = nullptr;
 
 namespace {
-
-// Blanks and control characters at both ends, as the look-up trims them.
-bool IsBlank(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) > ' ')
-            return false;
-    return true;
-}
 
 QLabel* NavyLabel(QWidget* parent, const char* name, const QString& text, int y) {
     auto* label = new QLabel(text, parent);
@@ -203,22 +197,26 @@ std::vector<std::string> TfrmMain::HistoryItems() const {
 }
 
 void TfrmMain::Button1Click() {
-    const QString typed = txtKod->currentText();
-    const std::string query = okonh::ui::ToCore(typed);
-    if (IsBlank(query)) {
-        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
-                               QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
-        return;
-    }
-    txtKod->insertItem(0, typed);
-    // Inserting may move the current item; the box keeps what was typed.
-    if (txtKod->currentText() != typed)
-        txtKod->setEditText(typed);
+    okonh::ui::ReportFaults(this, [this] {
+        const QString typed = txtKod->currentText();
+        const std::string query = okonh::ui::ToCore(typed);
+        if (okonh::IsBlankText(query)) {
+            okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(),
+                                   QStringLiteral("Сначала необходимо ввести код ОКОНХ."));
+            return;
+        }
+        txtKod->insertItem(0, typed);
+        // Inserting may move the current item; the box keeps what was typed.
+        if (txtKod->currentText() != typed)
+            txtKod->setEditText(typed);
 
-    mKod->clear();
-    mKod->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
-    mKod1->clear();
-    mKod1->setPlainText(okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+        mKod->clear();
+        mKod->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
+        mKod1->clear();
+        mKod1->setPlainText(
+            okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+    });
 }
 
 void TfrmMain::Button2Click() {

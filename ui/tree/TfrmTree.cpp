@@ -4,6 +4,7 @@
 
 #include "common/Accessibility.h"
 #include "common/Application.h"
+#include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -157,7 +158,8 @@ bool TfrmTree::event(QEvent* event) {
 }
 
 void TfrmTree::FormShow() {
-    FillTree();
+    // A build that fails leaves the tree empty; the window still opens.
+    okonh::ui::ReportFaults(this, [this] { FillTree(); });
 }
 
 void TfrmTree::FillTree() {
@@ -174,12 +176,20 @@ void TfrmTree::FillTree() {
     tv1->addTopLevelItems(top);
 }
 
+void TfrmTree::TablesChanged() {
+    if (isVisible())
+        FillTree();
+}
+
 void TfrmTree::tv1DblClick() {
     const QList<QTreeWidgetItem*> selected = tv1->selectedItems();
     if (selected.isEmpty())
         return;
     const int value = selected.front()->data(0, Qt::UserRole).toInt();
-    const std::string answer = okonh::FindByCodes(std::to_string(value), m_enterprises);
+    std::string answer;
+    if (!okonh::ui::ReportFaults(
+            this, [&] { answer = okonh::FindByCodes(std::to_string(value), m_enterprises); }))
+        return;
     if (!answer.empty())
         okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
 }

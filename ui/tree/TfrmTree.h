@@ -29,6 +29,8 @@ public:
              QWidget* anchor, QWidget* parent = nullptr);
 
 public slots:
+    // The tables were replaced: an open tree is built again from them.
+    void TablesChanged();
     void tv1DblClick();
     void Button1Click();
 

@@ -4,6 +4,7 @@
 
 #include "okonh/Classifier.h"
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -17,8 +18,16 @@ inline constexpr std::size_t kPublishedInnerZeroCodes = 28;
 inline constexpr std::size_t kPublishedIntroductionLines = 139;
 inline constexpr std::size_t kPublishedByDigits[5] = {8, 34, 123, 271, 320};
 
-// Plain-text (ASCII) report of how far the tables are from the published counts.
+// Records of each kind, indexed by SourceKind.
+using KindCounts = std::array<std::size_t, std::size(kSourceKinds)>;
+KindCounts CountByKind(std::span<const CompiledRecord> records);
+KindCounts CountByKind(std::span<const CompiledLine> lines);
+
+// How far the tables and the introduction are from the published counts, how many records
+// rest on each kind of source, and the documents cited. Windows-1251, like the citations.
 std::string DataReport(std::span<const CompiledRecord> names,
-                       std::span<const CompiledRecord> enterprises, std::size_t introductionLines);
+                       std::span<const CompiledRecord> enterprises,
+                       std::span<const CompiledLine> introduction,
+                       std::span<const CompiledSource> sources);
 
 } // namespace okonh

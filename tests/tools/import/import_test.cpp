@@ -1,6 +1,5 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-#include "PublishedText.h"
 #include "TableMerge.h"
 #include "okonh/Encoding.h"
 
@@ -11,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <unicode/ucnv.h>
 
 namespace okonh::tools {
 namespace {
@@ -18,266 +18,35 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(fs::path(OKONH_IMPORT_FIXTURES) / name, std::ios::binary);
+    std::ifstream in(fs::path(OKONH_READER_FIXTURES) / name, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
 }
 
-// The problem reported at `line`, or an empty text.
-std::string ProblemAt(const PublishedText& text, int line) {
-    for (const auto& p : text.problems)
-        if (p.line == line)
-            return p.message;
-    return {};
-}
-
-std::string AllProblems(const PublishedText& text) {
-    std::string all;
-    for (const auto& p : text.problems)
-        all += std::to_string(p.line) + ": " + p.message + "\n";
-    return all;
-}
-
-const std::map<std::string, std::string> kPageNames = {{"51222", "лесосплав"},
-                                                       {"51300", "авиационный транспорт"}};
-
-TEST(published_page, record_between_cut_ends_comes_out_whole) {
-    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), kPageNames);
-    ASSERT_TRUE(text.usable);
-    EXPECT_EQ(text.encoding, InputEncoding::Utf8);
-    ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
-    EXPECT_EQ(text.records[0].code, "51222");
-    EXPECT_EQ(text.records[0].name, "лесосплав");
-    EXPECT_EQ(text.records[0].enterprises, "предприятия по лесосплаву и лесоперевалочные базы");
-    EXPECT_EQ(text.records[0].line, 20);
-}
-
-TEST(published_page, cut_ends_are_reported_incomplete) {
-    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), kPageNames);
-    EXPECT_EQ(text.problems.size(), 2u) << AllProblems(text);
-    // The page opens inside the list of 51221, whose code is on an earlier page.
-    const auto head = ProblemAt(text, 1);
-    EXPECT_NE(head.find("incomplete"), std::string::npos) << head;
-    EXPECT_NE(head.find("lines 1-19"), std::string::npos) << head;
-    EXPECT_NE(head.find("before 51222"), std::string::npos) << head;
-    // The page stops inside the list of 51300, after "(объединенные".
-    const auto tail = ProblemAt(text, 22);
-    EXPECT_NE(tail.find("51300: incomplete"), std::string::npos) << AllProblems(text);
-}
-
-TEST(published_page, collapsed_line_without_a_known_name_is_ambiguous) {
-    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"), {});
-    EXPECT_TRUE(text.records.empty());
-    EXPECT_NE(ProblemAt(text, 20).find("51222: ambiguous"), std::string::npos) << AllProblems(text);
-    EXPECT_NE(ProblemAt(text, 22).find("51300: ambiguous"), std::string::npos) << AllProblems(text);
-}
-
-TEST(published_page, known_name_that_the_line_does_not_begin_with_is_reported) {
-    const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"),
-                                         {{"51222", "лесосплавные работы"}});
-    EXPECT_TRUE(text.records.empty());
-    EXPECT_NE(ProblemAt(text, 20).find("does not begin with the name"), std::string::npos)
-        << AllProblems(text);
-}
-
-TEST(published_page, wrong_check_digit_is_reported) {
-    std::string page = ReadFixture("transport-51221-51300.txt");
-    page.replace(page.find("51222 9"), 7, "51222 8");
-    const auto text = ParsePublishedText(page, kPageNames);
-    EXPECT_TRUE(text.records.empty());
-    EXPECT_NE(ProblemAt(text, 20).find("check digit 8 does not match the code (expected 9)"),
-              std::string::npos)
-        << AllProblems(text);
-}
-
-TEST(check_digit, matches_the_published_page) {
-    EXPECT_EQ(CheckDigit("51222"), '9');
-    EXPECT_EQ(CheckDigit("51300"), '5');
-}
-
-struct Variant {
-    const char* name;
-    bool windows1251;
-    const char* eol;
-};
-
-class column_sample : public testing::TestWithParam<Variant> {};
-
-TEST_P(column_sample, reads_the_same_in_every_encoding_and_line_ending) {
-    std::string sample = ReadFixture("column-sample.txt");
-    ASSERT_FALSE(sample.empty()) << "fixture column-sample.txt missing";
-    if (GetParam().windows1251)
-        sample = Utf8ToCp1251(sample);
-    std::string input;
-    for (const char c : sample)
-        input += c == '\n' ? std::string(GetParam().eol) : std::string(1, c);
-
-    const auto text = ParsePublishedText(input, {}, true);
-    EXPECT_EQ(text.encoding,
-              GetParam().windows1251 ? InputEncoding::Windows1251 : InputEncoding::Utf8);
-    EXPECT_TRUE(text.problems.empty()) << AllProblems(text);
-    struct Expected {
-        const char* code;
-        const char* name;
-        const char* enterprises;
-        int line;
-    };
-    const Expected expected[] = {
-        {"10000", "промышленность", "", 1},
-        {"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы", 2},
-        {"21241", "птицеводство яичное", "производство яиц", 4}, // split at the list's column
-        {"80000", "материально - техническое снабжение и сбыт", "",
-         5}, // name wrapped in its column
-    };
-    ASSERT_EQ(text.records.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(text.records[i].code, expected[i].code);
-        EXPECT_EQ(text.records[i].name, expected[i].name);
-        EXPECT_EQ(text.records[i].enterprises, expected[i].enterprises);
-        EXPECT_EQ(text.records[i].line, expected[i].line);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    variants, column_sample,
-    testing::Values(Variant{"utf8_lf", false, "\n"}, Variant{"utf8_crlf", false, "\r\n"},
-                    Variant{"utf8_cr", false, "\r"}, Variant{"cp1251_lf", true, "\n"},
-                    Variant{"cp1251_crlf", true, "\r\n"}, Variant{"cp1251_cr", true, "\r"}),
-    [](const auto& info) { return info.param.name; });
-
-struct Joining {
-    const char* name;
-    const char* input;
-    const char* expectedName;
-    const char* expectedList;
-};
-
-class joining : public testing::TestWithParam<Joining> {};
-
-TEST_P(joining, wrapped_lines) {
-    const auto text = ParsePublishedText(GetParam().input, {}, true);
-    ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
-    EXPECT_EQ(text.records[0].name, GetParam().expectedName);
-    EXPECT_EQ(text.records[0].enterprises, GetParam().expectedList);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    cases, joining,
-    testing::Values(
-        Joining{"spaced_hyphen_keeps_its_blanks", "80000 8  материально -\n         техническое\n",
-                "материально - техническое", ""},
-        Joining{"hyphen_inside_a_word_joins_without_blank",
-                "80000 8  материально-\n         техническое\n", "материально-техническое", ""},
-        Joining{"capitalised_name_is_lowered", "51222 9  Лесосплав  предприятия по лесосплаву\n",
-                "лесосплав", "предприятия по лесосплаву"},
-        Joining{"abbreviation_keeps_its_capitals", "51222 9  ЭВМ  предприятия\n", "ЭВМ",
-                "предприятия"},
-        Joining{"tab_and_no_break_space_separate_columns",
-                "51222 9\tлесосплав\t\xC2\xA0 предприятия по\n\t\t\t\xC2\xA0 лесосплаву\n",
-                "лесосплав", "предприятия по лесосплаву"}),
-    [](const auto& info) { return info.param.name; });
-
-TEST(published_text, unusable_input) {
-    EXPECT_FALSE(ParsePublishedText(std::string("51222 9 x\0y", 11), {}).usable);
-    EXPECT_FALSE(ParsePublishedText("no codes here\nat all\n", {}).usable);
-    EXPECT_FALSE(ParsePublishedText("", {}).usable);
-}
-
-TEST(published_text, utf8_with_a_stray_byte_is_refused_not_read_as_windows_1251) {
-    const std::string page = "51222 9  лесосплав  предприятия по лесосплаву\n"
-                             "51300 5  авиационный транспорт  предприятия\xA0авиации\n";
-    const auto text = ParsePublishedText(page, {}, true);
-    EXPECT_FALSE(text.usable);
-    EXPECT_TRUE(text.records.empty());
-    EXPECT_NE(ProblemAt(text, 2).find("not well-formed UTF-8"), std::string::npos)
-        << AllProblems(text);
-    // Windows-1251 text, whose letters seldom pair up as UTF-8, is still read as such.
-    const auto cp1251 =
-        ParsePublishedText(Utf8ToCp1251(page.substr(0, page.find('\n') + 1)), {}, true);
-    EXPECT_EQ(cp1251.encoding, InputEncoding::Windows1251);
-    ASSERT_EQ(cp1251.records.size(), 1u) << AllProblems(cp1251);
-    EXPECT_EQ(cp1251.records[0].name, "лесосплав");
-}
-
-TEST(published_text, last_record_is_whole_only_when_the_text_is_said_to_end_whole) {
-    const std::string page = "51222 9  лесосплав              предприятия по лесосплаву и\n"
-                             "                                лесоперевалочные базы\n"
-                             "51300 5  авиационный транспорт  предприятия и организации по\n"
-                             "                                эксплуатации и обслуживанию\n"
-                             "                                гражданской авиации,\n"
-                             "                                самостоятельные авиаотряды\n";
-    const auto cut = ParsePublishedText(page, {});
-    ASSERT_EQ(cut.records.size(), 1u) << AllProblems(cut);
-    EXPECT_EQ(cut.records[0].code, "51222");
-    EXPECT_NE(ProblemAt(cut, 3).find("51300: incomplete"), std::string::npos) << AllProblems(cut);
-    const auto whole = ParsePublishedText(page, {}, true);
-    EXPECT_EQ(whole.records.size(), 2u) << AllProblems(whole);
-}
-
-// Columns shown by earlier records do not split a later line whose blanks were collapsed.
-struct MixedLayout {
-    const char* name;
-    const char* line; // follows a record that shows the columns
-    std::map<std::string, std::string> known;
-    const char* expectedName; // nullptr: reported, not imported
-    const char* expectedList;
-};
-
-class mixed_layout : public testing::TestWithParam<MixedLayout> {};
-
-TEST_P(mixed_layout, collapsed_line_is_not_cut_at_the_remembered_column) {
-    // The list column is 29, as in the column sample.
-    std::string page = "51000 7  транспорт           предприятия транспорта\n";
-    page += GetParam().line;
-    const auto text = ParsePublishedText(page, GetParam().known, true);
-    const auto found = std::find_if(text.records.begin(), text.records.end(),
-                                    [](const auto& r) { return r.code != "51000"; });
-    if (GetParam().expectedName == nullptr) {
-        EXPECT_EQ(found, text.records.end()) << found->name << " | " << found->enterprises;
-        EXPECT_NE(ProblemAt(text, 2).find("ambiguous"), std::string::npos) << AllProblems(text);
-        return;
-    }
-    ASSERT_NE(found, text.records.end()) << AllProblems(text);
-    EXPECT_EQ(found->name, GetParam().expectedName);
-    EXPECT_EQ(found->enterprises, GetParam().expectedList);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    cases, mixed_layout,
-    testing::Values(
-        MixedLayout{"known_name_settles_it",
-                    "51222 9 лесосплав предприятия по лесосплаву и лесоперевалочные базы\n",
-                    {{"51222", "лесосплав"}},
-                    "лесосплав",
-                    "предприятия по лесосплаву и лесоперевалочные базы"},
-        MixedLayout{"unknown_name_is_ambiguous",
-                    "51222 9 лесосплав предприятия по лесосплаву и лесоперевалочные базы\n",
-                    {},
-                    nullptr,
-                    nullptr},
-        MixedLayout{"short_collapsed_line_is_ambiguous",
-                    "51221 4 речной транспорт порты\n",
-                    {},
-                    nullptr,
-                    nullptr},
-        MixedLayout{"aligned_line_keeps_fixed_positions",
-                    "21241 9  птицеводство яичное производство яиц\n",
-                    {},
-                    "птицеводство яичное",
-                    "производство яиц"}),
-    [](const auto& info) { return info.param.name; });
-
 // --- merging into the tables -------------------------------------------------------------
 
 constexpr const char* kNamesFile = "# names header\n"
                                    "# second header line\n"
-                                   "50000\tтранспорт и связь\tspec\n"
-                                   "51300\tавиационный\trecalled\n"
-                                   "20000\tсельское хозяйство\tspec\n"
-                                   "21241\tптицеводство яичное\tspec\n";
+                                   "50000\tтранспорт и связь\tlaw\n"
+                                   "51300\tавиационный\tmemory\n"
+                                   "20000\tсельское хозяйство\tlaw\n"
+                                   "21241\tптицеводство яичное\tlaw\n";
 constexpr const char* kEnterprisesFile = "# enterprises header\n"
-                                         "21241\tпроизводство яиц\tspec\n";
+                                         "21241\tпроизводство яиц\tlaw\n";
+// Made-up documents, one of each kind: the import cites page (classifier) or list (third-party).
+constexpr const char* kSourcesFile = "page\tclassifier\tтаблица\t1976\thttps://example.org/page\n"
+                                     "law\tofficial\tпостановление\t2000\thttps://example.org/law\n"
+                                     "list\tthird-party\tсписок\tundated\tsoftware\n"
+                                     "memory\tunverified\tnothing\tundated\tnowhere\n";
+
+const std::vector<Source>& Sources() {
+    static const std::vector<Source> sources = [] {
+        std::vector<DataError> errors;
+        return ParseSources(kSourcesFile, "sources.tsv", errors);
+    }();
+    return sources;
+}
 
 struct Tables {
     TableFile names;
@@ -298,7 +67,8 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
     const std::vector<PublishedRecord> imported = {
         {"51300", "авиационный транспорт", "", 22},
         {"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы", 20}};
-    const auto counts = MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    const auto counts =
+        MergeImported(t.names, t.enterprises, Sources(), "page", imported, problems, t.errors);
     ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(counts.namesAdded, 1);
@@ -307,51 +77,72 @@ TEST(table_merge, imported_records_join_existing_ones_in_code_order) {
     EXPECT_EQ(counts.enterprisesAdded, 1);
     EXPECT_EQ(FormatTableFile(t.names), "# names header\n"
                                         "# second header line\n"
-                                        "20000\tсельское хозяйство\tspec\n"
-                                        "21241\tптицеводство яичное\tspec\n"
-                                        "50000\tтранспорт и связь\tspec\n"
-                                        "51222\tлесосплав\tpublished\n"
-                                        "51300\tавиационный транспорт\tpublished\n");
+                                        "20000\tсельское хозяйство\tlaw\n"
+                                        "21241\tптицеводство яичное\tlaw\n"
+                                        "50000\tтранспорт и связь\tlaw\n"
+                                        "51222\tлесосплав\tpage\n"
+                                        "51300\tавиационный транспорт\tpage\n");
     EXPECT_EQ(FormatTableFile(t.enterprises),
               "# enterprises header\n"
-              "21241\tпроизводство яиц\tspec\n"
-              "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n");
+              "21241\tпроизводство яиц\tlaw\n"
+              "51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpage\n");
 }
 
 TEST(table_merge, header_is_the_comments_before_the_first_record) {
     std::vector<DataError> errors;
     const auto table = ReadTableFile(
-        "# one\r\n#two\r\n\r\n10000\tпромышленность\tspec\r\n# later\r\n", "names.tsv", errors);
+        "# one\r\n#two\r\n\r\n10000\tпромышленность\tlaw\r\n# later\r\n", "names.tsv", errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(table.header, (std::vector<std::string>{"# one", "#two"}));
     EXPECT_EQ(table.laterComments, 1);
-    EXPECT_EQ(FormatTableFile(table), "# one\n#two\n10000\tпромышленность\tspec\n");
+    EXPECT_EQ(FormatTableFile(table), "# one\n#two\n10000\tпромышленность\tlaw\n");
 }
 
-TEST(table_merge, stated_text_is_kept_and_the_difference_reported) {
+TEST(table_merge, text_of_a_stronger_source_is_kept_and_the_difference_reported) {
     auto t = Load();
     std::vector<ImportProblem> problems;
-    MergeImported(t.names, t.enterprises,
+    MergeImported(t.names, t.enterprises, Sources(), "list",
                   {{"21241", "птицеводство яичное", "производство яиц и мяса", 7}}, problems,
                   t.errors);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].line, 7);
-    EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
-    EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tspec\n"),
+    EXPECT_NE(problems[0].message.find("(official)"), std::string::npos) << problems[0].message;
+    EXPECT_NE(problems[0].message.find("the stronger one is kept"), std::string::npos)
+        << problems[0].message;
+    EXPECT_NE(FormatTableFile(t.enterprises).find("21241\tпроизводство яиц\tlaw\n"),
               std::string::npos);
 }
 
-TEST(table_merge, stated_text_that_the_import_confirms_stays_stated) {
+TEST(table_merge, confirmed_text_cites_the_stronger_of_its_two_sources) {
     auto t = Load();
     std::vector<ImportProblem> problems;
-    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и связь", "", 3}}, problems,
-                  t.errors);
+    // A weaker source that agrees leaves the record citing the stronger one...
+    auto counts = MergeImported(t.names, t.enterprises, Sources(), "list",
+                                {{"50000", "транспорт и связь", "", 3}}, problems, t.errors);
     EXPECT_TRUE(problems.empty());
-    // Still protected: a later, differing import is reported and does not replace it.
-    MergeImported(t.names, t.enterprises, {{"50000", "транспорт и", "", 3}}, problems, t.errors);
+    EXPECT_EQ(counts.namesConfirmed, 0);
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tlaw\n"), std::string::npos);
+    // ...and still protected by it: a later, differing import is reported and replaces nothing.
+    MergeImported(t.names, t.enterprises, Sources(), "list", {{"50000", "транспорт и", "", 3}},
+                  problems, t.errors);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].message.find("is kept"), std::string::npos) << problems[0].message;
-    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tspec\n"), std::string::npos);
+    // A stronger source that agrees becomes the one cited.
+    problems.clear();
+    counts = MergeImported(t.names, t.enterprises, Sources(), "page",
+                           {{"50000", "транспорт и связь", "", 3}}, problems, t.errors);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(counts.namesConfirmed, 1);
+    EXPECT_NE(FormatTableFile(t.names).find("50000\tтранспорт и связь\tpage\n"), std::string::npos);
+}
+
+TEST(table_merge, undefined_import_source_is_an_error) {
+    auto t = Load();
+    std::vector<ImportProblem> problems;
+    MergeImported(t.names, t.enterprises, Sources(), "nowhere", {{"51222", "лесосплав", "", 20}},
+                  problems, t.errors);
+    ASSERT_FALSE(t.errors.empty());
+    EXPECT_NE(t.errors[0].message.find("nowhere"), std::string::npos);
 }
 
 struct Rejected {
@@ -368,14 +159,14 @@ TEST_P(table_merge_rejects, a_record_that_fails_the_check_and_imports_the_rest) 
     std::vector<ImportProblem> problems;
     const std::vector<PublishedRecord> imported = {GetParam().record,
                                                    {"51222", "лесосплав", "", 20}};
-    MergeImported(t.names, t.enterprises, imported, problems, t.errors);
+    MergeImported(t.names, t.enterprises, Sources(), "page", imported, problems, t.errors);
     ASSERT_TRUE(t.errors.empty()) << FormatError(t.errors[0]);
     ASSERT_FALSE(problems.empty());
     EXPECT_EQ(problems[0].line, GetParam().record.line);
     EXPECT_NE(problems[0].message.find(GetParam().reason), std::string::npos)
         << problems[0].message;
     const auto names = FormatTableFile(t.names);
-    EXPECT_NE(names.find("51222\tлесосплав\tpublished"), std::string::npos);
+    EXPECT_NE(names.find("51222\tлесосплав\tpage"), std::string::npos);
     if (GetParam().nameAfter)
         EXPECT_NE(names.find(GetParam().nameAfter), std::string::npos) << names;
     else
@@ -396,15 +187,15 @@ INSTANTIATE_TEST_SUITE_P(cases, table_merge_rejects,
                                          Rejected{"five_digit_run_restores_the_previous_text",
                                                   {"51300", "авиационный 12345", "", 9},
                                                   "five digits",
-                                                  "51300\tавиационный\trecalled\n"}),
+                                                  "51300\tавиационный\tmemory\n"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(table_merge, faulty_existing_tables_are_an_error) {
     std::vector<DataError> errors;
-    auto names = ReadTableFile("21241\tптицеводство яичное\tspec\n", "names.tsv", errors);
+    auto names = ReadTableFile("21241\tптицеводство яичное\tlaw\n", "names.tsv", errors);
     auto enterprises = ReadTableFile("", "enterprises.tsv", errors);
     std::vector<ImportProblem> problems;
-    MergeImported(names, enterprises, {}, problems, errors);
+    MergeImported(names, enterprises, Sources(), "page", {}, problems, errors);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].message.find("no top-level record"), std::string::npos);
 }
@@ -422,6 +213,7 @@ protected:
         fs::create_directories(dir);
         Write("names.tsv", kNamesFile);
         Write("enterprises.tsv", kEnterprisesFile);
+        Write("sources.tsv", kSourcesFile);
         Write("page.txt", ReadFixture("transport-51221-51300.txt"));
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -448,8 +240,9 @@ protected:
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Files() {
-        return "--names " + Quoted(dir / "names.tsv") + "--enterprises " +
+    // The sources file is found beside the names file.
+    std::string Files(const std::string& source = "page") {
+        return "--source " + source + " --names " + Quoted(dir / "names.tsv") + "--enterprises " +
                Quoted(dir / "enterprises.tsv");
     }
 
@@ -458,18 +251,41 @@ protected:
 
 TEST_F(import_command, writes_the_page_and_reports_its_cut_ends_on_stderr) {
     // The page's columns are collapsed: the name held in the table tells where the list begins.
-    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\trecalled\n");
+    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\tmemory\n");
     ASSERT_EQ(Run(Files() + Quoted(dir / "page.txt")), 0) << Read("err");
-    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpublished\n"), std::string::npos);
+    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpage\n"), std::string::npos);
     EXPECT_NE(Read("names.tsv").find("# second header line\n20000"), std::string::npos);
     EXPECT_NE(Read("enterprises.tsv")
-                  .find("51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpublished\n"),
+                  .find("51222\tпредприятия по лесосплаву и лесоперевалочные базы\tpage\n"),
               std::string::npos);
     const auto err = Read("err");
     EXPECT_NE(err.find("page.txt:1: incomplete"), std::string::npos) << err;
     EXPECT_NE(err.find("page.txt:22: 51300: incomplete"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(dir / "names.tsv.tmp"));
     EXPECT_FALSE(fs::exists(dir / "enterprises.tsv.tmp"));
+}
+
+TEST_F(import_command, reads_a_koi8r_table_with_columns_named_on_the_command_line) {
+    // Synthetic text; the content alone cannot tell the two text columns apart.
+    const std::string csv = "Код;Текст;Примечание\n"
+                            "51222;пробная отрасль для проверки;склады\n";
+    UErrorCode status = U_ZERO_ERROR;
+    std::string koi8(csv.size() * 2, '\0');
+    koi8.resize(static_cast<std::size_t>(ucnv_convert("KOI8-R", "UTF-8", koi8.data(),
+                                                      static_cast<int32_t>(koi8.size()), csv.data(),
+                                                      static_cast<int32_t>(csv.size()), &status)));
+    ASSERT_TRUE(U_SUCCESS(status));
+    Write("table.csv", koi8);
+    EXPECT_EQ(Run(Files() + Quoted(dir / "table.csv")), 1);
+    EXPECT_NE(Read("err").find("--name-column"), std::string::npos) << Read("err");
+    ASSERT_EQ(Run("--name-column=Текст --enterprises-column 3 --encoding=koi8-r " + Files() +
+                  Quoted(dir / "table.csv")),
+              0)
+        << Read("err");
+    EXPECT_NE(Read("names.tsv").find("51222\tпробная отрасль для проверки\tpage\n"),
+              std::string::npos);
+    EXPECT_NE(Read("enterprises.tsv").find("51222\tсклады\tpage\n"), std::string::npos);
+    EXPECT_NE(Read("out").find("(CSV/TSV, KOI8-R)"), std::string::npos) << Read("out");
 }
 
 TEST_F(import_command, dry_run_writes_nothing) {
@@ -480,7 +296,7 @@ TEST_F(import_command, dry_run_writes_nothing) {
 TEST_F(import_command, exit_status) {
     Write("binary.txt", std::string("51222 9 \0", 9));
     // CRLF: a rewrite would change the file, so the check below sees any write.
-    Write("bad-names.tsv", "21241\tптицеводство яичное\tspec\r\n");
+    Write("bad-names.tsv", "21241\tптицеводство яичное\tlaw\r\n");
     const std::string page = Quoted(dir / "page.txt");
     const struct {
         const char* name;
@@ -488,18 +304,26 @@ TEST_F(import_command, exit_status) {
         int status;
     } cases[] = {
         {"no text given", Files(), 2},
+        {"no source given",
+         "--names " + Quoted(dir / "names.tsv") + "--enterprises " +
+             Quoted(dir / "enterprises.tsv") + page,
+         2},
+        {"source not defined", Files("nowhere") + page, 1},
+        {"sources file missing", "--sources " + Quoted(dir / "absent.tsv") + Files() + page, 1},
         {"unknown option", "--frobnicate " + Files() + page, 2},
+        {"unknown format", "--format=xls " + Files() + page, 2},
+        {"unknown encoding", "--encoding cp1252 " + Files() + page, 2},
         {"text missing", Files() + Quoted(dir / "absent.txt"), 1},
         {"not a text", Files() + Quoted(dir / "binary.txt"), 1},
         {"tables fail the check",
-         "--names " + Quoted(dir / "bad-names.tsv") + "--enterprises " +
+         "--source page --names " + Quoted(dir / "bad-names.tsv") + "--enterprises " +
              Quoted(dir / "enterprises.tsv") + page,
          1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.args), c.status) << c.name << "\n" << Read("err");
     EXPECT_EQ(Read("names.tsv"), kNamesFile) << "a failed run leaves the tables alone";
-    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tspec\r\n");
+    EXPECT_EQ(Read("bad-names.tsv"), "21241\tптицеводство яичное\tlaw\r\n");
     EXPECT_EQ(Read("enterprises.tsv"), kEnterprisesFile);
 }
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
+#include "about/MakerInfo.h"
+#include "about/PixmapPicture.h"
 #include "about/THotLabel.h"
-#include "about/TImage.h"
-#include "about/TMakerInfo.h"
 #include "about/TShadowLabel.h"
-#include "about/TToolTipTiming.h"
 #include "about/TfrmAbout.h"
+#include "about/ToolTipTiming.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
@@ -18,6 +18,13 @@
 #include <QTimer>
 #include <QToolTip>
 #include <memory>
+
+using okonh::ui::Maker;
+using okonh::ui::MakerInfo;
+using okonh::ui::PixmapPicture;
+using okonh::ui::THotLabel;
+using okonh::ui::ToolTipTiming;
+using okonh::ui::TShadowLabel;
 
 namespace {
 
@@ -103,7 +110,7 @@ private slots:
         else
             QCOMPARE(control->size(), control->sizeHint());
         QCOMPARE(!control->isHidden(), shown);
-        if (const auto* picture = qobject_cast<TImage*>(control))
+        if (const auto* picture = qobject_cast<PixmapPicture*>(control))
             QVERIFY(picture->IsValid());
         if (const auto* hot = qobject_cast<THotLabel*>(control))
             QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
@@ -126,7 +133,7 @@ private slots:
     }
 
     void badge_tooltips_name_the_product_then_call_to_click() {
-        const TMakerInfo& maker = MakerInfo();
+        const MakerInfo& maker = Maker();
         const THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
         for (std::size_t i = 0; i < 3; ++i) {
             const QStringList lines = badges[i]->toolTip().split(QLatin1Char('\n'));
@@ -229,12 +236,12 @@ private slots:
     void badge_shows_its_icon_under_the_pointer() {
         QFETCH(int, badge);
         THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
-        TImage* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
+        PixmapPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
         Enter(badges[badge]);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(!icons[i]->isHidden(), i == badge);
         Leave(badges[badge]);
-        for (TImage* icon : icons)
+        for (PixmapPicture* icon : icons)
             QVERIFY(icon->isHidden());
     }
 
@@ -344,7 +351,7 @@ private slots:
         second->setToolTip(QStringLiteral("вторая подсказка"));
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        TToolTipTiming* timing = AppEvents1();
+        ToolTipTiming* timing = AppEvents1();
 
         QTest::mouseMove(first, QPoint(50, 30));
         QCOMPARE(timing->Target(), first);
@@ -362,9 +369,15 @@ private slots:
 
 private:
     std::unique_ptr<TfrmAbout> m_about;
-    TImage* Image1() const { return okonh::test::Control<TImage>(m_about.get(), "Image1"); }
-    TImage* imgClose() const { return okonh::test::Control<TImage>(m_about.get(), "imgClose"); }
-    TImage* imgCloseA() const { return okonh::test::Control<TImage>(m_about.get(), "imgCloseA"); }
+    PixmapPicture* Image1() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "Image1");
+    }
+    PixmapPicture* imgClose() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgClose");
+    }
+    PixmapPicture* imgCloseA() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgCloseA");
+    }
     THotLabel* lblClose() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblClose");
     }
@@ -385,17 +398,17 @@ private:
     THotLabel* lblProduct3() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct3");
     }
-    TImage* imgProduct1() const {
-        return okonh::test::Control<TImage>(m_about.get(), "imgProduct1");
+    PixmapPicture* imgProduct1() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct1");
     }
-    TImage* imgProduct2() const {
-        return okonh::test::Control<TImage>(m_about.get(), "imgProduct2");
+    PixmapPicture* imgProduct2() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct2");
     }
-    TImage* imgProduct3() const {
-        return okonh::test::Control<TImage>(m_about.get(), "imgProduct3");
+    PixmapPicture* imgProduct3() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct3");
     }
-    TToolTipTiming* AppEvents1() const {
-        return okonh::test::Control<TToolTipTiming>(m_about.get(), "AppEvents1");
+    ToolTipTiming* AppEvents1() const {
+        return okonh::test::Control<ToolTipTiming>(m_about.get(), "AppEvents1");
     }
     QList<QUrl> m_opened;
 };

@@ -560,6 +560,24 @@ private slots:
         QVERIFY(program.About().isHidden());
     }
 
+    // The program's own start: the About window is modal before the search window is on screen.
+    void start_up_shows_the_about_window_first() {
+        const okonh::ui::Program program({});
+        TfrmMain& window = program.Main();
+        bool aboutModal = false;
+        bool mainOnScreen = true;
+        QTimer::singleShot(0, &program.About(), [&] {
+            aboutModal = program.About().isVisible() && program.About().isModal();
+            mainOnScreen = window.windowHandle() != nullptr && window.windowHandle()->isVisible();
+            program.About().lblCloseClick();
+        });
+        window.show();
+        QVERIFY(aboutModal);
+        QVERIFY2(!mainOnScreen, "the search window was on screen before the About window");
+        QVERIFY(program.About().isHidden());
+        QVERIFY(window.isVisible());
+    }
+
     void program_names_its_windows_for_its_run() {
         {
             const okonh::ui::Program program({QStringLiteral("ZELVORA")});

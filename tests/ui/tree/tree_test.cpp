@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 #include "Fixture.h"
-#include "about/TToolTipTiming.h"
 #include "about/TfrmAbout.h"
+#include "about/ToolTipTiming.h"
 #include "app/Program.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
@@ -289,7 +289,7 @@ private slots:
             QSKIP("the platform does not activate windows, and tooltips are the active window's");
         // The pointer rests on the node; the program's tooltip timing asks for the tip.
         const auto* timing =
-            okonh::test::Control<TToolTipTiming>(&m_program->About(), "AppEvents1");
+            okonh::test::Control<okonh::ui::ToolTipTiming>(&m_program->About(), "AppEvents1");
         QTest::mouseMove(tv->viewport(), at);
         QCOMPARE(timing->Target(), tv->viewport());
         QTRY_COMPARE(timing->PendingDelay(), -1);

@@ -1,0 +1,71 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// Reading a full-size classifier table (756 names, 582 lists) in each format.
+#include "Fixtures.h"
+#include "okonh/readers/Readers.h"
+
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace {
+
+using namespace okonh::readers;
+
+const std::vector<fixtures::Record>& FullSize() {
+    static const auto records = fixtures::Synthetic(756, 582);
+    return records;
+}
+
+void Read(benchmark::State& state, const std::string& bytes, Format expected) {
+    ReadOptions options;
+    options.endsWhole = true;
+    for (auto _ : state) {
+        const ReadResult result = ReadClassifier(bytes, options);
+        if (result.format != expected || result.records.size() != FullSize().size() ||
+            !result.problems.empty()) {
+            state.SkipWithError("the table was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(result.records.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void read_published_text_windows1251(benchmark::State& state) {
+    static const auto bytes = fixtures::MakePublished(FullSize(), TextEncoding::Windows1251);
+    Read(state, bytes, Format::PublishedText);
+}
+BENCHMARK(read_published_text_windows1251)->Unit(benchmark::kMillisecond);
+
+void read_csv_koi8r(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeDelimited(FullSize(), TextEncoding::Koi8r);
+    Read(state, bytes, Format::Delimited);
+}
+BENCHMARK(read_csv_koi8r)->Unit(benchmark::kMillisecond);
+
+void read_tsv_utf8(benchmark::State& state) {
+    static const auto bytes =
+        fixtures::MakeDelimited(FullSize(), TextEncoding::Utf8, {'\t', true, true, true});
+    Read(state, bytes, Format::Delimited);
+}
+BENCHMARK(read_tsv_utf8)->Unit(benchmark::kMillisecond);
+
+void read_dbf_cp866(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeDbf(FullSize(), TextEncoding::Cp866, 0x26);
+    Read(state, bytes, Format::Dbf);
+}
+BENCHMARK(read_dbf_cp866)->Unit(benchmark::kMillisecond);
+
+void read_dbf_code_page_detected(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeDbf(FullSize(), TextEncoding::Windows1251, 0x00);
+    Read(state, bytes, Format::Dbf);
+}
+BENCHMARK(read_dbf_code_page_detected)->Unit(benchmark::kMillisecond);
+
+void read_html_windows1251(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeHtml(FullSize(), TextEncoding::Windows1251, true);
+    Read(state, bytes, Format::Html);
+}
+BENCHMARK(read_html_windows1251)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// Start-up with a full-size imported classifier (756 names, 582 lists, 139 introduction lines)
+// against start-up on the compiled-in tables, in the same run; and a full-size import in each
+// format, from the file to the checked tables ready to store.
+#include "Fixtures.h"
+#include "okonh/Classifier.h"
+#include "okonh/ClassifierData.h"
+#include "okonh/UserImport.h"
+#include "okonh/UserTables.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace okonh;
+namespace fx = okonh::readers::fixtures;
+
+// Synthetic records made for the measurement; every code lies under the compiled-in 10000.
+const std::vector<fx::Record>& FullSize() {
+    static const auto records = [] {
+        auto r = fx::Synthetic(757, 583);
+        r.erase(r.begin()); // 10000 itself: a top-level branch lists no enterprises
+        return r;
+    }();
+    return records;
+}
+
+std::string Folder() {
+    static const std::string folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "okonh-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
+        return pattern;
+    }();
+    return folder;
+}
+
+const std::string& StoreFolder() {
+    static const std::string folder = [] {
+        UserTables tables;
+        tables.citations = {{"bench.csv", "2026-12-22"}};
+        for (const auto& r : FullSize()) {
+            tables.names.push_back({r.code, r.name, 0});
+            if (!r.enterprises.empty())
+                tables.enterprises.push_back({r.code, r.enterprises, 0});
+        }
+        for (int i = 0; i < 139; ++i)
+            tables.introduction.push_back(std::string(i % 9 == 0 ? "\t" : "") +
+                                          "пробная строка введения номер " + std::to_string(i) +
+                                          " для замера загрузки таблиц при запуске");
+        const std::string folder = Folder() + "/store";
+        if (!WriteUserTables(folder, tables).empty() ||
+            LoadClassifierData(folder).status.state != UserDataState::InUse)
+            std::abort();
+        return folder;
+    }();
+    return folder;
+}
+
+// What the windows load with no import: the two tables and the introduction.
+void startup_compiled_in(benchmark::State& state) {
+    for (auto _ : state) {
+        const ClassifierData data = CompiledClassifierData();
+        benchmark::DoNotOptimize(data.names.Count() + data.enterprises.Count());
+    }
+}
+BENCHMARK(startup_compiled_in)->Unit(benchmark::kMicrosecond);
+
+// With an import: the same, then the stored tables read, checked and laid over them.
+void startup_with_full_size_import(benchmark::State& state) {
+    const std::string& folder = StoreFolder();
+    for (auto _ : state) {
+        const ClassifierData compiled = CompiledClassifierData();
+        const ClassifierData data = LoadClassifierData(folder);
+        if (data.names.Count() < 756 || data.enterprises.Count() < 582) {
+            state.SkipWithError("the store was not loaded whole");
+            break;
+        }
+        benchmark::DoNotOptimize(compiled.names.Count() + data.names.Count());
+    }
+}
+BENCHMARK(startup_with_full_size_import)->Unit(benchmark::kMicrosecond);
+
+void Import(benchmark::State& state, const std::string& name, const std::string& bytes) {
+    const std::string path = Folder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    const ClassifierData current = CompiledClassifierData();
+    readers::ReadOptions options;
+    options.endsWhole = true;
+    for (auto _ : state) {
+        const ImportRun run = ImportFiles(current, {path}, std::nullopt, options, "2026-12-22");
+        ClassifierData after;
+        std::string error;
+        // The published text's reader holds a name against the compiled-in one of its code:
+        // one synthetic code meets a real one there and is left out.
+        if (run.refused || run.outcome.taken + 1 < FullSize().size() ||
+            !BuildClassifierData(run.outcome.tables, after, error)) {
+            state.SkipWithError(
+                ("the table was not imported whole: " + std::to_string(run.outcome.taken) +
+                 " taken, " +
+                 (run.outcome.leftOut.empty() ? std::string() : run.outcome.leftOut[0].message))
+                    .c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(after.names.Count());
+    }
+}
+
+void import_published_text(benchmark::State& state) {
+    Import(state, "table.txt", fx::MakePublished(FullSize(), readers::TextEncoding::Windows1251));
+}
+BENCHMARK(import_published_text)->Unit(benchmark::kMillisecond);
+
+void import_csv(benchmark::State& state) {
+    Import(state, "table.csv", fx::MakeDelimited(FullSize(), readers::TextEncoding::Koi8r));
+}
+BENCHMARK(import_csv)->Unit(benchmark::kMillisecond);
+
+void import_tsv(benchmark::State& state) {
+    Import(state, "table.tsv",
+           fx::MakeDelimited(FullSize(), readers::TextEncoding::Utf8, {'\t', true, true, true}));
+}
+BENCHMARK(import_tsv)->Unit(benchmark::kMillisecond);
+
+void import_dbf(benchmark::State& state) {
+    Import(state, "table.dbf", fx::MakeDbf(FullSize(), readers::TextEncoding::Cp866, 0x26));
+}
+BENCHMARK(import_dbf)->Unit(benchmark::kMillisecond);
+
+void import_html(benchmark::State& state) {
+    Import(state, "table.html", fx::MakeHtml(FullSize(), readers::TextEncoding::Windows1251, true));
+}
+BENCHMARK(import_html)->Unit(benchmark::kMillisecond);
+
+// Writing the store: a synced temporary file renamed over the old one; the disk decides most.
+void store_full_size(benchmark::State& state) {
+    const ClassifierData data = LoadClassifierData(StoreFolder());
+    for (auto _ : state)
+        if (!WriteUserTables(StoreFolder(), data.user).empty()) {
+            state.SkipWithError("the store could not be written");
+            break;
+        }
+}
+BENCHMARK(store_full_size)->Unit(benchmark::kMillisecond);
+
+} // namespace

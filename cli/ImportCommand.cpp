@@ -1,0 +1,217 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "ImportCommand.h"
+
+#include "okonh/UserImport.h"
+#include "okonh/UserTables.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace okonh::cli {
+namespace {
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "okonh: " << message << " (see okonh --help)\n";
+    return 2;
+}
+
+std::string Where(const std::string& file, int line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+void PrintOutcome(std::ostream& out, const ImportRun& run) {
+    for (const auto& f : run.files)
+        out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.records
+            << (f.format == "text" ? " line(s)\n" : " record(s)\n");
+    const ImportOutcome& o = run.outcome;
+    if (!o.leftOut.empty()) {
+        out << "left out:\n";
+        for (const auto& n : o.leftOut)
+            out << "  " << Where(n.file, n.line) << ": " << n.message << "\n";
+    }
+    std::size_t replaced = 0, added = 0;
+    for (const auto& c : o.changes)
+        ++(c.before.empty() ? added : replaced);
+    if (replaced > 0) {
+        out << "replaced:\n";
+        for (const auto& c : o.changes)
+            if (!c.before.empty())
+                out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
+                    << c.before << " → " << c.after << "\n";
+    }
+    if (added > 0) {
+        out << "added:\n";
+        for (const auto& c : o.changes)
+            if (c.before.empty())
+                out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
+                    << c.after << "\n";
+    }
+    out << "taken: " << o.taken << " grouping(s) (" << o.unchanged
+        << " with the name already so, kept with its source), " << replaced << " text(s) replaced, "
+        << added << " added, " << o.leftOut.size() << " line(s) left out"
+        << (o.introductionTaken ? "; the introduction replaced" : "") << "\n";
+}
+
+} // namespace
+
+const char* const kImportHelp =
+    "\n"
+    "Importing the classifier from your own copy (it replaces the records of the same code):\n"
+    "  --import              read FILE... and store the result in your data folder\n"
+    "  --dry-run             report what the import would do, write nothing\n"
+    "  --format=F            text (the published table), csv, tsv, dbf or html; found from\n"
+    "                        the content unless given\n"
+    "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
+    "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
+    "                        a table's columns by name or number, where finding them fails\n"
+    "  --ends-whole          a published text ends with a whole record\n"
+    "  --introduction=FILE   a plain text file with the classifier's introduction\n"
+    "  --forget-import       go back to the compiled-in tables\n";
+
+bool IsImportCommand(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (a == "--")
+            return false;
+        if (a == "--import" || a == "--forget-import")
+            return true;
+    }
+    return false;
+}
+
+ClassifierData LoadTablesForRun(std::ostream& err) {
+    ClassifierData data = LoadClassifierData();
+    const auto& s = data.status;
+    if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
+        err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
+            << "); the compiled-in tables are used. Import it again, or remove it with "
+               "okonh --forget-import.\n";
+    return data;
+}
+
+int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    bool import = false, forget = false, dryRun = false, optionsEnded = false;
+    readers::ReadOptions options;
+    std::optional<std::string> introduction;
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            files.push_back(arg);
+            continue;
+        }
+        // --opt=value and --opt value alike, as GNU programs take them.
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        const auto value = [&](std::string& into) {
+            if (eq != std::string::npos) {
+                into = arg.substr(eq + 1);
+            } else {
+                if (i + 1 >= args.size())
+                    return false;
+                into = args[++i];
+            }
+            return !into.empty();
+        };
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--import") {
+            import = true;
+        } else if (arg == "--forget-import") {
+            forget = true;
+        } else if (arg == "--dry-run") {
+            dryRun = true;
+        } else if (arg == "--ends-whole") {
+            options.endsWhole = true;
+        } else if (name == "--format" || name == "--encoding" || name == "--code-column" ||
+                   name == "--check-digit-column" || name == "--name-column" ||
+                   name == "--enterprises-column" || name == "--introduction") {
+            std::string v;
+            if (!value(v))
+                return UsageError(err, name + " needs a value");
+            if (name == "--format" && !readers::ParseFormatName(v, options.format))
+                return UsageError(err, "unknown format \"" + v +
+                                           "\": use auto, text, csv, tsv, dbf or html");
+            if (name == "--encoding" && !readers::ParseEncodingName(v, options.encoding))
+                return UsageError(err, "unknown encoding \"" + v +
+                                           "\": use auto, utf-8, windows-1251, cp866 or koi8-r");
+            if (name == "--code-column")
+                options.columns.code = v;
+            else if (name == "--check-digit-column")
+                options.columns.checkDigit = v;
+            else if (name == "--name-column")
+                options.columns.name = v;
+            else if (name == "--enterprises-column")
+                options.columns.enterprises = v;
+            else if (name == "--introduction")
+                introduction = v;
+        } else {
+            return UsageError(err, "unknown option " + arg);
+        }
+    }
+    const std::string folder = UserDataFolder();
+    if (forget) {
+        if (import || dryRun || !files.empty() || introduction)
+            return UsageError(err, "--forget-import takes nothing else");
+        const std::string error = ForgetUserTables(folder);
+        if (!error.empty()) {
+            err << "okonh: " << error << "\n";
+            return 1;
+        }
+        out << "the imported classifier is forgotten; the compiled-in tables are in use\n";
+        return 0;
+    }
+    if (files.empty() && !introduction)
+        return UsageError(err, "--import needs at least one file");
+
+    ClassifierData current = LoadClassifierData(folder);
+    if (current.status.state != UserDataState::Absent &&
+        current.status.state != UserDataState::InUse) {
+        err << "okonh: the imported classifier in " << current.status.path << " cannot be used ("
+            << current.status.detail
+            << "); remove it with okonh --forget-import, then import again\n";
+        return 1;
+    }
+    const ImportRun run = ImportFiles(current, files, introduction, options, TodayDate());
+    if (run.refused) {
+        for (const auto& f : run.files)
+            if (!f.error.empty())
+                err << "okonh: " << f.error << "\n";
+        err << "okonh: nothing imported\n";
+        return 1;
+    }
+    PrintOutcome(out, run);
+    if (!run.outcome.errors.empty()) {
+        for (const auto& e : run.outcome.errors)
+            err << "okonh: " << e << "\n";
+        err << "okonh: the tables in use fail the data check; nothing imported\n";
+        return 1;
+    }
+    if (run.outcome.taken == 0 && !run.outcome.introductionTaken) {
+        err << "okonh: no record could be imported; nothing written\n";
+        return 1;
+    }
+    ClassifierData after;
+    after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
+    std::string error;
+    if (!BuildClassifierData(run.outcome.tables, after, error)) {
+        err << "okonh: " << error << "\nokonh: nothing imported\n";
+        return 1;
+    }
+    if (dryRun) {
+        out << "dry run: nothing written\n";
+    } else {
+        error = WriteUserTables(folder, run.outcome.tables);
+        if (!error.empty()) {
+            err << "okonh: " << error
+                << "\nokonh: nothing imported; the tables stored before "
+                   "stay as they were\n";
+            return 1;
+        }
+        out << "stored in " << UserTablesPath(folder) << "\n";
+    }
+    out << "after the import, " << DataReport(after);
+    return 0;
+}
+
+} // namespace okonh::cli

@@ -1,0 +1,101 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "okonh/ClassifierTable.h"
+#include "okonh/UserTables.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace okonh {
+
+enum class UserDataState {
+    Absent,     // no stored tables: the compiled-in ones are in use
+    InUse,      // the stored tables are laid over the compiled-in ones
+    Unreadable, // the store cannot be read
+    Damaged,    // the store is not one whole file of this program
+    FailsCheck, // the tables with the store laid over them fail the data check
+};
+
+struct UserDataStatus {
+    UserDataState state = UserDataState::Absent;
+    std::string path;   // the store file, when there is a data folder
+    std::string detail; // why the store is not used (English)
+};
+
+// The tables one run works with: the compiled-in ones, with the user's imported records
+// replacing those of the same code.
+struct ClassifierData {
+    ClassifierTable names;                 // shOKONH
+    ClassifierTable enterprises;           // shOkonh1
+    std::vector<std::string> introduction; // Windows-1251 lines
+    UserTables user;                       // the imported records in use
+    UserDataStatus status;
+};
+
+ClassifierData CompiledClassifierData();
+
+// Lays `user` over the compiled-in tables and runs the data check on the result once. False,
+// with the check's first faults in `error`, when the result fails.
+bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error);
+
+// Start-up: the stored tables of `folder` when they are whole and pass the check, else the
+// compiled-in ones with `status` saying why. Never throws for a bad store.
+ClassifierData LoadClassifierData(const std::string& folder);
+ClassifierData LoadClassifierData();
+
+// Where the tables in use come from, then how complete they are (plain ASCII but for file
+// names).
+std::string DataReport(const ClassifierData& data);
+
+// One record as a reader found it in a user's file; texts UTF-8.
+struct ImportedRecord {
+    std::string code;
+    std::string name;
+    std::string enterprises; // empty: the file lists none, the list in use stays
+    std::string file;
+    int line = 0;
+};
+
+struct ImportedIntroduction {
+    std::string file;
+    std::vector<std::string> lines; // UTF-8
+};
+
+struct ImportNote {
+    std::string file;
+    int line = 0;
+    std::string message;
+};
+
+struct ImportChange {
+    bool enterprises = false; // the enterprise list, else the name
+    std::string code;
+    std::string before; // empty: the code had no record
+    std::string after;
+};
+
+struct ImportOutcome {
+    UserTables tables;         // what the store holds after the import
+    std::size_t taken = 0;     // records taken from the files
+    std::size_t unchanged = 0; // of them, texts equal to those in use
+    std::vector<ImportNote> leftOut;
+    std::vector<ImportChange> changes; // in code order, names first
+    bool introductionTaken = false;
+    std::vector<std::string> errors; // the tables in use fail the check: nothing can be stored
+};
+
+// Lays the records over the tables in use (compiled-in or imported earlier); the import's own
+// records carry the citation of their file and `date`; a text equal to the one in use stays as
+// it is, with its source. What the data check rejects is left out and said, so the result always
+// passes the check.
+ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
+                          const std::optional<ImportedIntroduction>& introduction,
+                          const std::string& date);
+
+// The file's own name without its folder, with control characters made visible as '?'.
+std::string CitedFileName(const std::string& path);
+
+} // namespace okonh

@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace okonh {
+
+// The file an imported record was read from and the day it was imported.
+struct ImportCitation {
+    std::string file; // the file's own name, without its folder, UTF-8
+    std::string date; // YYYY-MM-DD
+};
+
+// One imported record: it replaces the compiled-in record of the same code. UTF-8.
+struct UserRecord {
+    std::string code;
+    std::string text;
+    std::size_t citation = 0; // index into UserTables::citations
+};
+
+// The tables a user imported, as stored in the user's data folder. They hold only what was
+// imported; the compiled-in records they do not cover stay in use.
+struct UserTables {
+    std::vector<ImportCitation> citations;
+    std::vector<UserRecord> names;         // ascending code
+    std::vector<UserRecord> enterprises;   // ascending code
+    std::vector<std::string> introduction; // UTF-8 lines; empty: the compiled-in introduction
+    std::size_t introductionCitation = 0;
+
+    bool Empty() const { return names.empty() && enterprises.empty() && introduction.empty(); }
+    // The most recent import's date, empty when nothing is stored.
+    std::string LastDate() const;
+};
+
+// The store is one file, so it is replaced as a whole by one rename.
+std::string FormatUserTables(const UserTables& tables);
+// False, with a message naming the line, when `content` is not one whole store: a cut file
+// lacks its closing count line.
+bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);
+
+// $XDG_DATA_HOME/okonh when XDG_DATA_HOME is absolute, else $HOME/.local/share/okonh; empty
+// when neither can be had.
+std::string UserDataFolder();
+std::string UserTablesPath(const std::string& folder);
+// True when something stands at the store's name, whether it can be read or not.
+bool HasUserTables(const std::string& folder);
+
+// Largest store file read back; a full classifier takes well under a megabyte.
+inline constexpr std::size_t kMaxUserTablesBytes = 16u << 20;
+
+// Reads a regular file of at most `maxBytes`; a FIFO, a device or a folder is refused without
+// reading from it. False with `error` (English) when it cannot be had.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
+                     std::string& error);
+
+// The calls that change the store, so a test can fail any one of them. Each returns -1 and
+// sets errno on failure, as the system calls do.
+class StoreFileSystem {
+public:
+    virtual ~StoreFileSystem() = default;
+    virtual int MakeFolder(const std::string& path);
+    // Creates a new file at `base` plus a unique suffix, never opening an existing name (a
+    // symlink planted there is not followed); sets `path` and returns the descriptor.
+    virtual int CreateUnique(const std::string& base, std::string& path);
+    virtual long Write(int fd, const char* data, std::size_t size);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const std::string& from, const std::string& to);
+    virtual int Remove(const std::string& path);
+    virtual int SyncFolder(const std::string& path);
+
+protected:
+    // The suffixes CreateUnique tries; random unless a test sets them.
+    virtual std::string UniqueSuffix();
+};
+
+// Replaces the stored tables with `tables`, all together or not at all: a unique temporary file
+// in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700).
+// Returns an empty string on success, else what failed (English).
+std::string WriteUserTables(const std::string& folder, const UserTables& tables,
+                            StoreFileSystem& fs);
+std::string WriteUserTables(const std::string& folder, const UserTables& tables);
+
+// Removes the stored tables; an absent store is not an error.
+std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs);
+std::string ForgetUserTables(const std::string& folder);
+
+// Today's local date as YYYY-MM-DD.
+std::string TodayDate();
+
+} // namespace okonh

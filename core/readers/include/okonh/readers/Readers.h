@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Readers of the classifier as users keep it: the published table text, CSV/TSV, dBase tables
+// and saved web pages. The format and the encoding are told from the content.
+namespace okonh::readers {
+
+enum class Format { Auto, PublishedText, Delimited, Dbf, Html };
+enum class TextEncoding { Auto, Utf8, Windows1251, Cp866, Koi8r };
+
+// A column given by its header text (UTF-8, any case) or by its number counted from 1.
+// Empty: found by content.
+struct ColumnNames {
+    std::string code;
+    std::string checkDigit;
+    std::string name;
+    std::string enterprises;
+};
+
+struct ReadOptions {
+    Format format = Format::Auto;
+    TextEncoding encoding = TextEncoding::Auto;
+    // The published text ends with a whole record (else its last one may go on overleaf).
+    bool endsWhole = false;
+    ColumnNames columns;
+    // code -> Windows-1251 name; settles the published text's lines whose columns collapsed.
+    std::map<std::string, std::string> knownNames;
+};
+
+// Texts are Windows-1251; an empty name or list means the input does not give it.
+struct ReadRecord {
+    std::string code;
+    std::string name;
+    std::string enterprises;
+    std::size_t line = 0; // line of the text, row of a DBF table (from 1)
+};
+
+// English, for a user; line 0 when the problem belongs to the whole input.
+struct ReadProblem {
+    std::size_t line = 0;
+    std::string message;
+};
+
+struct ReadResult {
+    Format format = Format::Auto;
+    TextEncoding encoding = TextEncoding::Auto;
+    std::vector<ReadRecord> records;
+    std::vector<ReadProblem> problems; // records left out, and why
+};
+
+// The input as a whole is refused: its message says why in a user's words.
+class ReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Largest file ReadClassifierFile reads.
+inline constexpr std::uint64_t kMaxInputSize = 64u * 1024 * 1024;
+
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options);
+
+// Regular files only (a FIFO, a device or a folder is refused without reading it), up to
+// kMaxInputSize.
+ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options);
+
+// The bytes of a regular file up to kMaxInputSize; throws ReadError as ReadClassifierFile does
+// (a FIFO, a device or a folder is refused without reading it).
+std::string ReadRegularFile(const std::string& path);
+
+// A plain text (an introduction, say) as Windows-1251 lines, its encoding told as for a table
+// (or given). Lines split on LF, CRLF or a lone CR; a UTF-8 byte-order mark is dropped.
+struct TextLine {
+    std::size_t number = 0; // from 1
+    std::string text;       // Windows-1251
+    bool lossy = false;     // a character had no Windows-1251 form and became '?'
+};
+struct DecodedText {
+    TextEncoding encoding = TextEncoding::Auto;
+    std::vector<TextLine> lines;
+};
+// Throws ReadError for NUL bytes or an encoding that cannot be told.
+DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
+DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
+
+// Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML";
+// "UTF-8", "Windows-1251", "CP866", "KOI8-R".
+std::string_view FormatName(Format format);
+std::string_view EncodingName(TextEncoding encoding);
+// Parses an option's value ("utf-8", "cp1251", "windows-1251", "cp866", "koi8-r", "auto"...);
+// false when unknown.
+bool ParseEncodingName(std::string_view text, TextEncoding& encoding);
+bool ParseFormatName(std::string_view text, Format& format);
+
+// The check digit printed after a code in the published table: weights 1..5 modulo 11, then
+// 3..7, and 10 becomes 0.
+char CheckDigit(std::string_view code);
+
+} // namespace okonh::readers

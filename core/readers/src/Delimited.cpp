@@ -1,0 +1,130 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Formats.h"
+#include "Grid.h"
+
+#include <algorithm>
+
+namespace okonh::readers::detail {
+namespace {
+
+constexpr char kSeparators[] = {'\t', ';', ','};
+
+// Fields as spreadsheets write them: a field opening with a quote runs to the closing quote,
+// a doubled quote inside stands for one, and line ends inside belong to the field.
+std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
+    std::vector<Row> rows;
+    Row row;
+    std::string field;
+    bool quoted = false;    // inside a quoted field
+    bool wasQuoted = false; // the field opened with a quote
+    std::size_t opened = 0; // line the open quote stands on
+    for (const TextLine& line : lines) {
+        if (!quoted) {
+            row = Row{line.number, {}, false, {}};
+            field.clear();
+            wasQuoted = false;
+        } else {
+            field += '\n';
+        }
+        row.lossy = row.lossy || line.lossy;
+        const std::string& t = line.text;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            const char ch = t[i];
+            if (quoted) {
+                if (ch != '"')
+                    field += ch;
+                else if (i + 1 < t.size() && t[i + 1] == '"')
+                    field += t[++i];
+                else
+                    quoted = false;
+            } else if (ch == separator) {
+                row.cells.push_back(std::move(field));
+                field.clear();
+                wasQuoted = false;
+            } else if (ch == '"' && !wasQuoted &&
+                       std::all_of(field.begin(), field.end(), [](char b) { return b == ' '; })) {
+                field.clear();
+                quoted = wasQuoted = true;
+                opened = line.number;
+            } else {
+                field += ch;
+            }
+        }
+        if (!quoted) {
+            row.cells.push_back(std::move(field));
+            rows.push_back(std::move(row));
+        }
+    }
+    if (quoted) {
+        row.cells.push_back(std::move(field));
+        row.fault = "the quote opened on line " + std::to_string(opened) + " is never closed";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Lines the published layout would take for records: a code, then a blank or the line's end.
+std::size_t PublishedStarts(const std::vector<TextLine>& lines) {
+    std::size_t count = 0;
+    for (const auto& line : lines) {
+        const std::string& t = line.text;
+        const auto start = t.find_first_not_of(' ');
+        if (start == std::string::npos || t.size() - start < 5 ||
+            !IsCode(std::string_view(t).substr(start, 5)))
+            continue;
+        count += start + 5 == t.size() || t[start + 5] == ' ' ? 1 : 0;
+    }
+    return count;
+}
+
+// Rows whose cell in the column that holds the most codes is a code.
+std::size_t CodeRows(const std::vector<Row>& rows) {
+    std::vector<std::size_t> codes;
+    for (const auto& row : rows) {
+        if (row.cells.size() < 2)
+            continue;
+        if (codes.size() < row.cells.size())
+            codes.resize(row.cells.size());
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            std::string_view cell = row.cells[i];
+            while (!cell.empty() && cell.front() == ' ')
+                cell.remove_prefix(1);
+            while (!cell.empty() && cell.back() == ' ')
+                cell.remove_suffix(1);
+            codes[i] += IsCodeCell(cell) ? 1 : 0;
+        }
+    }
+    return codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
+}
+
+} // namespace
+
+bool LooksDelimited(const std::vector<TextLine>& lines, char& separator) {
+    std::size_t best = 0;
+    for (const char candidate : kSeparators) {
+        const std::size_t found = CodeRows(SplitRows(lines, candidate));
+        if (found > best) {
+            best = found;
+            separator = candidate;
+        }
+    }
+    return best > PublishedStarts(lines);
+}
+
+void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
+                   ReadResult& result) {
+    if (separator == 0) {
+        // Told to read fields: the separator that gives the most codes.
+        std::size_t best = 0;
+        separator = kSeparators[0];
+        for (const char candidate : kSeparators)
+            if (const std::size_t found = CodeRows(SplitRows(lines, candidate)); found > best) {
+                best = found;
+                separator = candidate;
+            }
+    }
+    ReadRows(SplitRows(lines, separator), {}, options, result);
+}
+
+} // namespace okonh::readers::detail

@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Text.h"
+#include "okonh/readers/Readers.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace okonh::readers::detail {
+
+// A dBase III/IV table: version byte, header and record sizes that agree with the field list.
+bool LooksLikeDbf(std::string_view bytes);
+// An HTML page holding a table.
+bool LooksLikeHtml(std::string_view bytes);
+// Rows of fields split at TAB, ';' or ',' with one column of codes; gives the separator.
+bool LooksDelimited(const std::vector<TextLine>& lines, char& separator);
+
+void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
+                   ReadResult& result);
+void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+
+} // namespace okonh::readers::detail

@@ -1,0 +1,317 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Grid.h"
+
+#include "Text.h"
+#include "okonh/Encoding.h"
+#include "okonh/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace okonh::readers::detail {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool HasLetter(std::string_view cell) {
+    return std::any_of(cell.begin(), cell.end(), [](char c) { return IsLetter(c); });
+}
+
+// Windows-1251 lower case, for comparing header texts.
+std::string Folded(std::string_view text) {
+    return ToLower(CleanText(text));
+}
+
+bool IsDigitCell(std::string_view cell) {
+    return cell.size() == 1 && IsDigit(cell[0]);
+}
+
+std::string Cell(const Row& row, std::size_t column) {
+    return column < row.cells.size() ? row.cells[column] : std::string();
+}
+
+struct Columns {
+    std::size_t code = kNone;
+    std::size_t checkDigit = kNone;
+    std::size_t name = kNone;
+    std::size_t enterprises = kNone;
+};
+
+std::string OptionName(const char* what) {
+    return std::string("--") + what + "-column";
+}
+
+// A column the user named: a number from 1, or the text of its header cell.
+std::size_t NamedColumn(const std::string& given, const char* what,
+                        const std::vector<std::string>& header, std::size_t width) {
+    if (given.empty())
+        return kNone;
+    if (AllDigits(given)) {
+        const auto number = given.size() > 6 ? 0 : std::stoul(given);
+        if (number < 1 || number > width)
+            throw ReadError(OptionName(what) + "=" + given + ": the table has " +
+                            std::to_string(width) + " column(s)");
+        return number - 1;
+    }
+    const std::string wanted = Folded(Utf8ToCp1251(given));
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (Folded(header[i]) == wanted)
+            return i;
+    std::string known;
+    for (const auto& h : header)
+        if (!CleanText(h).empty())
+            known.append(known.empty() ? "\"" : ", \"")
+                .append(Cp1251ToUtf8(CleanText(h)))
+                .append("\"");
+    throw ReadError(OptionName(what) + "=" + given + ": no column has this header" +
+                    (known.empty() ? std::string(" (the table has no header row)")
+                                   : " (the headers are " + known + ")"));
+}
+
+// A cell quoted in a message: a long one is cut, so that one line of the report stays one line.
+std::string Shortened(const std::string& cp1251) {
+    constexpr std::size_t kMost = 40;
+    return cp1251.size() <= kMost ? cp1251 : cp1251.substr(0, kMost) + "...";
+}
+
+bool HeaderSays(const std::string& header, std::initializer_list<const char*> words) {
+    const std::string folded = Folded(header);
+    for (const char* word : words)
+        if (folded.find(Utf8ToCp1251(word)) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool IsCode(std::string_view cell) {
+    return cell.size() == 5 && AllDigits(cell);
+}
+
+bool IsCodeCell(std::string_view cell) {
+    return IsCode(cell) || (cell.size() == 7 && IsCode(cell.substr(0, 5)) &&
+                            (cell[5] == ' ' || cell[5] == '-') && IsDigitCell(cell.substr(6)));
+}
+
+void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& givenHeader,
+              const ReadOptions& options, ReadResult& result) {
+    std::vector<Row> rows = input;
+    std::size_t width = 0;
+    for (auto& row : rows) {
+        for (auto& cell : row.cells)
+            cell = CleanText(cell);
+        width = std::max(width, row.cells.size());
+    }
+
+    // The column of codes: named, or the one holding the most of them.
+    std::vector<std::size_t> codes(width, 0);
+    for (const auto& row : rows)
+        for (std::size_t i = 0; i < row.cells.size(); ++i)
+            codes[i] += IsCodeCell(row.cells[i]) ? 1 : 0;
+    Columns c;
+    std::vector<std::string> header = givenHeader;
+    std::size_t firstCodeRow = rows.size();
+    std::size_t headerRow = kNone;
+    const auto findHeader = [&] {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (IsCode(Cell(rows[r], c.code))) {
+                firstCodeRow = r;
+                break;
+            }
+        }
+        if (!givenHeader.empty())
+            return;
+        // The header is the last filled row before the first record.
+        for (std::size_t r = firstCodeRow; r-- > 0;)
+            if (std::any_of(rows[r].cells.begin(), rows[r].cells.end(),
+                            [](const std::string& s) { return !s.empty(); })) {
+                header = rows[r].cells;
+                headerRow = r;
+                break;
+            }
+    };
+    if (!options.columns.code.empty()) {
+        // A header is needed to resolve a header text; the first row stands in until then.
+        std::vector<std::string> probe = givenHeader;
+        if (probe.empty())
+            for (const auto& row : rows)
+                if (!row.cells.empty()) {
+                    probe = row.cells;
+                    break;
+                }
+        c.code = NamedColumn(options.columns.code, "code", probe, width);
+    } else {
+        const auto best = std::max_element(codes.begin(), codes.end());
+        if (best == codes.end() || *best == 0)
+            throw ReadError("no column of five-digit codes found; if the codes are there, name "
+                            "their column with --code-column");
+        c.code = static_cast<std::size_t>(best - codes.begin());
+    }
+    // A check digit in the code's own cell is split off and checked like a column of them.
+    std::vector<char> attached(rows.size(), 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (c.code >= rows[r].cells.size())
+            continue;
+        std::string& cell = rows[r].cells[c.code];
+        if (cell.size() == 7 && IsCodeCell(cell)) {
+            attached[r] = cell[6];
+            cell.resize(5);
+        }
+    }
+    findHeader();
+    if (firstCodeRow == rows.size())
+        throw ReadError("the code column holds no five-digit code");
+    header.resize(width);
+
+    c.checkDigit = NamedColumn(options.columns.checkDigit, "check-digit", header, width);
+    c.name = NamedColumn(options.columns.name, "name", header, width);
+    c.enterprises = NamedColumn(options.columns.enterprises, "enterprises", header, width);
+
+    // Statistics over the rows that hold a code.
+    struct Stats {
+        std::size_t filled = 0, letters = 0, digits = 0, checks = 0, length = 0;
+    };
+    std::vector<Stats> stats(width);
+    std::size_t codeRows = 0;
+    for (const auto& row : rows) {
+        const std::string code = Cell(row, c.code);
+        if (!IsCode(code))
+            continue;
+        ++codeRows;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            const std::string& cell = row.cells[i];
+            if (cell.empty())
+                continue;
+            auto& s = stats[i];
+            ++s.filled;
+            s.length += cell.size();
+            s.letters += HasLetter(cell) ? 1 : 0;
+            s.digits += IsDigitCell(cell) ? 1 : 0;
+            s.checks += IsDigitCell(cell) && cell[0] == CheckDigit(code) ? 1 : 0;
+        }
+    }
+    const auto taken = [&](std::size_t i) {
+        return i == c.code || i == c.checkDigit || i == c.name || i == c.enterprises;
+    };
+    // A check-digit column: single digits that its header names so or that mostly match the
+    // codes' check digits (a chance column of digits matches one time in ten).
+    if (c.checkDigit == kNone)
+        for (std::size_t i = 0; i < width; ++i)
+            if (!taken(i) && stats[i].filled > 0 && stats[i].digits == stats[i].filled &&
+                (stats[i].checks * 4 >= stats[i].filled * 3 ||
+                 HeaderSays(header[i], {"кч", "контрол", "check"}))) {
+                c.checkDigit = i;
+                break;
+            }
+
+    if (c.name == kNone || c.enterprises == kNone) {
+        // The header's words first, then the content: names fill every row and are the shorter
+        // texts; lists are longer and often missing.
+        std::vector<std::size_t> texts;
+        for (std::size_t i = 0; i < width; ++i)
+            if (!taken(i) && stats[i].letters > 0)
+                texts.push_back(i);
+        const auto pick = [&](std::size_t& into, std::initializer_list<const char*> words) {
+            if (into != kNone)
+                return;
+            for (std::size_t i : texts)
+                if (!taken(i) && HeaderSays(header[i], words)) {
+                    into = i;
+                    return;
+                }
+        };
+        pick(c.enterprises, {"предприят", "перечень", "enterprise", "list", "pred"});
+        pick(c.name, {"наименован", "название", "name", "отрасл", "branch", "naim"});
+        std::vector<std::size_t> rest;
+        for (std::size_t i : texts)
+            if (!taken(i))
+                rest.push_back(i);
+        if (c.name == kNone && rest.size() == 1) {
+            c.name = rest[0];
+        } else if (c.name == kNone && rest.size() == 2 && c.enterprises == kNone) {
+            const Stats& a = stats[rest[0]];
+            const Stats& b = stats[rest[1]];
+            const auto average = [](const Stats& s) {
+                return s.length / std::max<std::size_t>(1, s.filled);
+            };
+            if (a.filled == codeRows && b.filled < codeRows) {
+                c.name = rest[0];
+                c.enterprises = rest[1];
+            } else if (b.filled == codeRows && a.filled < codeRows) {
+                c.name = rest[1];
+                c.enterprises = rest[0];
+            } else if (average(a) < average(b)) {
+                // In the classifier the name stands before the longer list.
+                c.name = rest[0];
+                c.enterprises = rest[1];
+            }
+        } else if (c.name != kNone && c.enterprises == kNone && rest.size() == 1) {
+            c.enterprises = rest[0];
+        }
+        if (c.name == kNone && c.enterprises == kNone) {
+            if (texts.empty())
+                throw ReadError("no column of names found beside the codes");
+            throw ReadError("which column holds the names and which the lists of enterprises "
+                            "cannot be told from the content; name them with --name-column and "
+                            "--enterprises-column (a header text or a number from 1)");
+        }
+        if (c.name == kNone && !rest.empty())
+            throw ReadError("which column holds the names cannot be told from the content; "
+                            "name it with --name-column (a header text or a number from 1)");
+    }
+
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const std::string code = Cell(row, c.code);
+        const bool filled = std::any_of(row.cells.begin(), row.cells.end(),
+                                        [](const std::string& s) { return !s.empty(); });
+        if (!IsCode(code)) {
+            if (!filled || r == headerRow)
+                continue;
+            std::string message = "no code in this row; not imported";
+            if (!code.empty())
+                message = std::string(1, '"')
+                              .append(Cp1251ToUtf8(Shortened(code)))
+                              .append("\" is not a five-digit code; not imported");
+            result.problems.push_back({row.line, std::move(message)});
+            continue;
+        }
+        const auto problem = [&](const std::string& message) {
+            result.problems.push_back({row.line, code + ": " + message + "; not imported"});
+        };
+        if (!row.fault.empty()) {
+            problem(row.fault);
+            continue;
+        }
+        if (row.lossy) {
+            problem("a character with no Windows-1251 form");
+            continue;
+        }
+        std::string check = Cell(row, c.checkDigit);
+        if (attached[r] != 0)
+            check = std::string(1, attached[r]);
+        if (!check.empty() && check != std::string(1, CheckDigit(code))) {
+            problem("check digit " + Cp1251ToUtf8(check) + " does not match the code (expected " +
+                    CheckDigit(code) + ")");
+            continue;
+        }
+        const auto [first, fresh] = seen.emplace(code, row.line);
+        if (!fresh) {
+            problem("already at line " + std::to_string(first->second));
+            continue;
+        }
+        ReadRecord record{code, c.name == kNone ? std::string() : Cell(row, c.name),
+                          c.enterprises == kNone ? std::string() : Cell(row, c.enterprises),
+                          row.line};
+        if (record.name.empty() && record.enterprises.empty()) {
+            problem("neither a name nor a list of enterprises");
+            continue;
+        }
+        result.records.push_back(std::move(record));
+    }
+}
+
+} // namespace okonh::readers::detail

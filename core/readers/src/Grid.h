@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "okonh/readers/Readers.h"
+
+#include <string>
+#include <vector>
+
+namespace okonh::readers::detail {
+
+// One row of a table: a CSV line, a DBF record, an HTML <tr>. Cells are Windows-1251.
+struct Row {
+    std::size_t line = 0;
+    std::vector<std::string> cells;
+    bool lossy = false; // a character had no Windows-1251 form
+    std::string fault;  // set: the row is broken (an unclosed quote...)
+};
+
+bool IsCode(std::string_view cell);
+// A code, or a code with its check digit after a blank or a hyphen ("51222 9"), as tables
+// copied from the printed page hold them.
+bool IsCodeCell(std::string_view cell);
+
+// Finds the columns (by the options, the header or the content) and turns the rows that hold
+// a code into records; other rows are reported. `header` (may be empty) names the columns where
+// the table has no header row of its own, as a DBF does. Throws ReadError when no column of
+// codes or of names can be told.
+void ReadRows(const std::vector<Row>& rows, const std::vector<std::string>& header,
+              const ReadOptions& options, ReadResult& result);
+
+} // namespace okonh::readers::detail

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Formats.h"
+#include "Grid.h"
+#include "okonh/Encoding.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+#include <memory>
+
+namespace okonh::readers::detail {
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+// The charset a <meta> tag names near the top of the page, or empty.
+std::string MetaCharset(std::string_view bytes) {
+    const std::string head = Lower(bytes.substr(0, 16 * 1024));
+    const auto at = head.find("charset=");
+    if (at == std::string::npos)
+        return {};
+    std::size_t i = at + 8;
+    while (i < head.size() && (head[i] == '"' || head[i] == '\'' || head[i] == ' '))
+        ++i;
+    std::size_t end = i;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) ||
+                                 head[end] == '-' || head[end] == '_'))
+        ++end;
+    return head.substr(i, end - i);
+}
+
+TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
+    if (options.encoding != TextEncoding::Auto)
+        return options.encoding;
+    // Valid UTF-8 is UTF-8 whatever the page says; else the meta tag, else the detector.
+    if (IsWellFormedUtf8(bytes))
+        return TextEncoding::Utf8;
+    const std::string meta = MetaCharset(bytes);
+    TextEncoding stated = TextEncoding::Auto;
+    if (!meta.empty() && (ParseEncodingName(meta, stated) || meta == "x-cp1251" ||
+                          meta == "windows1251" || meta == "cp-866")) {
+        if (stated == TextEncoding::Auto)
+            stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
+                                                           : TextEncoding::Windows1251;
+        if (stated != TextEncoding::Utf8)
+            return stated;
+    }
+    return DetectEncoding(bytes);
+}
+
+bool Named(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE && node->name != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+// A cell's text; a line break or a block inside it parts the words as on the screen.
+void AppendText(const xmlNode* node, std::string& out) {
+    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            if (n->content != nullptr)
+                out += reinterpret_cast<const char*>(n->content);
+        } else if (n->type == XML_ELEMENT_NODE && !Named(n, "script") && !Named(n, "style")) {
+            const bool block = Named(n, "br") || Named(n, "p") || Named(n, "div") ||
+                               Named(n, "li") || Named(n, "table") || Named(n, "tr") ||
+                               Named(n, "td") || Named(n, "th");
+            if (block)
+                out += ' ';
+            AppendText(n, out);
+            if (block)
+                out += ' ';
+        }
+    }
+}
+
+struct Table {
+    std::vector<Row> rows;
+    std::size_t codes = 0;
+};
+
+void CollectRows(const xmlNode* node, Table& table) {
+    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE || Named(n, "table"))
+            continue; // a nested table is a table of its own
+        if (!Named(n, "tr")) {
+            CollectRows(n, table);
+            continue;
+        }
+        Row row;
+        row.line = static_cast<std::size_t>(std::max(0L, xmlGetLineNo(n)));
+        for (const xmlNode* cell = n->children; cell != nullptr; cell = cell->next) {
+            if (!Named(cell, "td") && !Named(cell, "th"))
+                continue;
+            std::string utf8;
+            AppendText(cell, utf8);
+            std::string text = Utf8ToCp1251(utf8);
+            row.lossy = row.lossy || !HasCp1251Form(utf8);
+            // Spanned columns keep the cells after them in their places.
+            long span = 1;
+            if (xmlChar* value = xmlGetProp(cell, reinterpret_cast<const xmlChar*>("colspan"))) {
+                span = std::clamp(std::strtol(reinterpret_cast<const char*>(value), nullptr, 10),
+                                  1L, 64L);
+                xmlFree(value);
+            }
+            row.cells.push_back(std::move(text));
+            for (long k = 1; k < span; ++k)
+                row.cells.emplace_back();
+        }
+        const bool hasCode = std::any_of(row.cells.begin(), row.cells.end(),
+                                         [](const auto& c) { return IsCodeCell(CleanText(c)); });
+        table.codes += hasCode ? 1 : 0;
+        table.rows.push_back(std::move(row));
+    }
+}
+
+void FindTables(const xmlNode* node, std::vector<Table>& tables) {
+    for (const xmlNode* n = node; n != nullptr; n = n->next) {
+        if (Named(n, "table")) {
+            tables.emplace_back();
+            CollectRows(n, tables.back());
+        }
+        if (n->children != nullptr)
+            FindTables(n->children, tables);
+    }
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+} // namespace
+
+bool LooksLikeHtml(std::string_view bytes) {
+    std::size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < bytes.size() &&
+           (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+        ++i;
+    if (i >= bytes.size() || bytes[i] != '<')
+        return false;
+    return Lower(bytes).find("<table") != std::string::npos;
+}
+
+void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+    result.encoding = PageEncoding(bytes, options);
+    // The parser is given UTF-8 and told to ignore what the page says, so both agree.
+    const std::string utf8 = ToUtf8(bytes, result.encoding);
+    if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
+        throw ReadError("the page is too large");
+    std::unique_ptr<xmlDoc, DocFree> doc(
+        htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                           HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
+    if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
+        throw ReadError("the web page cannot be read");
+    std::vector<Table> tables;
+    FindTables(xmlDocGetRootElement(doc.get()), tables);
+    const auto best =
+        std::max_element(tables.begin(), tables.end(),
+                         [](const Table& a, const Table& b) { return a.codes < b.codes; });
+    if (best == tables.end() || best->codes == 0)
+        throw ReadError("the page holds no table with five-digit codes");
+    ReadRows(best->rows, {}, options, result);
+}
+
+} // namespace okonh::readers::detail

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "okonh/readers/Readers.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace okonh::readers::detail {
+
+using readers::TextLine;
+
+// The encoding of a text: valid UTF-8 is UTF-8, else what the charset detector names among the
+// encodings read here. Throws ReadError when it cannot be told.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Lines split on LF, CRLF or a lone CR; a UTF-8 byte-order mark is dropped.
+std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding);
+
+// One piece of text (a DBF field, an HTML cell) to Windows-1251; false when a character had no
+// Windows-1251 form.
+bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out);
+
+// A whole text to UTF-8; a byte with no character becomes U+FFFD. Throws ReadError on
+// malformed UTF-8.
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding);
+
+// Trimmed, every run of blanks, control characters and no-break spaces made one blank.
+std::string CleanText(std::string_view cp1251);
+
+// Line of the byte at `offset` (from 1).
+std::size_t LineOf(std::string_view bytes, std::size_t offset);
+
+} // namespace okonh::readers::detail

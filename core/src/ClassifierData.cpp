@@ -1,0 +1,453 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "okonh/ClassifierData.h"
+
+#include "okonh/Classifier.h"
+#include "okonh/DataCheck.h"
+#include "okonh/DataReport.h"
+#include "okonh/Encoding.h"
+#include "okonh/Record.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace okonh {
+namespace {
+
+// An import's citation becomes a source of its own, under a key no shipped source has.
+std::string ImportedKey(std::size_t citation) {
+    return "imported-" + std::to_string(citation + 1);
+}
+
+std::vector<Source> SourcesInUse(const UserTables& user) {
+    std::vector<Source> sources;
+    sources.reserve(CompiledSources().size() + user.citations.size());
+    for (const auto& s : CompiledSources())
+        sources.push_back(ToSource(s));
+    for (std::size_t i = 0; i < user.citations.size(); ++i) {
+        Source s;
+        s.key = ImportedKey(i);
+        s.kind = SourceKind::Imported;
+        s.title = "a copy of the classifier the user imported";
+        s.date = "imported " + user.citations[i].date;
+        s.where = user.citations[i].file;
+        sources.push_back(std::move(s));
+    }
+    return sources;
+}
+const std::string kNamesFile = "names";
+const std::string kEnterprisesFile = "enterprises";
+const std::string kIntroductionFile = "introduction";
+
+// One table in use, in code order: the compiled-in records with the user's laid over them.
+struct Merged {
+    std::vector<DataRecord> records;         // UTF-8, numbered from 1, as the check reads them
+    std::vector<std::string> compiledText;   // the record as the table holds it
+    std::vector<const UserRecord*> imported; // null for a compiled-in record
+};
+
+Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
+    Merged out;
+    const std::size_t size = compiled.size() + user.size();
+    out.records.reserve(size);
+    out.compiledText.reserve(size);
+    out.imported.reserve(size);
+    std::size_t c = 0, u = 0;
+    while (c < compiled.size() || u < user.size()) {
+        const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
+        const bool takeUser = u < user.size() && (c == compiled.size() || user[u].code <= code);
+        if (takeUser) {
+            const UserRecord& r = user[u++];
+            if (r.code == code)
+                ++c; // replaced
+            out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
+            out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
+            out.imported.push_back(&r);
+        } else {
+            const CompiledRecord& r = compiled[c++];
+            out.records.push_back(
+                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
+            out.compiledText.emplace_back(r.record);
+            out.imported.push_back(nullptr);
+        }
+        out.records.back().line = static_cast<int>(out.records.size());
+    }
+    return out;
+}
+
+std::string FirstErrors(const std::vector<DataError>& errors) {
+    std::string out;
+    for (std::size_t i = 0; i < errors.size() && i < 3; ++i)
+        out += (i ? "; " : "") + FormatError(errors[i]);
+    if (errors.size() > 3)
+        out += "; " + std::to_string(errors.size() - 3) + " more";
+    return out;
+}
+
+std::vector<IntroLine> IntroLines(const std::vector<std::string>& lines, std::size_t citation) {
+    std::vector<IntroLine> out;
+    out.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.push_back({lines[i], ImportedKey(citation), static_cast<int>(i + 1)});
+    return out;
+}
+
+std::vector<DataError> Check(const Merged& names, const Merged& enterprises,
+                             const UserTables& user) {
+    const std::vector<Source> sources = SourcesInUse(user);
+    std::vector<DataError> errors;
+    CheckTables(names.records, kNamesFile, enterprises.records, kEnterprisesFile, sources, errors);
+    CheckIntroduction(IntroLines(user.introduction, user.introductionCitation), kIntroductionFile,
+                      sources, errors);
+    return errors;
+}
+
+void Fill(ClassifierTable& table, std::vector<std::string>& records) {
+    for (auto& r : records)
+        table.Add(std::move(r));
+}
+
+} // namespace
+
+ClassifierData CompiledClassifierData() {
+    ClassifierData data;
+    LoadNames(data.names);
+    LoadEnterprises(data.enterprises);
+    for (const auto line : CompiledIntroduction())
+        data.introduction.emplace_back(line);
+    return data;
+}
+
+bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
+    Merged names = Merge(CompiledNames(), user.names);
+    Merged enterprises = Merge(CompiledEnterprises(), user.enterprises);
+    const auto errors = Check(names, enterprises, user);
+    if (!errors.empty()) {
+        error = FirstErrors(errors);
+        return false;
+    }
+    ClassifierData out;
+    Fill(out.names, names.compiledText);
+    Fill(out.enterprises, enterprises.compiledText);
+    if (user.introduction.empty()) {
+        for (const auto line : CompiledIntroduction())
+            out.introduction.emplace_back(line);
+    } else {
+        for (const auto& line : user.introduction)
+            out.introduction.push_back(Utf8ToCp1251(line));
+    }
+    out.user = std::move(user);
+    out.status = data.status;
+    data = std::move(out);
+    return true;
+}
+
+ClassifierData LoadClassifierData(const std::string& folder) {
+    UserDataStatus status;
+    if (folder.empty()) {
+        ClassifierData data = CompiledClassifierData();
+        data.status = status;
+        return data;
+    }
+    status.path = UserTablesPath(folder);
+    std::string content, error;
+    if (!HasUserTables(folder)) {
+        ClassifierData data = CompiledClassifierData();
+        data.status = status;
+        return data;
+    }
+    UserTables user;
+    if (!ReadRegularFile(status.path, kMaxUserTablesBytes, content, error)) {
+        status.state = UserDataState::Unreadable;
+    } else if (!ParseUserTables(content, user, error)) {
+        status.state = UserDataState::Damaged;
+    } else {
+        ClassifierData data;
+        data.status = status;
+        data.status.state = UserDataState::InUse;
+        if (BuildClassifierData(std::move(user), data, error))
+            return data;
+        status.state = UserDataState::FailsCheck;
+    }
+    status.detail = error;
+    ClassifierData data = CompiledClassifierData();
+    data.status = status;
+    return data;
+}
+
+ClassifierData LoadClassifierData() {
+    return LoadClassifierData(UserDataFolder());
+}
+
+std::string DataReport(const ClassifierData& data) {
+    std::ostringstream out;
+    const UserTables& user = data.user;
+    if (data.status.state == UserDataState::InUse && !user.Empty()) {
+        out << "tables in use: imported, from " << data.status.path << " (last import "
+            << user.LastDate() << "), over the compiled-in ones\n";
+        out << "  imported: " << user.names.size() << " name(s), " << user.enterprises.size()
+            << " enterprise list(s), "
+            << (user.introduction.empty()
+                    ? std::string("no introduction")
+                    : std::to_string(user.introduction.size()) + " introduction line(s)")
+            << "\n";
+    } else {
+        out << "tables in use: compiled-in\n";
+        if (data.status.state != UserDataState::Absent && data.status.state != UserDataState::InUse)
+            out << "  the imported tables in " << data.status.path
+                << " are not used: " << data.status.detail << "\n";
+    }
+
+    // The records in use with their sources: an imported one under its import's key.
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < user.citations.size(); ++i)
+        keys.push_back(ImportedKey(i));
+    const auto records = [&keys](const ClassifierTable& table,
+                                 std::span<const CompiledRecord> compiled,
+                                 const std::vector<UserRecord>& imported) {
+        std::map<std::string_view, const CompiledRecord*> byCode;
+        for (const auto& r : compiled)
+            byCode[RecordCode(r.record)] = &r;
+        std::map<std::string_view, std::size_t> importedCitation;
+        for (const auto& r : imported)
+            importedCitation[r.code] = r.citation;
+        std::vector<CompiledRecord> out;
+        out.reserve(table.Count());
+        for (std::size_t i = 0; i < table.Count(); ++i) {
+            const std::string& record = table.At(i);
+            const std::string_view code = RecordCode(record);
+            if (const auto it = importedCitation.find(code); it != importedCitation.end())
+                out.push_back({record, keys.at(it->second), SourceKind::Imported});
+            else if (const auto c = byCode.find(code); c != byCode.end())
+                out.push_back({record, c->second->source, c->second->kind});
+        }
+        return out;
+    };
+    const auto names = records(data.names, CompiledNames(), user.names);
+    const auto enterprises = records(data.enterprises, CompiledEnterprises(), user.enterprises);
+    std::vector<CompiledLine> introduction;
+    if (user.introduction.empty()) {
+        const auto compiled = CompiledIntroductionLines();
+        introduction.assign(compiled.begin(), compiled.end());
+    } else {
+        for (const auto& line : data.introduction)
+            introduction.push_back(
+                {line, keys.at(user.introductionCitation), SourceKind::Imported});
+    }
+    // The report's citations are Windows-1251, as the compiled-in ones are.
+    std::vector<std::string> texts;
+    texts.reserve(user.citations.size() * 3);
+    std::vector<CompiledSource> sources(CompiledSources().begin(), CompiledSources().end());
+    for (const auto& s : SourcesInUse(user)) {
+        if (s.kind != SourceKind::Imported)
+            continue;
+        texts.push_back(Utf8ToCp1251(s.title));
+        const std::string_view title = texts.back();
+        texts.push_back(Utf8ToCp1251(s.date));
+        const std::string_view date = texts.back();
+        texts.push_back(Utf8ToCp1251(s.where));
+        sources.push_back({keys.at(sources.size() - CompiledSources().size()), s.kind, title, date,
+                           texts.back(), ""});
+    }
+    out << Cp1251ToUtf8(DataReport(names, enterprises, introduction, sources));
+    return out.str();
+}
+
+std::string CitedFileName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (!IsWellFormedUtf8(name))
+        name = Cp1251ToUtf8(name);
+    return name;
+}
+
+ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
+                          const std::optional<ImportedIntroduction>& introduction,
+                          const std::string& date) {
+    ImportOutcome outcome;
+    UserTables tables = current.user;
+
+    // The citations: earlier imports' and one for each file of this one.
+    std::map<std::string, std::size_t> fileCitation;
+    const auto citationOf = [&](const std::string& file) {
+        const auto it = fileCitation.find(file);
+        if (it != fileCitation.end())
+            return it->second;
+        tables.citations.push_back({CitedFileName(file), date});
+        return fileCitation[file] = tables.citations.size() - 1;
+    };
+
+    // Text in use before the import, by code, UTF-8.
+    const auto textsOf = [](const ClassifierTable& table) {
+        std::map<std::string, std::string> out;
+        for (std::size_t i = 0; i < table.Count(); ++i)
+            out.emplace(std::string(RecordCode(table.At(i))),
+                        Cp1251ToUtf8(RecordText(table.At(i))));
+        return out;
+    };
+    const auto namesBefore = textsOf(current.names);
+    const auto listsBefore = textsOf(current.enterprises);
+
+    std::map<std::string, UserRecord> names, lists;
+    for (const auto& r : tables.names)
+        names[r.code] = r;
+    for (const auto& r : tables.enterprises)
+        lists[r.code] = r;
+    const std::map<std::string, UserRecord> namesEarlier = names, listsEarlier = lists;
+
+    // Which input line gave each code, so a rejection can name it.
+    std::map<std::string, const ImportedRecord*> from;
+    for (const auto& r : records) {
+        const auto [it, fresh] = from.emplace(r.code, &r);
+        if (!fresh) {
+            const ImportedRecord& earlier = *it->second;
+            outcome.leftOut.push_back({earlier.file, earlier.line,
+                                       r.code + ": given again at " + CitedFileName(r.file) + ":" +
+                                           std::to_string(r.line) + "; the later record is taken"});
+            it->second = &r;
+        }
+    }
+    // A text the import only repeats keeps the record in use and its source: every shipped
+    // kind ranks above the imported one.
+    const auto same = [](const std::map<std::string, std::string>& before, const std::string& code,
+                         const std::string& text) {
+        const auto it = before.find(code);
+        return it != before.end() && it->second == text;
+    };
+    std::set<std::string> listTaken, namesRejected;
+    for (const auto& [code, r] : from) {
+        const std::size_t citation = citationOf(r->file);
+        if (same(namesBefore, code, r->name))
+            ++outcome.unchanged;
+        else
+            names[code] = {code, r->name, citation};
+        if (!r->enterprises.empty() && !same(listsBefore, code, r->enterprises)) {
+            lists[code] = {code, r->enterprises, citation};
+            listTaken.insert(code);
+        }
+    }
+
+    const auto toVector = [](const std::map<std::string, UserRecord>& table) {
+        std::vector<UserRecord> out;
+        out.reserve(table.size());
+        for (const auto& [code, r] : table)
+            out.push_back(r);
+        return out;
+    };
+    const auto revert = [](std::map<std::string, UserRecord>& table,
+                           const std::map<std::string, UserRecord>& earlier,
+                           const std::string& code) {
+        const auto it = earlier.find(code);
+        if (it != earlier.end())
+            table[code] = it->second;
+        else
+            table.erase(code);
+    };
+
+    // The introduction comes whole or not at all: a line the check rejects leaves it out.
+    if (introduction) {
+        std::vector<DataError> errors;
+        const std::size_t citation = citationOf(introduction->file);
+        CheckIntroduction(IntroLines(introduction->lines, citation), introduction->file,
+                          SourcesInUse(tables), errors);
+        if (introduction->lines.empty())
+            outcome.leftOut.push_back({introduction->file, 0, "the introduction is empty"});
+        for (const auto& e : errors)
+            outcome.leftOut.push_back(
+                {e.file, e.line, e.message + "; the introduction is not taken"});
+        if (errors.empty() && !introduction->lines.empty()) {
+            tables.introduction = introduction->lines;
+            tables.introductionCitation = citation;
+            outcome.introductionTaken = true;
+        }
+    }
+
+    // What the check rejects is put back as it was, until the tables pass.
+    for (;;) {
+        tables.names = toVector(names);
+        tables.enterprises = toVector(lists);
+        const Merged n = Merge(CompiledNames(), tables.names);
+        const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
+        const auto errors = Check(n, e, tables);
+        if (errors.empty())
+            break;
+        bool reverted = false;
+        for (const auto& error : errors) {
+            if (error.file == kIntroductionFile)
+                continue;
+            const bool inNames = error.file == kNamesFile;
+            const Merged& merged = inNames ? n : e;
+            const std::string code =
+                merged.records.at(static_cast<std::size_t>(error.line - 1)).code;
+            const auto source = from.find(code);
+            auto& table = inNames ? names : lists;
+            const auto held = table.find(code);
+            if (source == from.end() || held == table.end() ||
+                held->second.citation < current.user.citations.size())
+                continue;
+            outcome.leftOut.push_back({source->second->file, source->second->line,
+                                       code + ": " + error.message + "; not imported"});
+            revert(table, inNames ? namesEarlier : listsEarlier, code);
+            if (inNames)
+                namesRejected.insert(code);
+            if (!inNames)
+                listTaken.erase(code);
+            // A name left out takes its list with it: a list never stands without its name.
+            if (inNames && listTaken.erase(code))
+                revert(lists, listsEarlier, code);
+            reverted = true;
+        }
+        if (!reverted) {
+            for (const auto& error : errors)
+                outcome.errors.push_back(FormatError(error));
+            return outcome;
+        }
+    }
+
+    // Only the citations still cited are kept, renumbered in order.
+    std::vector<std::size_t> renumber(tables.citations.size(), 0);
+    std::vector<bool> used(tables.citations.size(), false);
+    for (const auto* table : {&tables.names, &tables.enterprises})
+        for (const auto& r : *table)
+            used[r.citation] = true;
+    if (!tables.introduction.empty())
+        used[tables.introductionCitation] = true;
+    std::vector<ImportCitation> kept;
+    for (std::size_t i = 0; i < tables.citations.size(); ++i)
+        if (used[i]) {
+            renumber[i] = kept.size();
+            kept.push_back(tables.citations[i]);
+        }
+    for (auto* table : {&tables.names, &tables.enterprises})
+        for (auto& r : *table)
+            r.citation = renumber[r.citation];
+    tables.introductionCitation =
+        tables.introduction.empty() ? 0 : renumber[tables.introductionCitation];
+    const std::size_t firstNew =
+        std::count(used.begin(),
+                   used.begin() + static_cast<std::ptrdiff_t>(current.user.citations.size()), true);
+    tables.citations = std::move(kept);
+
+    // What replaced what.
+    for (const bool isList : {false, true}) {
+        const auto& table = isList ? tables.enterprises : tables.names;
+        const auto& before = isList ? listsBefore : namesBefore;
+        for (const auto& r : table) {
+            if (r.citation < firstNew)
+                continue;
+            const auto it = before.find(r.code);
+            outcome.changes.push_back(
+                {isList, r.code, it == before.end() ? std::string() : it->second, r.text});
+        }
+    }
+    outcome.taken = from.size() - namesRejected.size();
+    outcome.tables = std::move(tables);
+    return outcome;
+}
+
+} // namespace okonh

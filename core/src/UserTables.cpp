@@ -1,0 +1,352 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "okonh/UserTables.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace okonh {
+namespace {
+
+constexpr std::string_view kMagic = "okonh-user-tables\t1";
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool ParseIndex(std::string_view text, std::size_t& value) {
+    if (text.empty())
+        return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Splits at the first `count` TABs; the last field keeps any further TAB.
+bool Fields(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) {
+    fields.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto tab = line.find('\t');
+        if (tab == std::string_view::npos)
+            return false;
+        fields.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    fields.push_back(line);
+    return true;
+}
+
+// Every part of the folder's path that is missing is made private to the user, as the XDG
+// rules ask.
+int MakeFolders(const std::string& folder, StoreFileSystem& fs) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : (errno = ENOTDIR, -1);
+    const auto slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && MakeFolders(folder.substr(0, slash), fs) != 0)
+        return -1;
+    if (fs.MakeFolder(folder) != 0 && errno != EEXIST)
+        return -1;
+    return 0;
+}
+
+} // namespace
+
+std::string UserTables::LastDate() const {
+    std::string last;
+    for (const auto& c : citations)
+        if (c.date > last)
+            last = c.date;
+    return last;
+}
+
+std::string FormatUserTables(const UserTables& tables) {
+    std::string out;
+    out.reserve(64 * (tables.names.size() + tables.enterprises.size()) + 4096);
+    out += "# The classifier tables imported by okonh --import, replaced whole by each import.\n";
+    out += "# okonh --forget-import removes this file; do not edit it.\n";
+    out += kMagic;
+    out += '\n';
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < tables.citations.size(); ++i, ++lines)
+        out += "source\t" + std::to_string(i) + "\t" + tables.citations[i].date + "\t" +
+               tables.citations[i].file + "\n";
+    for (const auto* table : {&tables.names, &tables.enterprises})
+        for (const auto& r : *table) {
+            out += table == &tables.names ? "name\t" : "list\t";
+            out += r.code + "\t" + std::to_string(r.citation) + "\t" + r.text + "\n";
+            ++lines;
+        }
+    for (const auto& line : tables.introduction) {
+        out += "intro\t" + std::to_string(tables.introductionCitation) + "\t" + line + "\n";
+        ++lines;
+    }
+    out += "end\t" + std::to_string(lines) + "\n";
+    return out;
+}
+
+bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {
+    tables = UserTables();
+    std::size_t lineNo = 0, dataLines = 0;
+    bool magic = false, ended = false;
+    std::vector<std::string_view> f;
+    const auto fail = [&](const std::string& message) {
+        error = "line " + std::to_string(lineNo) + ": " + message;
+        tables = UserTables();
+        return false;
+    };
+    tables.names.reserve(1024);
+    tables.enterprises.reserve(1024);
+    while (!content.empty()) {
+        ++lineNo;
+        const auto nl = content.find('\n');
+        if (nl == std::string_view::npos)
+            return fail("the file is cut off");
+        const std::string_view line = content.substr(0, nl);
+        content.remove_prefix(nl + 1);
+        if (ended)
+            return fail("text after the closing line");
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (!magic) {
+            if (line != kMagic)
+                return fail("not a table store of this program");
+            magic = true;
+            continue;
+        }
+        const auto kind = line.substr(0, line.find('\t'));
+        std::size_t index = 0;
+        if (kind == "source") {
+            if (!Fields(line, 3, f) || !ParseIndex(f[1], index) || index != tables.citations.size())
+                return fail("malformed source line");
+            tables.citations.push_back({std::string(f[3]), std::string(f[2])});
+        } else if (kind == "name" || kind == "list") {
+            auto& table = kind == "name" ? tables.names : tables.enterprises;
+            if (!Fields(line, 3, f) || !ParseIndex(f[2], index) || index >= tables.citations.size())
+                return fail("malformed record line");
+            if (!table.empty() && table.back().code >= f[1])
+                return fail("record " + std::string(f[1]) + " out of order");
+            table.push_back({std::string(f[1]), std::string(f[3]), index});
+        } else if (kind == "intro") {
+            if (!Fields(line, 2, f) || !ParseIndex(f[1], index) || index >= tables.citations.size())
+                return fail("malformed introduction line");
+            tables.introductionCitation = index;
+            tables.introduction.emplace_back(f[2]);
+        } else if (kind == "end") {
+            std::size_t count = 0;
+            if (!Fields(line, 1, f) || !ParseIndex(f[1], count) || count != dataLines)
+                return fail("the closing count does not match: lines are missing");
+            ended = true;
+            continue;
+        } else {
+            return fail("unknown line \"" + std::string(kind) + "\"");
+        }
+        ++dataLines;
+    }
+    if (!ended) {
+        ++lineNo;
+        return fail(magic ? "the file is cut off" : "empty file");
+    }
+    error.clear();
+    return true;
+}
+
+std::string UserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/okonh";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.local/share/okonh";
+    return {};
+}
+
+std::string UserTablesPath(const std::string& folder) {
+    return folder + "/tables.tsv";
+}
+
+bool HasUserTables(const std::string& folder) {
+    struct stat st {};
+    return !folder.empty() && ::lstat(UserTablesPath(folder).c_str(), &st) == 0;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
+                     std::string& error) {
+    // Non-blocking, so opening a FIFO does not wait for a writer; the check below refuses it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error = SystemError("cannot open", path);
+        return false;
+    }
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) != 0) {
+        error = SystemError("cannot read", path);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = path + ": is a folder, not a data file";
+    } else if (!S_ISREG(st.st_mode)) {
+        error = path + ": is not a regular file (a device, a pipe or a socket)";
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+    } else {
+        content.assign(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t done = 0;
+        ok = true;
+        while (done < content.size()) {
+            const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = SystemError("cannot read", path);
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break; // shrank while read: take what is there, the parse judges it
+            done += static_cast<std::size_t>(n);
+        }
+        content.resize(done);
+    }
+    ::close(fd);
+    return ok;
+}
+
+int StoreFileSystem::MakeFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0700);
+}
+
+std::string StoreFileSystem::UniqueSuffix() {
+    static constexpr char kChars[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937_64 random{std::random_device{}()};
+    std::string suffix = ".";
+    for (int i = 0; i < 12; ++i)
+        suffix += kChars[random() % (sizeof kChars - 1)];
+    return suffix + ".tmp";
+}
+
+int StoreFileSystem::CreateUnique(const std::string& base, std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = base + UniqueSuffix();
+        // O_EXCL: an existing name, a symlink included, is never opened.
+        const int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+long StoreFileSystem::Write(int fd, const char* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+
+int StoreFileSystem::Sync(int fd) {
+    return ::fsync(fd);
+}
+
+int StoreFileSystem::Close(int fd) {
+    return ::close(fd);
+}
+
+int StoreFileSystem::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int StoreFileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str());
+}
+
+int StoreFileSystem::SyncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int status = ::fsync(fd);
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return status;
+}
+
+std::string WriteUserTables(const std::string& folder, const UserTables& tables,
+                            StoreFileSystem& fs) {
+    if (folder.empty())
+        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    if (MakeFolders(folder, fs) != 0)
+        return SystemError("cannot create the folder", folder);
+    const std::string target = UserTablesPath(folder);
+    const std::string content = FormatUserTables(tables);
+    std::string temporary;
+    const int fd = fs.CreateUnique(target, temporary);
+    if (fd < 0)
+        return SystemError("cannot create a file in", folder);
+    std::string error;
+    for (std::size_t done = 0; done < content.size() && error.empty();) {
+        const long n = fs.Write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            error = SystemError("cannot write", temporary);
+        } else {
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    // Synced before the rename: after a crash the new name never points at unwritten blocks.
+    if (error.empty() && fs.Sync(fd) != 0)
+        error = SystemError("cannot write", temporary);
+    if (fs.Close(fd) != 0 && error.empty())
+        error = SystemError("cannot write", temporary);
+    if (error.empty() && fs.Rename(temporary, target) != 0)
+        error = SystemError("cannot replace", target);
+    if (!error.empty()) {
+        fs.Remove(temporary);
+        return error;
+    }
+    // The rename itself lasts only once the folder is synced.
+    if (fs.SyncFolder(folder) != 0)
+        return SystemError("cannot sync the folder", folder);
+    return {};
+}
+
+std::string WriteUserTables(const std::string& folder, const UserTables& tables) {
+    StoreFileSystem fs;
+    return WriteUserTables(folder, tables, fs);
+}
+
+std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {
+    if (folder.empty())
+        return {};
+    const std::string target = UserTablesPath(folder);
+    if (fs.Remove(target) != 0) {
+        if (errno == ENOENT)
+            return {};
+        return SystemError("cannot remove", target);
+    }
+    if (fs.SyncFolder(folder) != 0)
+        return SystemError("cannot sync the folder", folder);
+    return {};
+}
+
+std::string ForgetUserTables(const std::string& folder) {
+    StoreFileSystem fs;
+    return ForgetUserTables(folder, fs);
+}
+
+std::string TodayDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
+}
+
+} // namespace okonh

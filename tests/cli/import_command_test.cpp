@@ -1,0 +1,261 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "CommandLine.h"
+#include "Fixtures.h"
+#include "TempFolder.h"
+#include "okonh/UserTables.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace okonh::cli {
+namespace {
+
+using test::ReadText;
+using test::TempFolder;
+using test::WriteText;
+
+const std::string kFixtures = OKONH_CLI_FIXTURES;
+const std::string kTable = kFixtures + "/synthetic-table.txt";
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result Call(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = Run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The look-ups of the other tests of this program must not meet a developer's own import.
+class EmptyDataHome : public testing::Environment {
+public:
+    void SetUp() override { m_home = std::make_unique<test::DataHome>(m_folder.Path()); }
+    void TearDown() override { m_home.reset(); }
+
+private:
+    TempFolder m_folder;
+    std::unique_ptr<test::DataHome> m_home;
+};
+[[maybe_unused]] testing::Environment* const kEmptyDataHome =
+    testing::AddGlobalTestEnvironment(new EmptyDataHome);
+
+// Every test of this program gets a data folder of its own, empty at the start: neither a
+// developer's own import nor another test's may answer a look-up.
+class command_line_import : public testing::Test {
+protected:
+    TempFolder home;
+    test::DataHome dataHome{home.Path()};
+    std::string Store() const { return UserTablesPath(home / "okonh"); }
+};
+
+TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records) {
+    const auto r = Call({"--import", "--ends-whole", kTable});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("read " + kTable + ": published text, UTF-8, 4 record(s)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("  " + kTable + ":4: 49991: code 49991 begins with 4"), std::string::npos);
+    EXPECT_NE(r.out.find("  name 21241: птицеводство яичное → тестовое имя птицеводства\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("  enterprises 21241: производство яиц → тестовое производство\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("  name 19991: тестовая группа один\n"), std::string::npos);
+    EXPECT_NE(r.out.find("stored in " + Store() + "\n"), std::string::npos);
+    EXPECT_NE(r.out.find("names (shOKONH): "), std::string::npos) << "the data report follows";
+
+    // Each run loads afresh, as a new process does.
+    EXPECT_EQ(Call({"21241"}).out, "тестовое имя птицеводства\nтестовое производство\n");
+    EXPECT_EQ(Call({"19991"}).out,
+              "тестовая группа один\nтестовое предприятие, ещё одно тестовое\n");
+    EXPECT_EQ(Call({"--names", "1"}).out, "промышленность\n") << "records not imported stay";
+    const auto report = Call({"--data-report"});
+    EXPECT_NE(report.out.find("tables in use: imported, from " + Store()), std::string::npos);
+    EXPECT_NE(report.out.find("| synthetic-table.txt\n"), std::string::npos) << report.out;
+    EXPECT_EQ(report.err, "");
+
+    const auto forget = Call({"--forget-import"});
+    EXPECT_EQ(forget.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(Store()));
+    EXPECT_EQ(Call({"21241"}).out, "птицеводство яичное\nпроизводство яиц\n");
+    EXPECT_NE(Call({"--data-report"}).out.find("tables in use: compiled-in\n"), std::string::npos);
+}
+
+TEST_F(command_line_import, the_installed_program_reads_the_store_in_a_new_process) {
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    const std::string command = "'" + std::string(OKONH_EXE) + "' --names 21241 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 256> buffer{};
+    std::string output;
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(output, "тестовое имя птицеводства\n");
+}
+
+TEST_F(command_line_import, a_dry_run_writes_nothing) {
+    const auto r = Call({"--import", "--dry-run", "--ends-whole", kTable});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("dry run: nothing written\n"), std::string::npos);
+    EXPECT_NE(r.out.find("name 21241: птицеводство яичное → "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
+    EXPECT_EQ(Call({"--names", "21241"}).out, "птицеводство яичное\n");
+}
+
+TEST_F(command_line_import, refuses_what_is_not_a_regular_file_and_stores_nothing) {
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    const std::string before = ReadText(Store());
+    const std::string fifo = home / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string file;
+        const char* says;
+    } rows[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {home.Path(), "is a folder"},
+        {home / "absent.csv", "cannot be opened"},
+    };
+    for (const auto& row : rows) {
+        // The good file first: one refused file refuses the whole import.
+        const auto r = Call({"--import", "--ends-whole", kTable, row.file});
+        EXPECT_EQ(r.status, 1) << row.file;
+        EXPECT_NE(r.err.find("okonh: " + row.file + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("nothing imported"), std::string::npos);
+        EXPECT_EQ(ReadText(Store()), before) << row.file;
+    }
+}
+
+TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tables_answer) {
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    const std::string whole = ReadText(Store());
+    WriteText(Store(), whole.substr(0, whole.size() / 2));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"21241"}, {"--tree", "codes"}, {"--data-report"}}) {
+        const auto r = Call(args);
+        EXPECT_EQ(r.status, 0) << args.front();
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_NE(r.err.find("okonh: the imported classifier in " + Store() + " cannot be used"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("okonh --forget-import"), std::string::npos);
+    }
+    EXPECT_EQ(Call({"21241"}).out, "птицеводство яичное\nпроизводство яиц\n");
+    // An import would build on what it cannot read: it asks for the store to go first.
+    const auto again = Call({"--import", "--ends-whole", kTable});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("--forget-import"), std::string::npos);
+    EXPECT_EQ(Call({"--forget-import"}).status, 0);
+    EXPECT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+}
+
+TEST_F(command_line_import, an_introduction_is_taken_whole_or_not_at_all) {
+    const std::string good = home / "intro.txt";
+    WriteText(good, "ТЕСТОВОЕ ВВЕДЕНИЕ\r\n\tтестовый абзац\r\n");
+    const auto r = Call({"--import", "--introduction=" + good});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("the introduction replaced"), std::string::npos);
+    EXPECT_NE(Call({"--data-report"}).out.find("introduction lines: 2 of 139"), std::string::npos);
+
+    const std::string bad = home / "long.txt";
+    WriteText(bad, "строка\n" + std::string(95, 'x') + "\n");
+    const auto refused = Call({"--import", "--introduction", bad});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(
+        refused.out.find(bad + ":2: longer than 94 characters; the introduction is not taken"),
+        std::string::npos)
+        << refused.out;
+    EXPECT_NE(Call({"--data-report"}).out.find("introduction lines: 2 of 139"), std::string::npos);
+}
+
+struct Format {
+    const char* name;
+    const char* file;
+    std::function<std::string()> make;
+    const char* read; // what the import says it read
+};
+
+class command_line_imports_each_format : public testing::WithParamInterface<Format>,
+                                         public command_line_import {};
+
+TEST_P(command_line_imports_each_format, and_a_new_run_looks_it_up) {
+    const std::string file = home / GetParam().file;
+    WriteText(file, GetParam().make());
+    const auto r = Call({"--import", "--ends-whole", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("read " + file + ": " + GetParam().read + ", 3 record(s)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"90001"}).out,
+              "пробная отрасль первая\nпредприятия для проверки чтения, ёмкости и склады\n");
+    EXPECT_EQ(Call({"--names", "90003"}).out, "проверочное хозяйство\n");
+    EXPECT_EQ(Call({"--names", "21241"}).out, "птицеводство яичное\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    formats, command_line_imports_each_format,
+    testing::Values(Format{"published_windows_1251", "table.txt",
+                           [] {
+                               return readers::fixtures::MakePublished(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251);
+                           },
+                           "published text, Windows-1251"},
+                    Format{"csv_koi8r", "table.csv",
+                           [] {
+                               return readers::fixtures::MakeDelimited(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Koi8r);
+                           },
+                           "CSV/TSV, KOI8-R"},
+                    Format{"tsv_utf8", "table.tsv",
+                           [] {
+                               return readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
+                                                                       readers::TextEncoding::Utf8,
+                                                                       {'\t', false, false, false});
+                           },
+                           "CSV/TSV, UTF-8"},
+                    Format{"dbf_cp866", "table.dbf",
+                           [] {
+                               return readers::fixtures::MakeDbf(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Cp866, 0x26);
+                           },
+                           "DBF, CP866"},
+                    Format{"html_windows_1251", "table.html",
+                           [] {
+                               return readers::fixtures::MakeHtml(
+                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251,
+                                   true);
+                           },
+                           "HTML, Windows-1251"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(command_line_import, usage_errors_exit_2) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--import"},
+                                                 {"--import", "--format=bogus", kTable},
+                                                 {"--import", "--encoding", "ebcdic", kTable},
+                                                 {"--import", "--bogus", kTable},
+                                                 {"--forget-import", kTable},
+                                                 {"--import", "--introduction"}}) {
+        const auto r = Call(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
+}
+
+} // namespace
+} // namespace okonh::cli

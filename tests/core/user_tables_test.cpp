@@ -1,0 +1,413 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Fixture.h"
+#include "TempFolder.h"
+#include "okonh/Classifier.h"
+#include "okonh/ClassifierData.h"
+#include "okonh/Record.h"
+#include "okonh/UserTables.h"
+#include "okonh/utils.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace okonh {
+namespace {
+
+using test::Cp;
+using test::ReadText;
+using test::TempFolder;
+using test::U8;
+using test::WriteText;
+
+// Synthetic records made for these tests; 10000 and 20000 are compiled in.
+UserTables Sample(const std::string& name = "тестовая группа один") {
+    UserTables t;
+    t.citations = {{"первый.csv", "2026-01-02"}, {"second.dbf", "2026-03-04"}};
+    t.names = {{"19991", name, 0}, {"21241", "тестовое имя птицеводства", 1}};
+    t.enterprises = {{"19991", "тестовое предприятие, ещё одно", 1}};
+    t.introduction = {"ТЕСТОВОЕ ВВЕДЕНИЕ", "\tабзац с табуляцией", ""};
+    t.introductionCitation = 1;
+    return t;
+}
+
+void ExpectSame(const UserTables& a, const UserTables& b) {
+    EXPECT_EQ(FormatUserTables(a), FormatUserTables(b));
+}
+
+TEST(user_tables, format_and_parse_round_trip) {
+    UserTables back;
+    std::string error;
+    ASSERT_TRUE(ParseUserTables(FormatUserTables(Sample()), back, error)) << error;
+    ASSERT_EQ(back.names.size(), 2u);
+    EXPECT_EQ(back.names[1].text, "тестовое имя птицеводства");
+    EXPECT_EQ(back.citations[back.names[1].citation].file, "second.dbf");
+    EXPECT_EQ(back.introduction[1], "\tабзац с табуляцией");
+    EXPECT_EQ(back.introduction[2], "");
+    EXPECT_EQ(back.LastDate(), "2026-03-04");
+    ExpectSame(back, Sample());
+}
+
+TEST(user_tables, every_cut_of_the_file_is_refused) {
+    const std::string whole = FormatUserTables(Sample());
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        UserTables back;
+        std::string error;
+        EXPECT_FALSE(ParseUserTables(whole.substr(0, size), back, error)) << size;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(back.Empty());
+    }
+}
+
+struct Damage {
+    const char* name;
+    const char* from;
+    const char* to;
+};
+
+class user_tables_refuses : public testing::TestWithParam<Damage> {};
+
+TEST_P(user_tables_refuses, a_damaged_store) {
+    std::string text = FormatUserTables(Sample());
+    const auto at = text.find(GetParam().from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string_view(GetParam().from).size(), GetParam().to);
+    UserTables back;
+    std::string error;
+    EXPECT_FALSE(ParseUserTables(text, back, error));
+    EXPECT_NE(error.find("line "), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, user_tables_refuses,
+                         testing::Values(Damage{"other_file", "okonh-user-tables\t1",
+                                                "okonh-user-tables\t2"},
+                                         Damage{"lost_line", "name\t21241", "# name\t21241"},
+                                         Damage{"unknown_citation", "19991\t0\t", "19991\t7\t"},
+                                         Damage{"out_of_order", "name\t21241", "name\t11111"},
+                                         Damage{"unknown_kind", "list\t", "lust\t"},
+                                         Damage{"text_after_end", "end\t8\n", "end\t8\nname\t1\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Fails (or, with `kill`, abandons the run as a killed program would) at the n-th call that
+// changes the disk; every other call is the real one.
+class FailingFileSystem : public StoreFileSystem {
+public:
+    struct Killed {};
+    FailingFileSystem(int failAt, bool kill) : m_failAt(failAt), m_kill(kill) {}
+    int calls = 0;
+
+    int MakeFolder(const std::string& p) override {
+        return Step() ? StoreFileSystem::MakeFolder(p) : -1;
+    }
+    int CreateUnique(const std::string& b, std::string& p) override {
+        return Step() ? StoreFileSystem::CreateUnique(b, p) : -1;
+    }
+    long Write(int fd, const char* d, std::size_t n) override {
+        // A short write first, as a filling disk gives, then the failure.
+        return Step() ? StoreFileSystem::Write(fd, d, n > 1 ? n / 2 : n) : -1;
+    }
+    int Sync(int fd) override { return Step() ? StoreFileSystem::Sync(fd) : -1; }
+    int Close(int fd) override {
+        // The descriptor goes also when the close is reported failed.
+        if (!Step()) {
+            StoreFileSystem::Close(fd);
+            return -1;
+        }
+        return StoreFileSystem::Close(fd);
+    }
+    int Rename(const std::string& a, const std::string& b) override {
+        return Step() ? StoreFileSystem::Rename(a, b) : -1;
+    }
+    int Remove(const std::string& p) override { return Step() ? StoreFileSystem::Remove(p) : -1; }
+    int SyncFolder(const std::string& p) override {
+        return Step() ? StoreFileSystem::SyncFolder(p) : -1;
+    }
+
+private:
+    bool Step() {
+        if (++calls != m_failAt)
+            return true;
+        if (m_kill)
+            throw Killed{};
+        errno = ENOSPC;
+        return false;
+    }
+    int m_failAt;
+    bool m_kill;
+};
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(user_tables_store, a_failed_write_at_any_step_leaves_the_old_store_whole) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    const std::string old = ReadText(UserTablesPath(folder));
+
+    FailingFileSystem count(0, false);
+    ASSERT_EQ(WriteUserTables(folder, Sample("новое имя"), count), "");
+    ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    ASSERT_GE(count.calls, 5);
+    for (int step = 1; step <= count.calls; ++step) {
+        FailingFileSystem failing(step, false);
+        const std::string error = WriteUserTables(folder, Sample("новое имя"), failing);
+        const std::string now = ReadText(UserTablesPath(folder));
+        // Only a failed sync of the folder comes after the rename: the new store is whole then.
+        if (now != old) {
+            EXPECT_EQ(now, FormatUserTables(Sample("новое имя"))) << step;
+            ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+        }
+        EXPECT_FALSE(error.empty()) << step;
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"tables.tsv"}) << step;
+    }
+}
+
+TEST(user_tables_store, a_run_killed_at_any_step_leaves_one_whole_store) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    for (int step = 1; step <= 8; ++step) {
+        FailingFileSystem killing(step, true);
+        try {
+            WriteUserTables(folder, Sample("новое имя"), killing);
+        } catch (const FailingFileSystem::Killed&) {
+        }
+        // The program starts again: it finds the old store or the new one, never a mix.
+        const ClassifierData data = LoadClassifierData(folder);
+        ASSERT_EQ(data.status.state, UserDataState::InUse) << step << data.status.detail;
+        const std::string name = U8(FindByCodes("19991", data.names));
+        EXPECT_TRUE(name == "старое имя" || name == "новое имя") << step << name;
+        ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    }
+}
+
+TEST(user_tables_store, a_symlink_at_a_temporary_name_is_not_followed) {
+    // The names a writer would try next are taken by symlinks to a file someone else owns.
+    class Guessed : public StoreFileSystem {
+    public:
+        std::vector<std::string> suffixes{".planted", ".planted", ".free"};
+        std::size_t next = 0;
+
+    protected:
+        std::string UniqueSuffix() override { return suffixes.at(next++); }
+    };
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string victim = home / "victim";
+    WriteText(victim, "not to be touched");
+    ASSERT_EQ(::symlink(victim.c_str(), (UserTablesPath(folder) + ".planted").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (UserTablesPath(folder) + ".tmp").c_str()), 0);
+    Guessed fs;
+    EXPECT_EQ(WriteUserTables(folder, Sample(), fs), "");
+    EXPECT_EQ(ReadText(victim), "not to be touched");
+    EXPECT_EQ(ReadText(UserTablesPath(folder)), FormatUserTables(Sample()));
+    EXPECT_EQ(fs.next, 3u);
+}
+
+TEST(user_tables_store, folders_are_created_private_and_forgetting_removes_the_store) {
+    TempFolder home;
+    const std::string folder = home / "share/okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample()), "");
+    for (const auto& path : {home / "share", folder}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(UserTablesPath(folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(ForgetUserTables(folder), "");
+    EXPECT_FALSE(std::filesystem::exists(UserTablesPath(folder)));
+    EXPECT_EQ(ForgetUserTables(folder), "") << "forgetting twice is no fault";
+    EXPECT_EQ(LoadClassifierData(folder).status.state, UserDataState::Absent);
+}
+
+TEST(user_data_folder, follows_the_xdg_rules) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } rows[] = {
+        {"/data/home", "/home/u", "/data/home/okonh"},
+        {"relative/dir", "/home/u", "/home/u/.local/share/okonh"},
+        {"", "/home/u", "/home/u/.local/share/okonh"},
+        {nullptr, "/home/u", "/home/u/.local/share/okonh"},
+        {nullptr, nullptr, ""},
+    };
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    test::DataHome keep("/unused");
+    for (const auto& row : rows) {
+        row.xdg ? ::setenv("XDG_DATA_HOME", row.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        row.home ? ::setenv("HOME", row.home, 1) : ::unsetenv("HOME");
+        EXPECT_EQ(UserDataFolder(), row.expected) << (row.xdg ? row.xdg : "(unset)");
+    }
+    ::setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
+    TempFolder home;
+    const std::string fifo = home / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = home / "big";
+    WriteText(big, std::string(2048, 'x'));
+    const struct {
+        std::string path;
+        const char* says;
+    } rows[] = {
+        {fifo, "not a regular file"},     {"/dev/zero", "not a regular file"},
+        {home.Path(), "is a folder"},     {big, "larger than 1024 bytes"},
+        {home / "absent", "cannot open"},
+    };
+    for (const auto& row : rows) {
+        std::string content, error;
+        EXPECT_FALSE(ReadRegularFile(row.path, 1024, content, error)) << row.path;
+        EXPECT_NE(error.find(row.says), std::string::npos) << error;
+        EXPECT_TRUE(content.empty());
+    }
+}
+
+TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_stay) {
+    TempFolder home;
+    ASSERT_EQ(WriteUserTables(home.Path(), Sample()), "");
+    const ClassifierData data = LoadClassifierData(home.Path());
+    ASSERT_EQ(data.status.state, UserDataState::InUse) << data.status.detail;
+    EXPECT_EQ(U8(FindByCodes("21241", data.names)), "тестовое имя птицеводства");
+    EXPECT_EQ(U8(FindByCodes("19991", data.enterprises)), "тестовое предприятие, ещё одно");
+    // Not covered by the import: still the compiled-in record.
+    EXPECT_EQ(U8(FindByCodes("21241", data.enterprises)), "производство яиц");
+    EXPECT_EQ(U8(FindByCodes("1", data.names)), "промышленность");
+    EXPECT_EQ(data.names.Count(), CompiledNames().size() + 1);
+    ASSERT_EQ(data.introduction.size(), 3u);
+    EXPECT_EQ(U8(data.introduction[0]), "ТЕСТОВОЕ ВВЕДЕНИЕ");
+    const std::string report = DataReport(data);
+    EXPECT_NE(report.find("imported, from " + UserTablesPath(home.Path())), std::string::npos);
+    EXPECT_NE(report.find("imported-2 (imported; 1/1/3): a copy of the classifier the user "
+                          "imported | imported 2026-03-04 | second.dbf"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("by kind: classifier "), std::string::npos);
+}
+
+TEST(classifier_data, a_store_that_cannot_be_trusted_gives_the_compiled_in_tables) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+        UserDataState state;
+    } rows[] = {
+        {"cut",
+         [](const std::string& f) {
+             const auto whole = FormatUserTables(Sample());
+             WriteText(UserTablesPath(f), whole.substr(0, whole.size() / 2));
+         },
+         UserDataState::Damaged},
+        {"fails_check",
+         [](const std::string& f) {
+             UserTables t = Sample();
+             t.names[1].code = "41241"; // no branch begins with 4
+             WriteText(UserTablesPath(f), FormatUserTables(t));
+         },
+         UserDataState::FailsCheck},
+        {"folder", [](const std::string& f) { ::mkdir(UserTablesPath(f).c_str(), 0700); },
+         UserDataState::Unreadable},
+        {"fifo", [](const std::string& f) { ::mkfifo(UserTablesPath(f).c_str(), 0600); },
+         UserDataState::Unreadable},
+    };
+    for (const auto& row : rows) {
+        TempFolder home;
+        row.spoil(home.Path());
+        const ClassifierData data = LoadClassifierData(home.Path());
+        EXPECT_EQ(data.status.state, row.state) << row.name;
+        EXPECT_FALSE(data.status.detail.empty()) << row.name;
+        EXPECT_EQ(data.names.Count(), CompiledNames().size()) << row.name;
+        EXPECT_EQ(U8(FindByCodes("21241", data.names)), "птицеводство яичное") << row.name;
+        EXPECT_NE(DataReport(data).find("tables in use: compiled-in"), std::string::npos);
+    }
+}
+
+ImportedRecord In(const char* code, const char* name, const char* list, int line) {
+    return {code, name, list, "/some/where/мой файл.csv", line};
+}
+
+TEST(merge_import, reports_every_replacement_and_every_line_left_out) {
+    const ClassifierData current = CompiledClassifierData();
+    const std::vector<ImportedRecord> records = {
+        In("21241", "тестовое новое имя", "тестовый новый список", 3),
+        In("19992", "тестовая новая группа", "", 4),
+        In("49990", "тестовая запретная ветвь", "", 5),
+        In("19993", "тестовое имя 12345 с кодом", "", 6),
+        In("19994", "тестовая первая запись", "", 7),
+        In("19994", "тестовая вторая запись", "", 8),
+        In("10000", "промышленность", "", 9),
+    };
+    const ImportOutcome o = MergeImport(current, records, std::nullopt, "2026-12-22");
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_EQ(o.taken, 4u);
+    EXPECT_EQ(o.unchanged, 1u);
+    std::vector<std::string> left;
+    for (const auto& n : o.leftOut)
+        left.push_back(std::to_string(n.line) + " " + n.message.substr(0, n.message.find(';')));
+    std::sort(left.begin(), left.end());
+    ASSERT_EQ(left.size(), 3u);
+    EXPECT_EQ(left[0].substr(0, 8), "5 49990:");
+    EXPECT_EQ(left[1].substr(0, 8), "6 19993:");
+    EXPECT_EQ(left[2], "7 19994: given again at мой файл.csv:8");
+    for (const auto& n : o.leftOut)
+        EXPECT_EQ(n.file, "/some/where/мой файл.csv");
+    ASSERT_EQ(o.changes.size(), 4u);
+    EXPECT_EQ(o.changes[0].code, "19992");
+    EXPECT_EQ(o.changes[0].before, "");
+    EXPECT_EQ(o.changes[1].code, "19994");
+    EXPECT_EQ(o.changes[1].after, "тестовая вторая запись");
+    EXPECT_EQ(o.changes[2].code, "21241");
+    EXPECT_EQ(o.changes[2].before, "птицеводство яичное");
+    EXPECT_EQ(o.changes[2].after, "тестовое новое имя");
+    EXPECT_TRUE(o.changes[3].enterprises);
+    EXPECT_EQ(o.changes[3].before, "производство яиц");
+    ASSERT_EQ(o.tables.citations.size(), 1u);
+    EXPECT_EQ(o.tables.citations[0].file, "мой файл.csv");
+    EXPECT_EQ(o.tables.citations[0].date, "2026-12-22");
+
+    ClassifierData after;
+    std::string error;
+    ASSERT_TRUE(BuildClassifierData(o.tables, after, error)) << error;
+    EXPECT_EQ(U8(FindByCodes("21241", after.names)), "тестовое новое имя");
+}
+
+TEST(merge_import, a_later_import_keeps_the_earlier_one_where_it_does_not_reach) {
+    ClassifierData current;
+    std::string error;
+    ASSERT_TRUE(BuildClassifierData(Sample(), current, error)) << error;
+    const ImportOutcome o = MergeImport(
+        current, {In("19991", "тестовая замена", "", 2)},
+        ImportedIntroduction{"intro.txt", {"строка один", "\tабзац\tс табуляцией внутри"}},
+        "2026-12-23");
+    ASSERT_TRUE(o.errors.empty());
+    ASSERT_EQ(o.changes.size(), 1u);
+    EXPECT_EQ(o.changes[0].before, "тестовая группа один");
+    EXPECT_FALSE(o.introductionTaken);
+    ASSERT_EQ(o.leftOut.size(), 1u);
+    EXPECT_EQ(o.leftOut[0].file, "intro.txt");
+    EXPECT_EQ(o.leftOut[0].line, 2);
+    // The earlier import's 21241, its list of 19991 and its introduction stay, with their source.
+    ASSERT_EQ(o.tables.names.size(), 2u);
+    EXPECT_EQ(o.tables.citations[o.tables.names[1].citation].file, "second.dbf");
+    EXPECT_EQ(o.tables.citations[o.tables.names[0].citation].date, "2026-12-23");
+    EXPECT_EQ(o.tables.enterprises.size(), 1u);
+    EXPECT_EQ(o.tables.introduction.size(), 3u);
+    // The first file no longer gives any record, so it is no longer cited.
+    for (const auto& c : o.tables.citations)
+        EXPECT_NE(c.file, "первый.csv");
+}
+
+} // namespace
+} // namespace okonh

@@ -1,0 +1,404 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Fixtures.h"
+#include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace okonh::readers {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Record;
+
+std::string AllProblems(const ReadResult& result) {
+    std::string all;
+    for (const auto& p : result.problems)
+        all += std::to_string(p.line) + ": " + p.message + "\n";
+    return all;
+}
+
+std::string ProblemAt(const ReadResult& result, std::size_t line) {
+    for (const auto& p : result.problems)
+        if (p.line == line)
+            return p.message;
+    return {};
+}
+
+void ExpectRecords(const ReadResult& result, const std::vector<Record>& expected) {
+    ASSERT_EQ(result.records.size(), expected.size()) << AllProblems(result);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.records[i].code, expected[i].code);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), expected[i].name);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), expected[i].enterprises);
+    }
+}
+
+// --- every format in every encoding ------------------------------------------------------
+
+struct Made {
+    const char* name;
+    Format format;
+    TextEncoding encoding;
+    std::function<std::string()> make;
+};
+
+void PrintTo(const Made& made, std::ostream* os) {
+    *os << made.name;
+}
+
+class each_format : public testing::TestWithParam<Made> {};
+
+TEST_P(each_format, reads_the_records_and_tells_format_and_encoding) {
+    const ReadResult result = ReadClassifier(GetParam().make(), {});
+    EXPECT_EQ(result.format, GetParam().format);
+    EXPECT_EQ(result.encoding, GetParam().encoding);
+    EXPECT_TRUE(result.problems.empty()) << AllProblems(result);
+    ExpectRecords(result, fixtures::Sample());
+}
+
+using fixtures::MakeDbf;
+using fixtures::MakeDelimited;
+using fixtures::MakeHtml;
+using fixtures::Sample;
+constexpr auto kUtf8 = TextEncoding::Utf8;
+constexpr auto k1251 = TextEncoding::Windows1251;
+constexpr auto k866 = TextEncoding::Cp866;
+constexpr auto kKoi8 = TextEncoding::Koi8r;
+
+Made Csv(const char* name, TextEncoding e, fixtures::DelimitedStyle style) {
+    return {name, Format::Delimited, e, [=] { return MakeDelimited(Sample(), e, style); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, each_format,
+    testing::Values(
+        Csv("csv_semicolon_utf8", kUtf8, {';', true, true, false}),
+        Csv("csv_semicolon_1251", k1251, {';', true, true, false}),
+        Csv("csv_comma_cp866", k866, {',', true, true, false}),
+        Csv("csv_comma_koi8r_all_quoted", kKoi8, {',', true, true, true}),
+        Csv("tsv_utf8_no_header", kUtf8, {'\t', false, true, false}),
+        Csv("tsv_1251_no_check_digits", k1251, {'\t', true, false, false}),
+        Csv("csv_koi8r_no_header_no_check_digits", kKoi8, {';', false, false, false}),
+        Made{"html_utf8_meta", Format::Html, kUtf8, [] { return MakeHtml(Sample(), kUtf8, true); }},
+        Made{"html_1251_meta", Format::Html, k1251, [] { return MakeHtml(Sample(), k1251, true); }},
+        Made{"html_koi8r_meta", Format::Html, kKoi8,
+             [] { return MakeHtml(Sample(), kKoi8, true); }},
+        Made{"html_koi8r_detected", Format::Html, kKoi8,
+             [] { return MakeHtml(Sample(), kKoi8, false); }},
+        Made{"html_cp866_detected", Format::Html, k866,
+             [] { return MakeHtml(Sample(), k866, false); }},
+        Made{"dbf_cp866_by_driver_0x26", Format::Dbf, k866,
+             [] { return MakeDbf(Sample(), k866, 0x26); }},
+        Made{"dbf_cp866_by_driver_0x65", Format::Dbf, k866,
+             [] { return MakeDbf(Sample(), k866, 0x65); }},
+        Made{"dbf_1251_by_driver_0xc9", Format::Dbf, k1251,
+             [] { return MakeDbf(Sample(), k1251, 0xC9); }},
+        Made{"dbf_koi8r_detected", Format::Dbf, kKoi8,
+             [] { return MakeDbf(Sample(), kKoi8, 0x00); }},
+        Made{"dbf_deleted_records_skipped", Format::Dbf, k1251,
+             [] {
+                 return MakeDbf(Sample(), k1251, 0xC9, {{"90009", "удалённая пробная запись", ""}});
+             }}),
+    [](const auto& info) { return info.param.name; });
+
+// --- encodings ---------------------------------------------------------------------------
+
+TEST(encoding, koi8r_page_is_read_as_koi8r_not_as_windows_1251) {
+    const std::string text = fixtures::Encode("90001 3  пробная отрасль первая  предприятия\n"
+                                              "90002 8  пробная отрасль вторая\n",
+                                              kKoi8);
+    ReadOptions options;
+    options.endsWhole = true;
+    const auto result = ReadClassifier(text, options);
+    EXPECT_EQ(result.encoding, kKoi8);
+    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "пробная отрасль первая");
+}
+
+TEST(encoding, given_encoding_overrides_detection) {
+    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them.
+    ReadOptions options;
+    options.encoding = k1251;
+    const auto result = ReadClassifier(MakeDbf(Sample(), k1251, 0x26), options);
+    EXPECT_EQ(result.encoding, k1251);
+    ExpectRecords(result, Sample());
+}
+
+TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
+    // ISO-8859-5 Cyrillic: not among the encodings read.
+    const std::string iso = "90001;\xDF\xE0\xDE\xD1\xDD\xD0\xEF \xDE\xE2\xE0\xD0\xE1\xDB\xEC;\n"
+                            "90002;\xDF\xE0\xDE\xD1\xDD\xD0\xEF \xD2\xE2\xDE\xE0\xD0\xEF;\n";
+    try {
+        ReadClassifier(iso, {});
+        FAIL() << "read";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("encoding"), std::string::npos) << e.what();
+    }
+}
+
+// Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
+// for KOI8-R. Capitals are told where the letters' frequencies agree, refused where they do not.
+struct Capitals {
+    const char* name;
+    TextEncoding written;
+    bool read;
+};
+
+class capitals : public testing::TestWithParam<Capitals> {};
+
+TEST_P(capitals, are_read_in_their_encoding_or_refused_never_garbled) {
+    const std::string csv = "90001;ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ;ПРЕДПРИЯТИЯ ДЛЯ ПРОВЕРКИ\n"
+                            "90002;ПРОБНАЯ ОТРАСЛЬ ВТОРАЯ;\n";
+    const std::string bytes = fixtures::Encode(csv, GetParam().written);
+    if (!GetParam().read) {
+        EXPECT_THROW(ReadClassifier(bytes, {}), ReadError);
+        ReadOptions options;
+        options.encoding = GetParam().written;
+        EXPECT_EQ(Cp1251ToUtf8(ReadClassifier(bytes, options).records.at(0).name),
+                  "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+        return;
+    }
+    const auto result = ReadClassifier(bytes, {});
+    EXPECT_EQ(result.encoding, GetParam().written);
+    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, capitals,
+                         testing::Values(Capitals{"windows_1251_refused", k1251, false},
+                                         Capitals{"cp866_read", k866, true},
+                                         Capitals{"koi8r_read", kKoi8, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(encoding, character_without_a_windows_1251_form_is_a_problem_on_its_line) {
+    const std::string csv = "90001;3;пробная отрасль первая;\n"
+                            "90002;8;пробная отрасль \xE2\x84\x96\xE4\xB8\xAD вторая;\n"
+                            "90003;2;проверочное хозяйство;\n";
+    const auto result = ReadClassifier(csv, {});
+    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
+    EXPECT_NE(ProblemAt(result, 2).find("no Windows-1251 form"), std::string::npos)
+        << AllProblems(result);
+}
+
+// --- delimited tables --------------------------------------------------------------------
+
+TEST(delimited, quoted_fields_hold_separators_doubled_quotes_and_line_breaks) {
+    const std::string csv = "Код;Наименование;Перечень\n"
+                            "90001;\"пробная отрасль; первая\";\"предприятия \"\"Проба\"\" и\n"
+                            "склады\"\n"
+                            "90002;пробная отрасль вторая;\n";
+    const auto result = ReadClassifier(csv, {});
+    ExpectRecords(result, {{"90001", "пробная отрасль; первая", "предприятия \"Проба\" и склады"},
+                           {"90002", "пробная отрасль вторая", ""}});
+    EXPECT_EQ(result.records[1].line, 4u);
+}
+
+TEST(delimited, unclosed_quote_is_reported_and_the_rows_before_kept) {
+    const std::string csv = "90001;пробная отрасль первая;предприятия\n"
+                            "90002;\"пробная отрасль вторая;\n"
+                            "90003;проверочное хозяйство;\n";
+    const auto result = ReadClassifier(csv, {});
+    ASSERT_EQ(result.records.size(), 1u) << AllProblems(result);
+    EXPECT_NE(ProblemAt(result, 2).find("never closed"), std::string::npos) << AllProblems(result);
+}
+
+TEST(delimited, wrong_check_digit_duplicate_code_and_row_without_code_are_reported) {
+    const std::string csv = "Код;КЧ;Наименование\n"
+                            "90001;3;пробная отрасль первая\n"
+                            "90002;4;пробная отрасль вторая\n"
+                            "90001;3;пробная отрасль повтор\n"
+                            ";;строка без кода\n"
+                            "90003;2;проверочное хозяйство\n";
+    const auto result = ReadClassifier(csv, {});
+    ExpectRecords(
+        result, {{"90001", "пробная отрасль первая", ""}, {"90003", "проверочное хозяйство", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("check digit 4 does not match"), std::string::npos)
+        << AllProblems(result);
+    EXPECT_NE(ProblemAt(result, 4).find("already at line 2"), std::string::npos);
+    EXPECT_NE(ProblemAt(result, 5).find("no code"), std::string::npos);
+}
+
+TEST(delimited, check_digit_in_the_code_cell_is_split_off_and_checked) {
+    const std::string csv = "90001 3;пробная отрасль первая\n"
+                            "90002-8;пробная отрасль вторая\n"
+                            "90003 7;проверочное хозяйство\n";
+    const auto result = ReadClassifier(csv, {});
+    ExpectRecords(
+        result, {{"90001", "пробная отрасль первая", ""}, {"90002", "пробная отрасль вторая", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("check digit 7 does not match the code (expected 2)"),
+              std::string::npos)
+        << AllProblems(result);
+}
+
+TEST(delimited, columns_found_by_content_in_any_order) {
+    // Serial number first, list before the name, check digit last: the name is the column
+    // filled in every row.
+    const std::string tsv = "1\tпредприятия пробной отрасли\t90001\tпробная отрасль первая\t3\n"
+                            "2\t\t90002\tпробная отрасль вторая\t8\n";
+    const auto result = ReadClassifier(tsv, {});
+    EXPECT_EQ(result.format, Format::Delimited);
+    ExpectRecords(result, {{"90001", "пробная отрасль первая", "предприятия пробной отрасли"},
+                           {"90002", "пробная отрасль вторая", ""}});
+}
+
+struct Named {
+    const char* name;
+    ColumnNames columns;
+};
+
+void PrintTo(const Named& named, std::ostream* os) {
+    *os << named.name;
+}
+
+class columns_by_name : public testing::TestWithParam<Named> {};
+
+TEST_P(columns_by_name, settle_what_the_content_cannot) {
+    // Both text columns are filled and the list is the shorter one: the content cannot tell.
+    const std::string csv = "Код;Текст;Примечание\n"
+                            "90001;пробная отрасль первая длинная;склады\n"
+                            "90002;пробная отрасль вторая длинная;базы\n";
+    try {
+        ReadClassifier(csv, {});
+        FAIL() << "columns guessed";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("--name-column"), std::string::npos) << e.what();
+    }
+    ReadOptions options;
+    options.columns = GetParam().columns;
+    const auto result = ReadClassifier(csv, options);
+    ExpectRecords(result, {{"90001", "пробная отрасль первая длинная", "склады"},
+                           {"90002", "пробная отрасль вторая длинная", "базы"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, columns_by_name,
+                         testing::Values(Named{"header_texts", {"", "", "текст", "ПРИМЕЧАНИЕ"}},
+                                         Named{"numbers", {"1", "", "2", "3"}},
+                                         Named{"name_alone", {"", "", "2", ""}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(columns_by_name, unknown_header_is_refused_naming_the_headers) {
+    ReadOptions options;
+    options.columns.name = "Название";
+    try {
+        ReadClassifier("Код;Отрасль\n90001;пробная отрасль\n", options);
+        FAIL() << "read";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Отрасль\""), std::string::npos) << e.what();
+    }
+}
+
+TEST(delimited, published_text_with_tabs_and_commas_stays_published_text) {
+    ReadOptions options;
+    options.endsWhole = true;
+    const auto result = ReadClassifier("90001 3\tпробная отрасль\tпредприятия, 90002, склады\n"
+                                       "\t\t\tи базы\n",
+                                       options);
+    EXPECT_EQ(result.format, Format::PublishedText);
+    ExpectRecords(result, {{"90001", "пробная отрасль", "предприятия, 90002, склады и базы"}});
+}
+
+// --- web pages ---------------------------------------------------------------------------
+
+TEST(html, cells_with_line_breaks_entities_and_spans) {
+    const std::string page =
+        "<html><head><meta charset=\"utf-8\"></head><body>\n"
+        "<table><tr><td colspan=\"2\">Код и КЧ</td><td>Наименование</td><td>Перечень</td></tr>\n"
+        "<tr><td>90001</td><td>3</td><td>пробная&nbsp;отрасль<br>первая</td>"
+        "<td><p>предприятия</p><p>и склады</p></td></tr>\n"
+        "<tr><td>90002</td><td>8</td><td>пробная отрасль &laquo;вторая&raquo;</td><td></td></tr>\n"
+        "</table></body></html>";
+    const auto result = ReadClassifier(page, {});
+    EXPECT_EQ(result.format, Format::Html);
+    ExpectRecords(result, {{"90001", "пробная отрасль первая", "предприятия и склады"},
+                           {"90002", "пробная отрасль «вторая»", ""}});
+    EXPECT_EQ(result.records[1].line, 4u);
+}
+
+TEST(html, page_without_a_table_of_codes_is_refused) {
+    EXPECT_THROW(
+        ReadClassifier("<html><body><table><tr><td>меню</td></tr></table></body></html>", {}),
+        ReadError);
+}
+
+// --- refusals of the file --------------------------------------------------------------
+
+class read_file : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("okonh-readers-" + std::to_string(::getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Refusal(const std::string& path) {
+        try {
+            ReadClassifierFile(path, {});
+        } catch (const ReadError& e) {
+            return e.what();
+        }
+        return "(read)";
+    }
+    fs::path dir;
+};
+
+TEST_F(read_file, reads_a_regular_file) {
+    std::ofstream(dir / "table.csv", std::ios::binary) << MakeDelimited(Sample(), k1251);
+    ExpectRecords(ReadClassifierFile(dir / "table.csv", {}), Sample());
+}
+
+TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    {
+        std::ofstream(dir / "large.csv", std::ios::binary).flush();
+        fs::resize_file(dir / "large.csv", kMaxInputSize + 1);
+        std::ofstream(dir / "empty.csv", std::ios::binary).flush();
+    }
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        {(dir / "fifo").string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir.string(), "folder"},
+        {(dir / "large.csv").string(), "64 MiB"},
+        {(dir / "absent.csv").string(), "cannot be opened"},
+        {(dir / "empty.csv").string(), "empty"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(Refusal(c.path).find(c.says), std::string::npos)
+            << c.path << ": " << Refusal(c.path);
+}
+
+TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked) {
+    std::ofstream(dir / "intro.txt", std::ios::binary)
+        << fixtures::Encode("Введение\r\nпробный текст для проверки чтения\r\n", kKoi8);
+    const DecodedText text = ReadTextFile(dir / "intro.txt", TextEncoding::Auto);
+    EXPECT_EQ(text.encoding, kKoi8);
+    ASSERT_EQ(text.lines.size(), 2u);
+    EXPECT_EQ(Cp1251ToUtf8(text.lines[1].text), "пробный текст для проверки чтения");
+    EXPECT_EQ(text.lines[1].number, 2u);
+    const DecodedText cjk = DecodeText("первая строка\nвторая \xE4\xB8\xAD\n", TextEncoding::Auto);
+    ASSERT_EQ(cjk.lines.size(), 2u);
+    EXPECT_FALSE(cjk.lines[0].lossy);
+    EXPECT_TRUE(cjk.lines[1].lossy);
+    EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
+}
+
+TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
+    EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
+    EXPECT_THROW(ReadClassifier("90001;пробная отрасль\n90002;пробная\xA0отрасль вторая\n", {}),
+                 ReadError);
+}
+
+} // namespace
+} // namespace okonh::readers

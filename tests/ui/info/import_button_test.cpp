@@ -1,0 +1,213 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Controls.h"
+#include "about/TfrmAbout.h"
+#include "app/Program.h"
+#include "common/Application.h"
+#include "common/FileDialog.h"
+#include "common/MessageBox.h"
+#include "info/TfrmInfo.h"
+#include "main/TfrmMain.h"
+#include "okonh/UserTables.h"
+#include "tree/TfrmTree.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <memory>
+
+using okonh::test::Control;
+
+// The button of the information window that imports the user's classifier, driven offscreen:
+// the file dialog and the boxes are answered by their test hooks.
+class ImportButtonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_home->isValid());
+        // Settings and imported tables both go to a folder of this test alone.
+        qputenv("HOME", m_home->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
+        okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
+        m_messages.clear();
+        m_dialogs = 0;
+        okonh::ui::SetMessageHook([this](okonh::ui::BoxKind, const QString&, const QString& text) {
+            m_messages.push_back(text);
+        });
+        okonh::ui::SetFileDialogHook([this](const QString&, const QString&) {
+            ++m_dialogs;
+            return m_answer;
+        });
+    }
+    void cleanup() {
+        m_program.reset();
+        okonh::ui::SetMessageHook(nullptr);
+        okonh::ui::SetFileDialogHook(nullptr);
+        m_home.reset();
+    }
+
+    // Beside «Закрыть», flat like it, and the window's own controls where they were.
+    void button_stands_beside_the_close_button() {
+        Start();
+        TfrmInfo& info = m_program->Info();
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        auto* panel = Control<QFrame>(&info, "Panel1");
+        auto* close = Control<QToolButton>(&info, "Button2");
+        auto* import = Control<QToolButton>(&info, "Button3");
+        QCOMPARE(import->parentWidget(), panel);
+        QCOMPARE(import->text(), QStringLiteral("Загрузить классификатор…"));
+        QVERIFY(import->autoRaise());
+        QCOMPARE(import->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(close->geometry(), QRect(1, 1, 88, 20));
+        QCOMPARE(import->y(), 1);
+        QCOMPARE(import->height(), 20);
+        QVERIFY(import->x() > close->geometry().right());
+        QVERIFY(import->geometry().right() < panel->width());
+        QCOMPARE(panel->height(), 22);
+    }
+
+    void import_puts_the_new_tables_into_use_at_once() {
+        Start();
+        // The tree is open while the import runs: it is built again from the new tables.
+        m_program->Main().N1Click();
+        QVERIFY(!TreeHas(QStringLiteral("19991 (тестовая группа один)")));
+
+        m_answer = {QStringLiteral(OKONH_UI_FIXTURES "/synthetic-table.txt")};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(m_messages.size(), 1);
+        const QString report = m_messages.front();
+        QVERIFY2(report.contains(QStringLiteral(
+                     "21241 (наименование): птицеводство яичное → тестовое имя птицеводства")),
+                 qPrintable(report));
+        QVERIFY(report.contains(QStringLiteral("Пропущено:")));
+        QVERIFY(report.contains(QStringLiteral("synthetic-table.txt:4: 49991")));
+        QVERIFY(report.contains(QStringLiteral("уже используется")));
+        QVERIFY(QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
+
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+        QVERIFY(TreeHas(QStringLiteral("19991 (тестовая группа один)")));
+
+        // Started again, the program finds the same tables.
+        m_program.reset();
+        Start();
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+        QCOMPARE(Search(QStringLiteral("1")), QStringLiteral("промышленность"));
+        QCOMPARE(m_messages.size(), 1);
+    }
+
+    void a_cancelled_dialog_or_a_refused_file_changes_nothing() {
+        Start();
+        auto* import = Control<QToolButton>(&m_program->Info(), "Button3");
+        m_answer = {};
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(m_dialogs, 1);
+        QVERIFY(m_messages.isEmpty());
+
+        m_answer = {QStringLiteral("/dev/zero")};
+        QTest::mouseClick(import, Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.front().contains(QStringLiteral("Классификатор не загружен")),
+                 qPrintable(m_messages.front()));
+        QVERIFY(m_messages.front().contains(QStringLiteral("/dev/zero: is not a regular file")));
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+    }
+
+    void an_imported_introduction_is_shown() {
+        okonh::UserTables tables;
+        tables.citations = {{"введение.txt", "2026-12-22"}};
+        tables.introduction = {"ТЕСТОВОЕ ВВЕДЕНИЕ", "\tтестовый абзац"};
+        QCOMPARE(
+            okonh::WriteUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(), tables),
+            std::string());
+        Start();
+        const QTextDocument* text =
+            Control<QPlainTextEdit>(&m_program->Info(), "Memo1")->document();
+        QCOMPARE(text->blockCount(), 2);
+        QCOMPARE(text->findBlockByNumber(1).text(), QStringLiteral("\tтестовый абзац"));
+    }
+
+    // A store that cannot be trusted: the compiled-in tables, and one box once the window is up.
+    void a_damaged_store_is_said_once_after_the_window_is_shown() {
+        QDir().mkpath(m_home->filePath(QStringLiteral("okonh")));
+        QFile store(m_home->filePath(QStringLiteral("okonh/tables.tsv")));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write("okonh-user-tables\t1\nname\t21241\t0\tобрезано");
+        store.close();
+        Start();
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+        QVERIFY(m_messages.isEmpty());
+        m_program->Main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_program->Main()));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.front().contains(QStringLiteral("не используется: файл повреждён")),
+                 qPrintable(m_messages.front()));
+        QVERIFY(m_messages.front().contains(QStringLiteral("встроенными таблицами")));
+        QTest::qWait(20);
+        QCOMPARE(m_messages.size(), 1);
+
+        // The window's import replaces the store it cannot use, and says so.
+        m_answer = {QStringLiteral(OKONH_UI_FIXTURES "/synthetic-table.txt")};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 2);
+        QVERIFY2(m_messages.back().contains(QStringLiteral("был повреждён и заменён")),
+                 qPrintable(m_messages.back()));
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+    }
+
+    // Started without the switch, the About window comes first: the box waits until it has gone.
+    void the_box_waits_for_the_about_window() {
+        QDir().mkpath(m_home->filePath(QStringLiteral("okonh")));
+        QFile store(m_home->filePath(QStringLiteral("okonh/tables.tsv")));
+        QVERIFY(store.open(QIODevice::WriteOnly));
+        store.write("not a store");
+        store.close();
+        m_program = std::make_unique<okonh::ui::Program>(QStringList{});
+        int seenWhileAbout = -1;
+        QTimer::singleShot(50, &m_program->About(), [&] {
+            seenWhileAbout = m_program->About().isVisible() ? int(m_messages.size()) : -2;
+            m_program->About().lblCloseClick();
+        });
+        m_program->Main().show();
+        QCOMPARE(seenWhileAbout, 0);
+        QTRY_COMPARE(m_messages.size(), 1);
+        QVERIFY(m_messages.front().contains(QStringLiteral("файл повреждён")));
+    }
+
+private:
+    void Start() { m_program = std::make_unique<okonh::ui::Program>(QStringList{"ZELVORA"}); }
+
+    QString Search(const QString& query) {
+        TfrmMain& main = m_program->Main();
+        Control<QComboBox>(&main, "txtKod")->setEditText(query);
+        main.Button1Click();
+        return Control<QPlainTextEdit>(&main, "mKod")->toPlainText();
+    }
+
+    bool TreeHas(const QString& caption) {
+        auto* tv1 = Control<QTreeWidget>(&m_program->Tree(), "tv1");
+        return !tv1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<okonh::ui::Program> m_program;
+    QStringList m_messages;
+    QStringList m_answer;
+    int m_dialogs = 0;
+};
+
+QTEST_MAIN(ImportButtonTest)
+#include "import_button_test.moc"

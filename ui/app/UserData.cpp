@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "app/UserData.h"
+
+#include "common/Application.h"
+#include "common/MessageBox.h"
+#include "okonh/UserImport.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace okonh::ui {
+namespace {
+
+// At most this many lines of each list in the box; the command line prints them all.
+constexpr std::size_t kListedInBox = 15;
+
+QString U(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// Runs `action` once, at the first `type` event of `watched`, after the event itself.
+class OnFirstEvent : public QObject {
+public:
+    OnFirstEvent(QObject* watched, QEvent::Type type, std::function<void()> action)
+        : QObject(watched), m_type(type), m_action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == m_type && !event->spontaneous()) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                watched, [action = m_action] { action(); }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_action;
+};
+
+void ShowWhenFree(QPointer<QWidget> window, QString text) {
+    if (window == nullptr)
+        return;
+    // The About window shown at start-up is modal: the message waits until it has gone.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window) {
+        new OnFirstEvent(modal, QEvent::Hide, [window, text] { ShowWhenFree(window, text); });
+        return;
+    }
+    ShowMessage(window, ApplicationTitle(), text);
+}
+
+} // namespace
+
+QString UntrustedTablesMessage(const UserDataStatus& status) {
+    QString why;
+    switch (status.state) {
+    case UserDataState::Absent:
+    case UserDataState::InUse:
+        return {};
+    case UserDataState::Unreadable:
+        why = QStringLiteral("его не удалось прочитать");
+        break;
+    case UserDataState::Damaged:
+        why = QStringLiteral("файл повреждён");
+        break;
+    case UserDataState::FailsCheck:
+        why = QStringLiteral("его таблицы не прошли проверку");
+        break;
+    }
+    return QStringLiteral("Загруженный ранее классификатор не используется: %1.\n"
+                          "Файл: %2\n(%3)\n\n"
+                          "Программа работает со встроенными таблицами. Чтобы снова "
+                          "пользоваться своим классификатором, загрузите его заново "
+                          "кнопкой «Загрузить классификатор…» в окне «Информация об ОКОНХ».")
+        .arg(why, QString::fromStdString(status.path), U(status.detail));
+}
+
+WindowImport ImportInWindow(const QStringList& files) {
+    WindowImport result;
+    // Read again: the command line may have imported since this window started. A store that
+    // cannot be used is replaced, since the window offers no other way out of it.
+    const ClassifierData base = LoadClassifierData(UserDataFolder());
+    const bool replacesUntrusted = !UntrustedTablesMessage(base.status).isEmpty();
+    std::string error;
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(QFile::encodeName(file).toStdString());
+    const ImportRun run = ImportFiles(base, paths, std::nullopt, {}, TodayDate());
+    const auto refusal = [&](const QString& why, const std::vector<std::string>& details) {
+        QString text = QStringLiteral("Классификатор не загружен: %1\n").arg(why);
+        for (const auto& d : details)
+            text += QLatin1Char('\n') + U(d);
+        text += QStringLiteral("\n\nТаблицы остались прежними.");
+        result.report = text;
+    };
+    if (run.refused) {
+        std::vector<std::string> errors;
+        for (const auto& f : run.files)
+            if (!f.error.empty())
+                errors.push_back(f.error);
+        {
+            refusal(QStringLiteral("файл не удалось прочитать."), errors);
+            return result;
+        }
+    }
+    const ImportOutcome& o = run.outcome;
+    if (!o.errors.empty()) {
+        refusal(QStringLiteral("таблицы не прошли проверку."), o.errors);
+        return result;
+    }
+
+    QString report;
+    for (const auto& f : run.files)
+        report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
+                      .arg(QFile::decodeName(f.path.c_str()), U(f.format), U(f.encoding))
+                      .arg(f.records);
+    std::size_t replaced = 0, added = 0;
+    for (const auto& c : o.changes)
+        ++(c.before.empty() ? added : replaced);
+    report += QStringLiteral("Взято группировок: %1 (наименование не изменилось: %2); "
+                             "заменено текстов: %3, добавлено: %4; пропущено: %5.\n")
+                  .arg(o.taken)
+                  .arg(o.unchanged)
+                  .arg(replaced)
+                  .arg(added)
+                  .arg(o.leftOut.size());
+    const auto list = [&report](const QString& heading, const std::vector<QString>& lines) {
+        if (lines.empty())
+            return;
+        report += QLatin1Char('\n') + heading + QLatin1Char('\n');
+        for (std::size_t i = 0; i < lines.size() && i < kListedInBox; ++i)
+            report += lines[i] + QLatin1Char('\n');
+        if (lines.size() > kListedInBox)
+            report += QStringLiteral("… и ещё %1 (весь список выводит okonh --import --dry-run)\n")
+                          .arg(lines.size() - kListedInBox);
+    };
+    std::vector<QString> changed, left;
+    for (const auto& c : o.changes) {
+        const QString what =
+            c.enterprises ? QStringLiteral("предприятия") : QStringLiteral("наименование");
+        changed.push_back(
+            c.before.empty()
+                ? QStringLiteral("%1 (%2): %3").arg(U(c.code), what, U(c.after))
+                : QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
+    }
+    for (const auto& n : o.leftOut)
+        left.push_back(QStringLiteral("%1%2: %3")
+                           .arg(QFile::decodeName(n.file.c_str()),
+                                n.line > 0 ? QStringLiteral(":%1").arg(n.line) : QString(),
+                                U(n.message)));
+    list(QStringLiteral("Изменено:"), changed);
+    list(QStringLiteral("Пропущено:"), left);
+
+    if (o.taken == 0) {
+        result.report =
+            report + QStringLiteral("\nНи одной записи не взято; таблицы остались прежними.");
+        return result;
+    }
+    const std::string folder = UserDataFolder();
+    ClassifierData after;
+    after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
+    if (!BuildClassifierData(o.tables, after, error)) {
+        refusal(QStringLiteral("таблицы не прошли проверку."), {error});
+        return result;
+    }
+    error = WriteUserTables(folder, o.tables);
+    if (!error.empty()) {
+        refusal(QStringLiteral("его не удалось сохранить."), {error});
+        return result;
+    }
+    if (replacesUntrusted)
+        report += QStringLiteral("\nПрежний загруженный классификатор был повреждён и заменён.");
+    report += QStringLiteral("\nКлассификатор сохранён в %1 и уже используется.")
+                  .arg(QString::fromStdString(UserTablesPath(folder)));
+    result.applied = true;
+    result.data = std::move(after);
+    result.report = report;
+    return result;
+}
+
+void ShowWhenShown(QWidget* window, const QString& text) {
+    QPointer<QWidget> target(window);
+    new OnFirstEvent(window, QEvent::Show, [target, text] { ShowWhenFree(target, text); });
+}
+
+} // namespace okonh::ui

@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "okonh/ClassifierData.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace okonh::ui {
+
+// What a user reads when the stored tables cannot be used, or empty when they can.
+QString UntrustedTablesMessage(const UserDataStatus& status);
+
+// An import started from a window: the files are read, checked and stored, all or nothing.
+struct WindowImport {
+    bool applied = false; // the new tables are stored; `data` holds them
+    ClassifierData data;
+    QString report; // for the box, whether applied or not
+};
+WindowImport ImportInWindow(const QStringList& files);
+
+// Shows a message box once `window` has been shown and no modal window stands before it.
+void ShowWhenShown(QWidget* window, const QString& text);
+
+} // namespace okonh::ui
