@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,7 +107,9 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     // A list of plain texts: a history of thousands of searches is restored in one step, where
     // the default model would make an item object for each.
     txtKod->setModel(new HistoryModel(txtKod));
-    txtKod->setEditable(true);
+    // Editable through a line edit of its own: setEditable(true) would also make the drop-down
+    // list's window at once, which the box does not need until it is first opened.
+    txtKod->setLineEdit(new QLineEdit(txtKod));
     // The history is written by the search alone, and a completion must never change the
     // typed codes.
     txtKod->setInsertPolicy(QComboBox::NoInsert);
