@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-// Renders one of the program's SVG pictures to a PNG of a fixed size: the icon for icon themes
-// that want fixed sizes, and the pictures the windows show, so that the program draws no vector
-// graphics at run time.
-//   okonh-render-icon IN.svg OUT.png|OUT.bmp SIZE | WIDTHxHEIGHT
+// Renders one of the program's SVG pictures at a fixed size: as PNG, the icon for icon themes
+// that want fixed sizes; as a pixel file (common/PixelFile.h), the pictures the windows show, so
+// that the program neither draws vector graphics nor decodes images at run time.
+//   okonh-render-icon IN.svg OUT.png|OUT.pixels SIZE | WIDTHxHEIGHT
+#include "common/PixelFile.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -26,7 +29,7 @@ int main(int argc, char** argv) {
     if (!widthOk || !heightOk || width < 1 || width > 4096 || height < 1 || height > 4096) {
         std::fprintf(
             stderr,
-            "usage: okonh-render-icon IN.svg OUT.png|OUT.bmp SIZE | WIDTHxHEIGHT (1 to 4096)\n");
+            "usage: okonh-render-icon IN.svg OUT.png|OUT.pixels SIZE | WIDTHxHEIGHT (1 to 4096)\n");
         return 2;
     }
     QSvgRenderer svg(args[1]);
@@ -41,20 +44,12 @@ int main(int argc, char** argv) {
                            QPainter::SmoothPixmapTransform);
     svg.render(&painter);
     painter.end();
-    // An opaque picture may be written as BMP: stored uncompressed, the resource compiler packs
-    // it smaller than PNG would, and it reads back in a quarter of the time.
-    const bool bmp = args[2].endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive);
-    if (bmp) {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) != 255) {
-                    std::fprintf(stderr, "okonh-render-icon: %s is not opaque: write it as PNG\n",
-                                 qPrintable(args[1]));
-                    return 1;
-                }
-        image = image.convertToFormat(QImage::Format_RGB32);
-    }
-    if (!image.save(args[2], bmp ? "BMP" : "PNG")) {
+    const bool pixels = args[2].endsWith(QLatin1String(".pixels"));
+    QFile out(args[2]);
+    const bool written = pixels ? out.open(QIODevice::WriteOnly) &&
+                                      out.write(okonh::ui::ToPixelFile(image)) > 0 && out.flush()
+                                : image.save(args[2], "PNG");
+    if (!written) {
         std::fprintf(stderr, "okonh-render-icon: cannot write %s\n", qPrintable(args[2]));
         return 1;
     }

@@ -2,23 +2,20 @@
 // SPDX-License-Identifier: MIT
 #include "common/Pictures.h"
 
+#include "common/PixelFile.h"
+
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPixmap>
 
 namespace okonh::ui {
 
 QPixmap LoadPicture(const QString& name, bool dense) {
-    const QString base = QStringLiteral(":/pictures/") + name +
-                         (dense ? QStringLiteral("-2x") : QString()) + QLatin1Char('.');
-    // Opaque pictures are kept as BMP, the others as PNG.
-    const bool bmp = QFile::exists(base + QLatin1String("bmp"));
-    QImageReader reader(base + QLatin1String(bmp ? "bmp" : "png"), bmp ? "bmp" : "png");
-    // Otherwise the reader loads every image format plugin (the SVG one with the SVG library)
-    // to ask whether it would rather read the file, even when the format is given.
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
+    QFile file(QStringLiteral(":/pictures/%1%2.pixels")
+                   .arg(name, dense ? QStringLiteral("-2x") : QString()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QPixmap::fromImage(FromPixelFile(file.readAll()));
 }
 
 QIcon PictureIcon(const QString& name) {

@@ -9,8 +9,8 @@
 namespace okonh::ui {
 
 // One of the program's pictures, rendered at build time at the size a window shows it
-// (":/pictures/<name>.png", or .bmp for an opaque one) or, `dense`, at twice that for screens
-// of higher density (":/pictures/<name>-2x.png" or .bmp). Null when missing.
+// (":/pictures/<name>.pixels") or, `dense`, at twice that for screens of higher density
+// (":/pictures/<name>-2x.pixels"). Null when missing.
 QPixmap LoadPicture(const QString& name, bool dense);
 
 // An icon of a picture, with its rendering for dense screens where the program has such a
