@@ -14,6 +14,7 @@ function(okonh_add_pictures target resource)
     set(source_dir ${PROJECT_SOURCE_DIR}/resources/pictures)
     set(output_dir ${CMAKE_CURRENT_BINARY_DIR}/pictures)
     set(files)
+    set(dense)
     foreach(entry IN LISTS ARGN)
         if(NOT entry MATCHES "^([a-z0-9-]+)=([0-9]+)(x([0-9]+))?$")
             message(FATAL_ERROR "okonh_add_pictures: '${entry}' is not <name>=<size>")
@@ -37,7 +38,13 @@ function(okonh_add_pictures target resource)
             DEPENDS okonh-render-icon ${svg}
             COMMENT "Rendering the picture ${name}"
             VERBATIM)
-        list(APPEND files ${png} ${png2})
+        list(APPEND files ${png})
+        list(APPEND dense ${png2})
     endforeach()
-    qt_add_resources(${target} ${resource} PREFIX "/pictures" BASE ${output_dir} FILES ${files})
+    # The pictures for ordinary screens are stored as they are and read in place at start-up,
+    # no copy made; the larger ones for dense screens are packed.
+    qt_add_resources(${target} ${resource} PREFIX "/pictures" BASE ${output_dir} FILES ${files}
+        OPTIONS --no-compress)
+    qt_add_resources(${target} ${resource}_dense PREFIX "/pictures" BASE ${output_dir}
+        FILES ${dense})
 endfunction()

@@ -11,13 +11,13 @@ namespace okonh::ui {
 PixmapPicture::PixmapPicture(const QString& name, QWidget* parent)
     : QWidget(parent), m_name(name) {}
 
-const QPixmap& PixmapPicture::Loaded(bool dense) const {
+const QImage& PixmapPicture::Loaded(bool dense) const {
     const int i = dense ? 1 : 0;
     if (!m_loaded[i]) {
         m_loaded[i] = true;
-        m_pixmap[i] = LoadPicture(m_name, dense);
+        m_image[i] = LoadImage(m_name, dense);
     }
-    return m_pixmap[i];
+    return m_image[i];
 }
 
 bool PixmapPicture::IsValid() const {
@@ -25,12 +25,12 @@ bool PixmapPicture::IsValid() const {
 }
 
 void PixmapPicture::paintEvent(QPaintEvent* /*event*/) {
-    const QPixmap& pixmap = Loaded(devicePixelRatioF() > 1.0);
-    if (pixmap.isNull())
+    const QImage& image = Loaded(devicePixelRatioF() > 1.0);
+    if (image.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), pixmap);
+    painter.drawImage(rect(), image);
 }
 
 } // namespace okonh::ui

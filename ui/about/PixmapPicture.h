@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -23,11 +23,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QPixmap& Loaded(bool dense) const;
+    const QImage& Loaded(bool dense) const;
 
     QString m_name;
     // Read when first painted: the window is made at start-up but often never shown.
-    mutable QPixmap m_pixmap[2];
+    mutable QImage m_image[2];
     mutable bool m_loaded[2] = {false, false};
 };
 

@@ -4,18 +4,24 @@
 
 #include "common/PixelFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QResource>
 
 namespace okonh::ui {
 
-QPixmap LoadPicture(const QString& name, bool dense) {
-    QFile file(QStringLiteral(":/pictures/%1%2.pixels")
-                   .arg(name, dense ? QStringLiteral("-2x") : QString()));
-    if (!file.open(QIODevice::ReadOnly))
+QImage LoadImage(const QString& name, bool dense) {
+    const QResource resource(QStringLiteral(":/pictures/%1%2.pixels")
+                                 .arg(name, dense ? QStringLiteral("-2x") : QString()));
+    if (!resource.isValid())
         return {};
-    return QPixmap::fromImage(FromPixelFile(file.readAll()));
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return PixelFileView(reinterpret_cast<const char*>(resource.data()), resource.size());
+    return FromPixelFile(resource.uncompressedData());
+}
+
+QPixmap LoadPicture(const QString& name, bool dense) {
+    return QPixmap::fromImage(LoadImage(name, dense));
 }
 
 QIcon PictureIcon(const QString& name) {

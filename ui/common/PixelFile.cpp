@@ -17,10 +17,6 @@ void Append(QByteArray& out, quint32 value) {
     out.append(reinterpret_cast<const char*>(&little), 4);
 }
 
-quint32 At(const QByteArray& bytes, qsizetype offset) {
-    return qFromLittleEndian<quint32>(bytes.constData() + offset);
-}
-
 bool Opaque(const QImage& premultiplied) {
     for (int y = 0; y < premultiplied.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(premultiplied.constScanLine(y));
@@ -49,24 +45,24 @@ QByteArray ToPixelFile(const QImage& image) {
     return out;
 }
 
-QImage FromPixelFile(const QByteArray& bytes) {
-    if (bytes.size() < kHeader || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+QImage PixelFileView(const char* data, qsizetype size) {
+    if (size < kHeader || std::memcmp(data, kMagic, sizeof kMagic) != 0)
         return {};
-    const quint32 width = At(bytes, 8);
-    const quint32 height = At(bytes, 12);
-    const quint32 format = At(bytes, 16);
+    const quint32 width = qFromLittleEndian<quint32>(data + 8);
+    const quint32 height = qFromLittleEndian<quint32>(data + 12);
+    const quint32 format = qFromLittleEndian<quint32>(data + 16);
     if (width < 1 || width > kLargest || height < 1 || height > kLargest ||
         (format != quint32{QImage::Format_RGB32} &&
          format != quint32{QImage::Format_ARGB32_Premultiplied}) ||
-        bytes.size() != kHeader + qsizetype(width) * height * 4)
+        size != kHeader + qsizetype(width) * height * 4)
         return {};
-    QImage image(int(width), int(height), static_cast<QImage::Format>(format));
-    if (image.isNull())
-        return {};
-    const char* row = bytes.constData() + kHeader;
-    for (int y = 0; y < image.height(); ++y, row += width * 4)
-        std::memcpy(image.scanLine(y), row, width * 4);
-    return image;
+    return QImage(reinterpret_cast<const uchar*>(data + kHeader), int(width), int(height),
+                  qsizetype(width) * 4, static_cast<QImage::Format>(format));
+}
+
+QImage FromPixelFile(const QByteArray& bytes) {
+    // A deep copy: the image must not point into the caller's bytes.
+    return PixelFileView(bytes.constData(), bytes.size()).copy();
 }
 
 } // namespace okonh::ui

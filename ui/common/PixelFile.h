@@ -20,4 +20,8 @@ QByteArray ToPixelFile(const QImage& image);
 // The picture; a null image when the bytes are not such a file.
 QImage FromPixelFile(const QByteArray& bytes);
 
+// The same over bytes that outlive the image, a resource stored uncompressed: the image reads
+// its pixels where they lie (and copies them only if it is ever changed).
+QImage PixelFileView(const char* data, qsizetype size);
+
 } // namespace okonh::ui
