@@ -152,7 +152,8 @@ for ((i = 0; i < 100; i++)); do
     sleep 0.1
 done
 [ -s "$work/display" ] || { echo "measure.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+display=$(cat "$work/display")
+export DISPLAY=":$display"
 measure_platform xcb
 kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=

@@ -71,7 +71,7 @@ class OkonhProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
 public:
-    QObject* create(const QString& /*name*/, const QString& /*spec*/) override {
+    QObject* create(const QString& /*key*/, const QString& /*parameters*/) override {
         auto* probe = new Probe(qgetenv("OKONH_PROBE_WINDOW"));
         QCoreApplication::instance()->installEventFilter(probe);
         return probe;
