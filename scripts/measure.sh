@@ -7,14 +7,14 @@
 # paired with a Qt Widgets window showing one label; what a history of 10 000 entries adds;
 # peak resident memory; binary and package sizes; then the benchmark programs.
 #
-#   scripts/measure.sh [RUNS]        (default 11 runs; medians and spread over runs reported)
+#   scripts/measure.sh [RUNS]        (default 21 runs; medians and spread over runs reported)
 #
 # Environment: OKONH_MEASURE_BUILD (Release build folder, default build/measure),
 # OKONH_MEASURE_JOBS (build jobs, default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-11}
+runs=${1:-21}
 case $runs in '' | *[!0-9]* | 0) echo "measure.sh: RUNS must be a positive whole number" >&2; exit 2 ;; esac
 build=${OKONH_MEASURE_BUILD:-build/measure}
 for tool in Xvfb timeout cmake ninja; do
