@@ -2,14 +2,22 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "FindCommand.h"
 #include "ImportCommand.h"
+#include "PerCodeCommand.h"
+#include "PerCodeFormat.h"
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
+#include "okonh/CodeAnswer.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/utils.h"
 
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <ostream>
+#include <span>
 
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
@@ -20,6 +28,9 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
+    "       okonh --find [--limit N] [--format=tsv|json] [--] WORDS...\n"
+    "       okonh --per-code [--format=tsv|json] [--] QUERY...\n"
+    "       okonh [OPTION...] --input=FILE     (or - in place of QUERY: standard input)\n"
     "       okonh --tree codes|names\n"
     "       okonh --data-report | --help | --version\n"
     "       okonh --import [--dry-run] [IMPORT OPTION]... FILE...\n"
@@ -28,17 +39,45 @@ constexpr const char* kHelp =
     "Looks up OKONH codes. The words of QUERY, joined by one blank, form the query: one code,\n"
     "a partial code (1 stands for 10000) or a list of codes with any separators.\n"
     "Prints two lines: the branch names, then the kinds of enterprises; either may be empty.\n"
+    "That query is cut at 255 characters, as in the window; a code the cut would split is not\n"
+    "looked up, and a warning on standard error says which characters were not.\n"
     "\n"
-    "  --names         print only the branch names\n"
-    "  --enterprises   print only the kinds of enterprises\n"
-    "  --json          print {\"query\", \"names\", \"enterprises\"} as one JSON object\n"
-    "  --tree VIEW     print the branch tree by codes or by names, two blanks of indent a level\n"
-    "  --data-report   print which tables are in use, where they come from and how complete\n"
-    "                  they are\n"
-    "  --help          print this help\n"
-    "  --version       print the version\n";
+    "  --names          print only the branch names\n"
+    "  --enterprises    print only the kinds of enterprises\n"
+    "  --json           print {\"query\", \"names\", \"enterprises\"} as one JSON object\n"
+    "  --per-code       one record per code of the query, in order: line, key as typed,\n"
+    "                   five-digit code, status (found, missing, impossible, no-code), level,\n"
+    "                   name, its source kind, enterprise list, its source kind, the parents\n"
+    "                   the tables hold and a note; the query is read whole, however long\n"
+    "  --format=FORMAT  the per-code form as tsv (a header line, then one line a record;\n"
+    "                   \\t \\n \\r \\\\ escaped) or json (one array); implies --per-code\n"
+    "  --input=FILE     read one query a line from FILE (- for standard input), each\n"
+    "                   answered on its own\n"
+    "  --find WORDS     the branches whose name or list of enterprises holds every word (in\n"
+    "                   any form; a number keeps the codes beginning with it), best first, in\n"
+    "                   the per-code form; nothing is printed when none is found\n"
+    "  --limit N        with --find, print at most N branches\n"
+    "  --tree VIEW      print the branch tree by codes or by names, two blanks of indent a level\n"
+    "  --data-report    print which tables are in use, where they come from, how complete\n"
+    "                   they are and the kind of source each record rests on\n"
+    "  --help           print this help\n"
+    "  --version        print the version\n"
+    "\n"
+    "Exit status: 0 for a normal run (the default form also when nothing matched; the\n"
+    "per-code form only when the tables hold every key); 3 when a per-code key has no record,\n"
+    "a query line holds no code or --find found nothing; 2 for a usage error; 1 when the input\n"
+    "cannot be read or the output cannot be written.\n";
 
 enum class Output { Both, Names, Enterprises, Json };
+
+struct Options {
+    Output output = Output::Both;
+    bool outputChosen = false;
+    bool perCode = false;
+    PerCodeFormat format = PerCodeFormat::Tsv;
+    std::optional<std::string> input; // a file, or "-" for standard input
+    std::vector<std::string> words;
+};
 
 void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int depth) {
     for (const auto& node : level) {
@@ -50,10 +89,236 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << "okonh: " << message << " (see okonh --help)\n";
-    return 2;
+    return kExitUsage;
+}
+
+// "--name=value" or "--name value"; false when `arg` is not that option.
+bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                 std::optional<std::string>& value) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        value = i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
+        if (!value)
+            value = std::string(); // present without a value: the caller says so
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+// Where each record in use comes from: the compiled-in kind, or imported where the user's
+// tables replace it.
+RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
+                       const std::vector<UserRecord>& imported) {
+    RecordKinds kinds = RecordKinds::Of(compiled);
+    for (const auto& r : imported)
+        kinds.Set(r.code, SourceKind::Imported);
+    return kinds;
+}
+
+// The tables of one run, loaded once whatever the number of queries.
+struct Tables {
+    ClassifierData data;
+    RecordKinds nameKinds;
+    RecordKinds enterpriseKinds;
+    explicit Tables(std::ostream& err)
+        : data(LoadTablesForRun(err)), nameKinds(KindsInUse(CompiledNames(), data.user.names)),
+          enterpriseKinds(KindsInUse(CompiledEnterprises(), data.user.enterprises)) {}
+    CodeTables View() const { return {data.names, data.enterprises, nameKinds, enterpriseKinds}; }
+};
+
+// Feeds each query line to `answer` until the input ends or the output fails; false when the
+// input could not be read.
+template <typename Answer> bool ForEachLine(std::istream& in, std::ostream& out, Answer answer) {
+    std::string line;
+    std::size_t number = 0;
+    while (out && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        answer(++number, line);
+    }
+    return !in.bad();
+}
+
+// The default form: two lines (or one, or a JSON object) for one query cut as the window cuts it.
+void AnswerDefault(const Options& o, const Tables& tables, const std::string& utf8,
+                   std::size_t line, std::ostream& out, std::ostream& err) {
+    const std::string whole = Utf8ToCp1251(utf8);
+    const std::string query(CutQuery(whole));
+    if (whole.size() > kMaxQueryLength) {
+        err << "okonh: ";
+        if (line > 0)
+            err << "line " << line << ": ";
+        err << "characters " << query.size() + 1 << "-" << whole.size()
+            << " were not looked up: a query is cut at " << kMaxQueryLength
+            << " characters, before any code the cut would split (--per-code reads it whole)\n";
+    }
+    std::string names, enterprises;
+    if (o.output != Output::Enterprises)
+        names = Cp1251ToUtf8(FindByCodes(query, tables.data.names));
+    if (o.output != Output::Names)
+        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.data.enterprises));
+    switch (o.output) {
+    case Output::Both:
+        out << names << "\n" << enterprises << "\n";
+        break;
+    case Output::Names:
+        out << names << "\n";
+        break;
+    case Output::Enterprises:
+        out << enterprises << "\n";
+        break;
+    case Output::Json:
+        out << "{\"query\": " << JsonString(Cp1251ToUtf8(query))
+            << ", \"names\": " << JsonString(names)
+            << ", \"enterprises\": " << JsonString(enterprises) << "}\n";
+        break;
+    }
+}
+
+int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = nullptr;
+    if (o.input) {
+        if (*o.input == "-") {
+            in = &stdIn;
+        } else {
+            file.open(*o.input, std::ios::binary);
+            if (!file) {
+                err << "okonh: " << *o.input << ": cannot be read\n";
+                return kExitIoError;
+            }
+            in = &file;
+        }
+    }
+    std::string joined;
+    for (const auto& w : o.words)
+        joined += (joined.empty() ? "" : " ") + w;
+
+    const Tables tables(err);
+    bool readOk = true;
+    if (!o.perCode) {
+        if (in)
+            readOk = ForEachLine(*in, out, [&](std::size_t n, const std::string& line) {
+                AnswerDefault(o, tables, line, n, out, err);
+            });
+        else
+            AnswerDefault(o, tables, joined, 0, out, err);
+        if (!readOk) {
+            err << "okonh: " << *o.input << ": cannot be read\n";
+            return kExitIoError;
+        }
+        return kExitOk;
+    }
+
+    PerCodeWriter writer(out, o.format,
+                         {tables.data.names.Count(), tables.data.enterprises.Count()});
+    writer.Begin();
+    bool allFound = true;
+    if (in) {
+        const auto answered = AnswerPerCodeLines(*in, out, tables.View(), writer);
+        allFound = answered.allFound;
+        readOk = answered.readOk;
+    } else {
+        allFound = AnswerPerCodeQuery(joined, 1, tables.View(), writer);
+    }
+    writer.End();
+    if (!readOk) {
+        err << "okonh: " << *o.input << ": cannot be read\n";
+        return kExitIoError;
+    }
+    return allFound ? kExitOk : kExitNotFound;
+}
+
+int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+    // The search by words reads its own options.
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == "--find") {
+            std::vector<std::string> rest = args;
+            rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+            return RunFind(rest, out, err);
+        }
+    }
+    if (IsImportCommand(args))
+        return RunImportCommand(args, out, err);
+    Options o;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            o.words.push_back(arg);
+            continue;
+        }
+        std::optional<std::string> value;
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << kHelp << kImportHelp;
+            return kExitOk;
+        } else if (arg == "--version") {
+            out << "okonh " << OKONH_VERSION << "\n";
+            return kExitOk;
+        } else if (arg == "--data-report") {
+            out << DataReport(LoadTablesForRun(err));
+            return kExitOk;
+        } else if (arg == "--tree") {
+            if (i + 1 >= args.size())
+                return UsageError(err, "--tree needs a view: codes or names");
+            const std::string& view = args[++i];
+            if (view != "codes" && view != "names")
+                return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
+            const ClassifierData data = LoadTablesForRun(err);
+            PrintTree(out,
+                      BranchTree::Build(data.names,
+                                        view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
+                          .Roots(),
+                      0);
+            return kExitOk;
+        } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
+            if (o.outputChosen)
+                return UsageError(err, "choose only one of --names, --enterprises and --json");
+            o.outputChosen = true;
+            o.output = arg == "--names"         ? Output::Names
+                       : arg == "--enterprises" ? Output::Enterprises
+                                                : Output::Json;
+        } else if (arg == "--per-code") {
+            o.perCode = true;
+        } else if (OptionValue(args, i, "--format", value)) {
+            if (*value != "tsv" && *value != "json")
+                return UsageError(err, "unknown format \"" + *value + "\": use tsv or json");
+            o.format = *value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+            o.perCode = true;
+        } else if (OptionValue(args, i, "--input", value)) {
+            if (value->empty())
+                return UsageError(err, "--input needs a file, or - for standard input");
+            o.input = *value;
+        } else {
+            return UsageError(err, "unknown option " + arg);
+        }
+    }
+    if (o.perCode && o.outputChosen)
+        return UsageError(err, "--per-code answers both tables; leave out --names, "
+                               "--enterprises and --json");
+    if (!o.input && o.words.size() == 1 && o.words.front() == "-") {
+        o.input = "-";
+        o.words.clear();
+    }
+    if (o.input && !o.words.empty())
+        return UsageError(err, "give the queries either as words or with --input, not both");
+    if (!o.input && o.words.empty())
+        return UsageError(err, "no query given");
+    return Answer(o, in, out, err);
 }
 
 } // namespace
+
+std::string_view HelpText() {
+    return kHelp;
+}
 
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
@@ -89,101 +354,21 @@ std::string JsonString(const std::string& utf8) {
     return out + "\"";
 }
 
-namespace {
-
-int RunOnce(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (IsImportCommand(args))
-        return RunImportCommand(args, out, err);
-    Output output = Output::Both;
-    bool outputChosen = false;
-    std::vector<std::string> words;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            words.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            out << kHelp << kImportHelp;
-            return 0;
-        } else if (arg == "--version") {
-            out << "okonh " << OKONH_VERSION << "\n";
-            return 0;
-        } else if (arg == "--data-report") {
-            out << DataReport(LoadTablesForRun(err));
-            return 0;
-        } else if (arg == "--tree") {
-            if (i + 1 >= args.size())
-                return UsageError(err, "--tree needs a view: codes or names");
-            const std::string& view = args[++i];
-            if (view != "codes" && view != "names")
-                return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
-            const ClassifierData data = LoadTablesForRun(err);
-            PrintTree(out,
-                      BranchTree::Build(data.names,
-                                        view == "codes" ? TreeView::ByCodes : TreeView::ByNames)
-                          .Roots(),
-                      0);
-            return 0;
-        } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
-            if (outputChosen)
-                return UsageError(err, "choose only one of --names, --enterprises and --json");
-            outputChosen = true;
-            output = arg == "--names"         ? Output::Names
-                     : arg == "--enterprises" ? Output::Enterprises
-                                              : Output::Json;
-        } else {
-            return UsageError(err, "unknown option " + arg);
-        }
-    }
-    if (words.empty())
-        return UsageError(err, "no query given");
-
-    std::string joined;
-    for (const auto& w : words)
-        joined += (joined.empty() ? "" : " ") + w;
-    const std::string query(CutQuery(Utf8ToCp1251(joined)));
-
-    const ClassifierData data = LoadTablesForRun(err);
-    std::string names, enterprises;
-    if (output != Output::Enterprises)
-        names = Cp1251ToUtf8(FindByCodes(query, data.names));
-    if (output != Output::Names)
-        enterprises = Cp1251ToUtf8(FindByCodes(query, data.enterprises));
-    switch (output) {
-    case Output::Both:
-        out << names << "\n" << enterprises << "\n";
-        break;
-    case Output::Names:
-        out << names << "\n";
-        break;
-    case Output::Enterprises:
-        out << enterprises << "\n";
-        break;
-    case Output::Json:
-        out << "{\"query\": " << JsonString(Cp1251ToUtf8(query))
-            << ", \"names\": " << JsonString(names)
-            << ", \"enterprises\": " << JsonString(enterprises) << "}\n";
-        break;
-    }
-    return 0;
-}
-
-} // namespace
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const int status = RunOnce(args, out, err);
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+    const int status = RunOnce(args, in, out, err);
     // A script must not take a full disk for an answer: the output is only known to be written
     // once it is flushed.
     out.flush();
     if (!out) {
         err << "okonh: the output could not be written\n";
-        return 1;
+        return kExitIoError;
     }
     return status;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return Run(args, std::cin, out, err);
 }
 
 } // namespace okonh::cli

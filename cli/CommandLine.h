@@ -4,14 +4,27 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okonh::cli {
 
-// Runs the command-line look-up on `args` (without the program name) and returns the exit status:
-// 0 for a normal run, also when nothing matched; 2 for a usage error; 1 when `out` could not be
-// written.
+// Exit statuses of the command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitIoError = 1; // the input could not be read or the output written
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNotFound = 3; // per-code form: some key has no record, or no code
+
+// Runs the command-line look-up on `args` (without the program name), reading queries from `in`
+// when asked to, and returns the exit status above. The default form answers 0 also when
+// nothing matched.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+// The same, with the process's standard input.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What --help prints.
+std::string_view HelpText();
 
 // JSON string literal of UTF-8 text.
 std::string JsonString(const std::string& utf8);

@@ -48,8 +48,8 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
                     << c.after << "\n";
     }
     out << "taken: " << o.taken << " grouping(s) (" << o.unchanged
-        << " with the name already so, kept with its source), " << replaced << " text(s) replaced, "
-        << added << " added, " << o.leftOut.size() << " line(s) left out"
+        << " already so, kept with their sources), " << replaced << " text(s) replaced, " << added
+        << " added, " << o.leftOut.size() << " line(s) left out"
         << (o.introductionTaken ? "; the introduction replaced" : "") << "\n";
 }
 
@@ -84,8 +84,8 @@ ClassifierData LoadTablesForRun(std::ostream& err) {
     const auto& s = data.status;
     if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
         err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Import it again, or remove it with "
-               "okonh --forget-import.\n";
+            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
+               "then import again.\n";
     return data;
 }
 

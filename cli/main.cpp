@@ -8,5 +8,6 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return okonh::cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    return okonh::cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, std::cout,
+                           std::cerr);
 }

@@ -169,6 +169,16 @@ deb=$(ls "$build"/okonh_*.deb)
 printf '%-10s %8d bytes, %d KiB installed\n' "$(basename "$deb")" "$(stat -c %s "$deb")" \
     "$(dpkg-deb -f "$deb" Installed-Size)"
 
+echo "== Command line: a column of 10 000 codes, the real program on the shipped tables"
+# One per-code run reading the column, against one process run of the default form a code.
+seq 10000 | awk '{ print ($1 % 10 == 0) ? "77777" : "21241" }' >"$work/column"
+start=$(date +%s%N)
+"$build/cli/okonh" --per-code - <"$work/column" >/dev/null || true
+printf 'one run of --per-code over 10 000 lines: %d ms\n' $((($(date +%s%N) - start) / 1000000))
+start=$(date +%s%N)
+while IFS= read -r code; do "$build/cli/okonh" "$code" >/dev/null; done <"$work/column"
+printf '10 000 runs of the default form:          %d ms\n' $((($(date +%s%N) - start) / 1000000))
+
 echo "== Benchmarks"
 while IFS= read -r bench; do
     echo "-- ${bench#"$build"/}"

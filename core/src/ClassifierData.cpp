@@ -7,6 +7,7 @@
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
+#include "okonh/RegularFile.h"
 
 #include <algorithm>
 #include <map>
@@ -37,15 +38,15 @@ std::vector<Source> SourcesInUse(const UserTables& user) {
     }
     return sources;
 }
+
 const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
 
 // One table in use, in code order: the compiled-in records with the user's laid over them.
 struct Merged {
-    std::vector<DataRecord> records;         // UTF-8, numbered from 1, as the check reads them
-    std::vector<std::string> compiledText;   // the record as the table holds it
-    std::vector<const UserRecord*> imported; // null for a compiled-in record
+    std::vector<DataRecord> records;       // UTF-8, numbered from 1, as the check reads them
+    std::vector<std::string> compiledText; // the record as the table holds it
 };
 
 Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
@@ -53,7 +54,6 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
     const std::size_t size = compiled.size() + user.size();
     out.records.reserve(size);
     out.compiledText.reserve(size);
-    out.imported.reserve(size);
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
@@ -64,13 +64,11 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
                 ++c; // replaced
             out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
             out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
-            out.imported.push_back(&r);
         } else {
             const CompiledRecord& r = compiled[c++];
             out.records.push_back(
                 {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
             out.compiledText.emplace_back(r.record);
-            out.imported.push_back(nullptr);
         }
         out.records.back().line = static_cast<int>(out.records.size());
     }
@@ -160,6 +158,7 @@ ClassifierData LoadClassifierData(const std::string& folder) {
     }
     UserTables user;
     if (!ReadRegularFile(status.path, kMaxUserTablesBytes, content, error)) {
+        error = status.path + ": " + error;
         status.state = UserDataState::Unreadable;
     } else if (!ParseUserTables(content, user, error)) {
         status.state = UserDataState::Damaged;
@@ -319,16 +318,25 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
         const auto it = before.find(code);
         return it != before.end() && it->second == text;
     };
-    std::set<std::string> listTaken, namesRejected;
+    // An empty name or list is one the file does not give: the one in use stays.
+    std::set<std::string> listTaken, confirmed;
     for (const auto& [code, r] : from) {
         const std::size_t citation = citationOf(r->file);
-        if (same(namesBefore, code, r->name))
-            ++outcome.unchanged;
-        else
-            names[code] = {code, r->name, citation};
-        if (!r->enterprises.empty() && !same(listsBefore, code, r->enterprises)) {
-            lists[code] = {code, r->enterprises, citation};
-            listTaken.insert(code);
+        if (r->name.empty() && r->enterprises.empty())
+            outcome.leftOut.push_back({r->file, r->line, code + ": neither a name nor a list"});
+        if (!r->name.empty()) {
+            if (same(namesBefore, code, r->name))
+                confirmed.insert(code);
+            else
+                names[code] = {code, r->name, citation};
+        }
+        if (!r->enterprises.empty()) {
+            if (same(listsBefore, code, r->enterprises)) {
+                confirmed.insert(code);
+            } else {
+                lists[code] = {code, r->enterprises, citation};
+                listTaken.insert(code);
+            }
         }
     }
 
@@ -393,8 +401,6 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
             outcome.leftOut.push_back({source->second->file, source->second->line,
                                        code + ": " + error.message + "; not imported"});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
-            if (inNames)
-                namesRejected.insert(code);
             if (!inNames)
                 listTaken.erase(code);
             // A name left out takes its list with it: a list never stands without its name.
@@ -407,6 +413,20 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
                 outcome.errors.push_back(FormatError(error));
             return outcome;
         }
+    }
+
+    // A grouping is taken when a text of it went in or was already so.
+    const auto stored = [&](const std::map<std::string, UserRecord>& table,
+                            const std::string& code) {
+        const auto it = table.find(code);
+        return it != table.end() && it->second.citation >= current.user.citations.size();
+    };
+    for (const auto& [code, r] : from) {
+        const bool changed = stored(names, code) || stored(lists, code);
+        if (changed || confirmed.count(code))
+            ++outcome.taken;
+        if (!changed && confirmed.count(code))
+            ++outcome.unchanged;
     }
 
     // Only the citations still cited are kept, renumbered in order.
@@ -445,7 +465,6 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
                 {isList, r.code, it == before.end() ? std::string() : it->second, r.text});
         }
     }
-    outcome.taken = from.size() - namesRejected.size();
     outcome.tables = std::move(tables);
     return outcome;
 }

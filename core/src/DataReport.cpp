@@ -85,11 +85,12 @@ std::string DataReport(std::span<const CompiledRecord> names,
     CountLine(out, "introduction lines", introduction.size(), kPublishedIntroductionLines);
     KindLine(out, CountByKind(introduction));
 
-    out << "cited documents (key, kind, records of names/enterprises/introduction):\n";
+    out << "cited documents:\n";
     for (const auto& s : sources) {
-        out << "  " << s.key << " (" << SourceKindName(s.kind) << "; " << CountSource(names, s.key)
-            << "/" << CountSource(enterprises, s.key) << "/" << CountSource(introduction, s.key)
-            << "): " << ToSource(s).Citation() << "\n";
+        out << "  " << s.key << " (" << SourceKindName(s.kind) << "): names "
+            << CountSource(names, s.key) << ", enterprises " << CountSource(enterprises, s.key)
+            << ", introduction lines " << CountSource(introduction, s.key) << "\n    "
+            << ToSource(s).Citation() << "\n";
     }
     return out.str();
 }

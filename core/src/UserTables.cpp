@@ -173,48 +173,11 @@ std::string UserTablesPath(const std::string& folder) {
 
 bool HasUserTables(const std::string& folder) {
     struct stat st {};
-    return !folder.empty() && ::lstat(UserTablesPath(folder).c_str(), &st) == 0;
-}
-
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
-                     std::string& error) {
-    // Non-blocking, so opening a FIFO does not wait for a writer; the check below refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = SystemError("cannot open", path);
+    if (folder.empty())
         return false;
-    }
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-        error = SystemError("cannot read", path);
-    } else if (S_ISDIR(st.st_mode)) {
-        error = path + ": is a folder, not a data file";
-    } else if (!S_ISREG(st.st_mode)) {
-        error = path + ": is not a regular file (a device, a pipe or a socket)";
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
-    } else {
-        content.assign(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t done = 0;
-        ok = true;
-        while (done < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = SystemError("cannot read", path);
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break; // shrank while read: take what is there, the parse judges it
-            done += static_cast<std::size_t>(n);
-        }
-        content.resize(done);
-    }
-    ::close(fd);
-    return ok;
+    // A store that cannot even be looked at (a folder without access) is there, unusable.
+    return ::lstat(UserTablesPath(folder).c_str(), &st) == 0 ||
+           (errno != ENOENT && errno != ENOTDIR);
 }
 
 int StoreFileSystem::MakeFolder(const std::string& path) {
@@ -274,19 +237,24 @@ int StoreFileSystem::SyncFolder(const std::string& path) {
     return status;
 }
 
-std::string WriteUserTables(const std::string& folder, const UserTables& tables,
-                            StoreFileSystem& fs) {
-    if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
-    if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
-    const std::string target = UserTablesPath(folder);
-    const std::string content = FormatUserTables(tables);
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error) {
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
-    if (fd < 0)
-        return SystemError("cannot create a file in", folder);
-    std::string error;
+    if (fd < 0) {
+        error = SystemError("cannot create a file in", FolderOf(target));
+        return {};
+    }
+    error.clear();
     for (std::size_t done = 0; done < content.size() && error.empty();) {
         const long n = fs.Write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR)
@@ -299,21 +267,43 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables,
             done += static_cast<std::size_t>(n);
         }
     }
-    // Synced before the rename: after a crash the new name never points at unwritten blocks.
+    // Synced before any rename: after a crash the new name never points at unwritten blocks.
     if (error.empty() && fs.Sync(fd) != 0)
         error = SystemError("cannot write", temporary);
     if (fs.Close(fd) != 0 && error.empty())
         error = SystemError("cannot write", temporary);
-    if (error.empty() && fs.Rename(temporary, target) != 0)
-        error = SystemError("cannot replace", target);
     if (!error.empty()) {
+        fs.Remove(temporary);
+        return {};
+    }
+    return temporary;
+}
+
+std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs) {
+    if (fs.Rename(temporary, target) != 0) {
+        const std::string error = SystemError("cannot replace", target);
         fs.Remove(temporary);
         return error;
     }
     // The rename itself lasts only once the folder is synced.
-    if (fs.SyncFolder(folder) != 0)
-        return SystemError("cannot sync the folder", folder);
+    if (fs.SyncFolder(FolderOf(target)) != 0)
+        return SystemError("cannot sync the folder", FolderOf(target));
     return {};
+}
+
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
+    std::string error;
+    const std::string temporary = WriteBeside(target, content, fs, error);
+    return temporary.empty() ? error : MoveOver(temporary, target, fs);
+}
+
+std::string WriteUserTables(const std::string& folder, const UserTables& tables,
+                            StoreFileSystem& fs) {
+    if (folder.empty())
+        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    if (MakeFolders(folder, fs) != 0)
+        return SystemError("cannot create the folder", folder);
+    return ReplaceFile(UserTablesPath(folder), FormatUserTables(tables), fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {

@@ -34,7 +34,15 @@ std::string SearchKey(std::string_view token) {
 } // namespace
 
 std::string_view CutQuery(std::string_view query) {
-    return query.substr(0, kMaxQueryLength);
+    if (query.size() <= kMaxQueryLength)
+        return query;
+    std::size_t end = kMaxQueryLength;
+    // A run of digits that the cut splits would be looked up as its first digits, a code it is
+    // not: it goes with the rest.
+    if (IsDigit(query[end]))
+        while (end > 0 && IsDigit(query[end - 1]))
+            --end;
+    return query.substr(0, end);
 }
 
 std::string FindByCodes(std::string_view query, const ClassifierTable& table) {

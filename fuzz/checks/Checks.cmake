@@ -11,6 +11,7 @@ set(OKONH_FUZZ_CHECKS
     ${OKONH_FUZZ_CHECKS_DIR}/PublishedTextCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/ReaderChecks.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/UserTablesCheck.cpp
+    ${OKONH_FUZZ_CHECKS_DIR}/WordSearchCheck.cpp
 )
 # On the settings reader, which needs Qt Core.
 set(OKONH_FUZZ_INI_CHECKS

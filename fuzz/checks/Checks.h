@@ -11,8 +11,14 @@ namespace okonh::fuzz {
 // input. It returns an empty string when all held, else what failed; crashes and sanitizer
 // reports are left to the runtime. The fuzzers and the regression tests share them.
 
-// The input is a query, looked up in both compiled-in tables and compared with a plain scan.
+// The input is a query, looked up in both compiled-in tables and compared with a plain scan; it
+// is also cut as the callers cut it and answered code by code.
 std::string CheckFindByCodes(std::string_view input);
+
+// The input's first line is a query of words, its other lines a names table with lists (a line
+// beginning with a TAB is the list of the name before it); the search by words over them, and
+// over the compiled-in tables, is compared with a plain scan.
+std::string CheckWordSearch(std::string_view input);
 
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);

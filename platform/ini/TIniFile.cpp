@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace okonh::platform {
@@ -119,26 +123,64 @@ QString ProfilePath(const QString& name) {
     return dir + QLatin1Char('/') + name;
 }
 
+bool MakeSettingsFolder(const QString& folder) {
+    const QString absolute = QDir::cleanPath(QDir(folder).absolutePath());
+    // Settings are the user's own: every folder made for them is private (0700).
+    QString made;
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        made += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(made);
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(QFile::encodeName(absolute).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 TIniFile::TIniFile(QString path) : m_path(std::move(path)) {
     m_sections.emplace_back();
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return;
-    QFile file(m_path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+    const QByteArray native = QFile::encodeName(m_path);
+    // Not blocking: a FIFO in the file's place must not hold the window up before it appears.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // A folder on the way that is a file: no such file either, though it cannot be written.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
         m_state = LoadState::Failed;
-        m_error = info.isDir() ? QStringLiteral("is a folder") : file.errorString();
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    struct stat st {};
+    std::string bytes;
+    if (::fstat(fd, &st) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+    } else if (S_ISDIR(st.st_mode)) {
+        m_error = QStringLiteral("is a folder");
+    } else if (!S_ISREG(st.st_mode)) {
+        // A device could feed gigabytes, or never end.
+        m_error = QStringLiteral("is not a regular file");
+    } else {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                bytes.append(buffer, static_cast<std::size_t>(got));
+            } else if (got == 0) {
+                m_state = LoadState::Loaded;
+                break;
+            } else if (errno != EINTR) {
+                m_error = QString::fromLocal8Bit(std::strerror(errno));
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (m_state != LoadState::Loaded) {
         m_state = LoadState::Failed;
-        m_error = file.errorString();
         return;
     }
-    m_state = LoadState::Loaded;
-    m_fileSize = static_cast<std::size_t>(bytes.size());
-    Parse(bytes.toStdString());
+    Parse(bytes);
 }
 
 void TIniFile::Parse(const std::string& bytes) {
@@ -148,7 +190,9 @@ void TIniFile::Parse(const std::string& bytes) {
     std::size_t linesLeft =
         1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
                                      std::count(bytes.begin(), bytes.end(), '\r'));
-    std::size_t pos = 0;
+    // An editor that saved the file as UTF-8 may have put a byte-order mark before the first
+    // section; read as Windows-1251 it would spoil that section's name.
+    std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < bytes.size()) {
         --linesLeft;
         std::size_t end = LineEnd(bytes, pos);
@@ -264,6 +308,16 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
     return true;
 }
 
+std::size_t TIniFile::KeyCount(std::string_view section) const {
+    const Section* s = FindSection(section);
+    return s == nullptr ? 0 : s->keys.size();
+}
+
+bool TIniFile::HasKey(std::string_view section, std::string_view key) const {
+    const Section* s = FindSection(section);
+    return s != nullptr && s->keys.contains(Fold(Trim(key)));
+}
+
 void TIniFile::EraseSection(std::string_view section) {
     // A later section of the same name would otherwise show its stale keys.
     const std::string name = Fold(Trim(section));
@@ -280,11 +334,14 @@ bool TIniFile::UpdateFile() {
             bytes += line.text + "\n";
     }
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!MakeSettingsFolder(info.absolutePath())) {
         m_error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
         return false;
     }
     QSaveFile file(m_path);
+    // A folder the user may not write into, holding a file the user may: the file is rewritten
+    // in place, synced, so the history still lands.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size()) ||

@@ -15,6 +15,10 @@ namespace okonh::platform {
 // folder is taken as it stands.
 QString ProfilePath(const QString& name);
 
+// Creates `folder` and any missing parents, each private to the user (0700); true when it is
+// there as a folder.
+bool MakeSettingsFolder(const QString& folder);
+
 // An INI settings file in the manner of the Windows private-profile functions, held in memory
 // between opening and UpdateFile. Text is Windows-1251 bytes; section and key names compare
 // case-insensitively; values are trimmed and lose one enclosing pair of quotes on read. Lines
@@ -30,27 +34,30 @@ public:
 
     static constexpr std::size_t kMaxValueLength = 2047;
 
-    // Reads the whole file; a missing file reads as empty.
+    // Reads the whole file; a missing file reads as empty, and anything but a regular file (a
+    // folder, a FIFO, a device) fails to load.
     explicit TIniFile(QString path);
 
     const QString& Path() const { return m_path; }
     LoadState State() const { return m_state; }
     // Why loading or the last UpdateFile failed.
     const QString& ErrorText() const { return m_error; }
-    // Bytes read from the file: a bound on how many keys it can hold.
-    std::size_t FileSize() const { return m_fileSize; }
 
     // The value of `key` in the first section named `section`, at most kMaxValueLength
     // characters; `def` when there is no such key.
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const;
+    // How many different keys the first section named `section` holds.
+    std::size_t KeyCount(std::string_view section) const;
+    bool HasKey(std::string_view section, std::string_view key) const;
     // False when a name cannot be stored (a line break, '=' in a key, ']' in a section).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Removes every section of that name with all its lines.
     void EraseSection(std::string_view section);
 
     // Replaces the file at once through a temporary file in the same folder, creating the folder
-    // when needed; the old file stays whole when writing fails.
+    // when needed; the old file stays whole when writing fails. Where the folder refuses new
+    // files the file is rewritten in place and synced.
     bool UpdateFile();
 
 private:
@@ -72,7 +79,6 @@ private:
     QString m_path;
     LoadState m_state = LoadState::Missing;
     QString m_error;
-    std::size_t m_fileSize = 0;
     std::vector<Section> m_sections; // m_sections[0] holds the lines before any section
 };
 

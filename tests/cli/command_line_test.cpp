@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <streambuf>
@@ -17,9 +19,10 @@ struct Result {
     std::string err;
 };
 
-Result Call(std::vector<std::string> args) {
+Result Call(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = Run(args, out, err);
+    const int status = Run(args, in, out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -45,12 +48,153 @@ TEST(command_line, nothing_matched_is_a_normal_run) {
 }
 
 TEST(command_line, query_is_cut_to_255_characters_after_conversion) {
-    // 254 Cyrillic letters are 508 bytes of UTF-8 but 254 characters of the query.
+    // 253 Cyrillic letters are 506 bytes of UTF-8 but 253 characters of the query.
     std::string letters;
-    for (int i = 0; i < 254; ++i)
+    for (int i = 0; i < 253; ++i)
         letters += "ж";
-    EXPECT_EQ(Call({"--names", letters + "12"}).out, "промышленность\n");
+    const auto r = Call({"--names", letters + "1 2"});
+    EXPECT_EQ(r.out, "промышленность\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("characters 256-256 were not looked up"), std::string::npos) << r.err;
+    EXPECT_EQ(Call({"--names", letters + "1"}).err, "") << "no warning within 255 characters";
 }
+
+// 21241 has both a name and a list, so a cut to 2124 would wrongly answer 21240's name.
+struct CliStraddle {
+    const char* name;
+    std::size_t at; // character where 21241 begins, counting from 1
+    const char* out;
+    const char* warning;
+};
+
+class command_line_straddle : public testing::TestWithParam<CliStraddle> {};
+
+TEST_P(command_line_straddle, code_split_by_the_cut_is_not_looked_up_and_said) {
+    const auto& p = GetParam();
+    std::string query = "1";
+    query.append(p.at - 2, ' ');
+    query += "21241";
+    const auto r = Call({query});
+    EXPECT_EQ(r.out, p.out);
+    if (*p.warning)
+        EXPECT_NE(r.err.find(p.warning), std::string::npos) << r.err;
+    else
+        EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, command_line_straddle,
+    testing::Values(CliStraddle{"wholly_before_at_251_to_255", 251,
+                                "промышленность, птицеводство яичное\nпроизводство яиц\n", ""},
+                    CliStraddle{"split_at_252_to_256", 252, "промышленность\n\n",
+                                "okonh: characters 252-256 were not looked up"},
+                    CliStraddle{"wholly_after_from_256", 256, "промышленность\n\n",
+                                "okonh: characters 256-260 were not looked up"}),
+    [](const auto& info) { return info.param.name; });
+
+// --- one answer per code -----------------------------------------------------------------
+
+constexpr const char* kTsvHeader = "line\tkey\tcode\tstatus\tlevel\tname\tname_source\t"
+                                   "enterprises\tenterprises_source\tparents\tnote\n";
+
+struct PerCodeCase {
+    const char* name;
+    const char* query;
+    const char* tsv;  // the records after the header
+    const char* json; // the array's objects, one a line
+    int status;
+};
+
+class command_line_per_code : public testing::TestWithParam<PerCodeCase> {};
+
+TEST_P(command_line_per_code, as_tsv) {
+    const auto r = Call({"--per-code", GetParam().query});
+    EXPECT_EQ(r.out, std::string(kTsvHeader) + GetParam().tsv);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_P(command_line_per_code, as_json) {
+    const auto r = Call({"--format=json", GetParam().query});
+    EXPECT_EQ(r.out, std::string("[\n") + GetParam().json + "\n]\n");
+    EXPECT_EQ(r.status, GetParam().status);
+}
+
+const char* kTsv21241 = "1\t21241\t21241\tfound\tподгруппа\tптицеводство яичное\tunverified\t"
+                        "производство яиц\tunverified\t20000 21200 21240\t\n";
+const char* kJson21241 =
+    "  {\"line\": 1, \"key\": \"21241\", \"code\": \"21241\", \"status\": \"found\", "
+    "\"level\": \"подгруппа\", \"name\": \"птицеводство яичное\", \"name_source\": \"unverified\", "
+    "\"enterprises\": \"производство яиц\", \"enterprises_source\": \"unverified\", \"parents\": "
+    "[{\"code\": \"20000\", \"name\": \"сельское хозяйство\"}, {\"code\": \"21200\", \"name\": "
+    "\"животноводство\"}, {\"code\": \"21240\", \"name\": \"птицеводство\"}], \"note\": null}";
+
+const std::string kTsvRepeated = std::string(kTsv21241) + kTsv21241;
+const std::string kJsonRepeated = std::string(kJson21241) + ",\n" + kJson21241;
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, command_line_per_code,
+    testing::Values(
+        PerCodeCase{"found", "21241", kTsv21241, kJson21241, 0},
+        PerCodeCase{
+            "partial_key_without_a_list", "1",
+            "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\t"
+            "no enterprise list in the program's tables\n",
+            "  {\"line\": 1, \"key\": \"1\", \"code\": \"10000\", \"status\": \"found\", "
+            "\"level\": "
+            "\"отрасль\", \"name\": \"промышленность\", \"name_source\": \"third-party\", "
+            "\"enterprises\": null, \"enterprises_source\": null, \"parents\": [], \"note\": \"no "
+            "enterprise list in the program's tables\"}",
+            0},
+        PerCodeCase{
+            "inner_zero_found", "903",
+            "1\t903\t90300\tfound\tвид\tнепроизводственные виды бытового обслуживания "
+            "населения\tthird-party\t\t\t90000\tno enterprise list in the program's tables\n",
+            "  {\"line\": 1, \"key\": \"903\", \"code\": \"90300\", \"status\": \"found\", "
+            "\"level\": \"вид\", \"name\": \"непроизводственные виды бытового обслуживания "
+            "населения\", \"name_source\": \"third-party\", \"enterprises\": null, "
+            "\"enterprises_source\": null, \"parents\": [{\"code\": \"90000\", \"name\": "
+            "\"жилищно - коммунальное хозяйство\"}], \"note\": \"no enterprise list in the "
+            "program's tables\"}",
+            0},
+        PerCodeCase{
+            "missing_with_an_inner_zero", "13101",
+            "1\t13101\t13101\tmissing\tподгруппа\t\t\t\t\t10000\tno record in the "
+            "program's tables, which hold 43 of 756 names\n",
+            "  {\"line\": 1, \"key\": \"13101\", \"code\": \"13101\", \"status\": \"missing\", "
+            "\"level\": \"подгруппа\", \"name\": null, \"name_source\": null, \"enterprises\": "
+            "null, \"enterprises_source\": null, \"parents\": [{\"code\": \"10000\", \"name\": "
+            "\"промышленность\"}], \"note\": \"no record in the program's tables, which hold "
+            "43 of 756 names\"}",
+            3},
+        PerCodeCase{
+            "impossible_keys", "4, 01 212410",
+            "1\t4\t40000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 4\n"
+            "1\t01\t01000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 0\n"
+            "1\t212410\t\timpossible\t\t\t\t\t\t\tmore than five digits: no OKONH code\n",
+            "  {\"line\": 1, \"key\": \"4\", \"code\": \"40000\", \"status\": \"impossible\", "
+            "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+            "\"enterprises_source\": null, \"parents\": [], \"note\": \"no OKONH code begins "
+            "with 4\"},\n"
+            "  {\"line\": 1, \"key\": \"01\", \"code\": \"01000\", \"status\": \"impossible\", "
+            "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+            "\"enterprises_source\": null, \"parents\": [], \"note\": \"no OKONH code begins "
+            "with 0\"},\n"
+            "  {\"line\": 1, \"key\": \"212410\", \"code\": null, \"status\": \"impossible\", "
+            "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+            "\"enterprises_source\": null, \"parents\": [], \"note\": \"more than five digits: "
+            "no OKONH code\"}",
+            3},
+        PerCodeCase{"repeated_key_answered_each_time", "21241 21241", kTsvRepeated.c_str(),
+                    kJsonRepeated.c_str(), 0},
+        PerCodeCase{
+            "no_code_in_the_query", "абв", "1\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\n",
+            "  {\"line\": 1, \"key\": null, \"code\": null, \"status\": \"no-code\", \"level\": "
+            "null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+            "\"enterprises_source\": null, \"parents\": [], \"note\": \"the line holds no "
+            "code\"}",
+            3}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(command_line, characters_without_windows_1251_form_become_question_marks) {
     EXPECT_EQ(Call({"--json", "漢1"}).out.substr(0, 16), "{\"query\": \"?1\", ");
@@ -86,6 +230,65 @@ TEST(command_line, help_version_and_report) {
     EXPECT_NE(report.find("of 582 published"), std::string::npos);
 }
 
+TEST(command_line, per_code_reads_one_query_a_line_from_standard_input) {
+    // Lines of any length are read whole; CRLF and a last line without its end are read too.
+    std::string longLine(100000, ' ');
+    longLine += "21241";
+    const auto r = Call({"--per-code", "-"}, "1\r\n" + longLine + "\n\n71260, 1\n21241");
+    const std::string tsv21241 = std::string(kTsv21241).substr(1); // without the line number
+    EXPECT_EQ(r.out, std::string(kTsvHeader) +
+                         "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\tno "
+                         "enterprise list in the program's tables\n" +
+                         "2" + tsv21241 + "3\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\n" +
+                         "4\t71260\t71260\tmissing\tгруппа\t\t\t\t\t70000\tno record in the "
+                         "program's tables, which hold 43 of 756 names\n" +
+                         "4\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\tno "
+                         "enterprise list in the program's tables\n" +
+                         "5" + tsv21241);
+    EXPECT_EQ(r.status, kExitNotFound);
+    EXPECT_EQ(Call({"--per-code", "--input=-"}, "21241\n1\n").status, kExitOk);
+    const auto json = Call({"--format", "json", "-"}, "");
+    EXPECT_EQ(json.out, "[]\n");
+    EXPECT_EQ(json.status, kExitOk);
+}
+
+TEST(command_line, default_form_reads_lines_and_cuts_each_at_255) {
+    std::string longLine(251, ' ');
+    longLine += "21241";
+    const auto r = Call({"--names", "--input", "-"}, "21241\n" + longLine + "\n1\n");
+    EXPECT_EQ(r.out, "птицеводство яичное\n\nпромышленность\n");
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_NE(r.err.find("okonh: line 2: characters 252-256 were not looked up"), std::string::npos)
+        << r.err;
+}
+
+TEST(command_line, queries_from_a_file) {
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("okonh-cli-test-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+    std::ofstream(path) << "21241\n2124\n";
+    const auto r = Call({"--per-code", "--input=" + path.string()});
+    std::filesystem::remove(path);
+    EXPECT_EQ(r.status, kExitOk);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
+    const auto missing = Call({"--per-code", "--input=" + path.string()});
+    EXPECT_EQ(missing.status, kExitIoError);
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
+}
+
+TEST(command_line, per_code_usage_errors) {
+    const std::vector<std::vector<std::string>> bad = {{"--per-code", "--names", "1"},
+                                                       {"--format=xml", "1"},
+                                                       {"--input=-", "1"},
+                                                       {"--input"},
+                                                       {"--per-code"}};
+    for (const auto& args : bad) {
+        const auto r = Call(args);
+        EXPECT_EQ(r.status, kExitUsage) << args.front();
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
 // Stands for a file on a full disk: bytes are taken into a buffer, as a file stream takes
 // them, and fail only when the buffer has to go to the disk, because it is full or flushed. A
 // short answer therefore fails at the flush alone.
@@ -103,7 +306,8 @@ private:
 
 TEST(command_line, output_that_cannot_be_written_exits_1) {
     const std::vector<std::vector<std::string>> runs = {
-        {"21241"}, {"--json", "1"}, {"--tree", "codes"}, {"--help"}, {"--data-report"}};
+        {"21241"},         {"--json", "1"},         {"--tree", "codes"},   {"--help"},
+        {"--data-report"}, {"--per-code", "21241"}, {"--format=json", "1"}};
     for (const auto& args : runs) {
         FullDiskBuffer full;
         std::ostream out(&full);

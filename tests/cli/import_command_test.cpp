@@ -82,6 +82,15 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
     EXPECT_EQ(Call({"19991"}).out,
               "тестовая группа один\nтестовое предприятие, ещё одно тестовое\n");
     EXPECT_EQ(Call({"--names", "1"}).out, "промышленность\n") << "records not imported stay";
+    // The per-code form says which records came from the import.
+    const auto perCode = Call({"--per-code", "21241", "1"}).out;
+    EXPECT_NE(perCode.find("\t21241\tfound\tподгруппа\tтестовое имя птицеводства\timported\t"
+                           "тестовое производство\timported\t"),
+              std::string::npos)
+        << perCode;
+    EXPECT_NE(perCode.find("\t10000\tfound\tотрасль\tпромышленность\tthird-party\t"),
+              std::string::npos)
+        << perCode;
     const auto report = Call({"--data-report"});
     EXPECT_NE(report.out.find("tables in use: imported, from " + Store()), std::string::npos);
     EXPECT_NE(report.out.find("| synthetic-table.txt\n"), std::string::npos) << report.out;
@@ -153,7 +162,10 @@ TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tab
         EXPECT_NE(r.err.find("okonh: the imported classifier in " + Store() + " cannot be used"),
                   std::string::npos)
             << r.err;
-        EXPECT_NE(r.err.find("okonh --forget-import"), std::string::npos);
+        // The advice is the one the import itself takes.
+        EXPECT_NE(r.err.find("Remove it with okonh --forget-import, then import again."),
+                  std::string::npos)
+            << r.err;
     }
     EXPECT_EQ(Call({"21241"}).out, "птицеводство яичное\nпроизводство яиц\n");
     // An import would build on what it cannot read: it asks for the store to go first.

@@ -85,13 +85,56 @@ TEST(find_by_codes, empty_table_matches_nothing) {
 }
 
 TEST(cut_query, keeps_255_characters) {
-    const std::string head(254, ' ');
     const ClassifierTable table = Names();
-    EXPECT_EQ(CutQuery(head + "12").size(), 255u);
-    // "1" is the 255th character, "2" the 256th: only 10000 is looked up.
-    EXPECT_EQ(U8(FindByCodes(CutQuery(head + "12"), table)), "промышленность");
+    EXPECT_EQ(CutQuery(std::string(300, ' ')).size(), 255u);
+    EXPECT_EQ(U8(FindByCodes(CutQuery(std::string(254, ' ') + "1 2"), table)), "промышленность");
     EXPECT_EQ(U8(FindByCodes(CutQuery(std::string(255, ' ') + "2"), table)), "");
     EXPECT_EQ(CutQuery("21241"), "21241");
+    EXPECT_EQ(CutQuery(std::string(255, '1')), std::string(255, '1'));
+}
+
+// A query with 1 at its start and 21241 at character `at` (counting from 1), then " 2".
+struct Straddle {
+    const char* name;
+    std::size_t at;
+    std::size_t kept; // characters the cut keeps
+    const char* names;
+    const char* enterprises;
+};
+
+class cut_query_straddle : public testing::TestWithParam<Straddle> {};
+
+TEST_P(cut_query_straddle, code_split_by_the_cut_is_not_looked_up) {
+    const auto& p = GetParam();
+    // 21241 has both a name and a list: a cut to 2124 would answer the name of 21240.
+    const ClassifierTable names = Names();
+    const ClassifierTable enterprises =
+        MakeTable({{"21240", "птицефабрики"}, {"21241", "производство яиц"}});
+    // Built by appending: GCC 12 warns falsely on "1" + std::string.
+    std::string query = "1";
+    query.append(p.at - 2, ' ');
+    query += "21241 2";
+    const std::string_view cut = CutQuery(query);
+    EXPECT_EQ(cut.size(), p.kept);
+    EXPECT_EQ(cut, std::string_view(query).substr(0, p.kept));
+    EXPECT_EQ(U8(FindByCodes(cut, names)), p.names);
+    EXPECT_EQ(U8(FindByCodes(cut, enterprises)), p.enterprises);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, cut_query_straddle,
+    testing::Values(Straddle{"wholly_before_at_251_to_255", 251, 255,
+                             "промышленность, птицеводство яичное", "производство яиц"},
+                    Straddle{"split_at_252_to_256", 252, 251, "промышленность", ""},
+                    Straddle{"split_at_255_to_259", 255, 254, "промышленность", ""},
+                    Straddle{"wholly_after_from_256", 256, 255, "промышленность", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(cut_query, one_run_longer_than_the_cut_leaves_nothing) {
+    EXPECT_EQ(CutQuery(std::string(300, '2')), "");
+    std::string query = "x";
+    query.append(300, '2');
+    EXPECT_EQ(CutQuery(query), "x");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/Record.h"
+#include "okonh/RegularFile.h"
 #include "okonh/UserTables.h"
 #include "okonh/utils.h"
 
@@ -266,7 +267,7 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
     } rows[] = {
         {fifo, "not a regular file"},     {"/dev/zero", "not a regular file"},
         {home.Path(), "is a folder"},     {big, "larger than 1024 bytes"},
-        {home / "absent", "cannot open"},
+        {home / "absent", "cannot be opened"},
     };
     for (const auto& row : rows) {
         std::string content, error;
@@ -291,8 +292,9 @@ TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_
     EXPECT_EQ(U8(data.introduction[0]), "ТЕСТОВОЕ ВВЕДЕНИЕ");
     const std::string report = DataReport(data);
     EXPECT_NE(report.find("imported, from " + UserTablesPath(home.Path())), std::string::npos);
-    EXPECT_NE(report.find("imported-2 (imported; 1/1/3): a copy of the classifier the user "
-                          "imported | imported 2026-03-04 | second.dbf"),
+    EXPECT_NE(report.find("imported-2 (imported): names 1, enterprises 1, introduction lines 3\n"
+                          "    a copy of the classifier the user imported | imported 2026-03-04 | "
+                          "second.dbf"),
               std::string::npos)
         << report;
     EXPECT_NE(report.find("by kind: classifier "), std::string::npos);
@@ -348,22 +350,29 @@ TEST(merge_import, reports_every_replacement_and_every_line_left_out) {
         In("19994", "тестовая первая запись", "", 7),
         In("19994", "тестовая вторая запись", "", 8),
         In("10000", "промышленность", "", 9),
+        In("20000", "", "", 10),
+        In("30000", "", "тестовый список ветви", 11),
+        In("19995", "", "тестовый список без имени", 12),
+        In("21240", "", "тестовый список группы", 13),
     };
     const ImportOutcome o = MergeImport(current, records, std::nullopt, "2026-12-22");
     EXPECT_TRUE(o.errors.empty());
-    EXPECT_EQ(o.taken, 4u);
+    EXPECT_EQ(o.taken, 5u);
     EXPECT_EQ(o.unchanged, 1u);
     std::vector<std::string> left;
     for (const auto& n : o.leftOut)
         left.push_back(std::to_string(n.line) + " " + n.message.substr(0, n.message.find(';')));
     std::sort(left.begin(), left.end());
-    ASSERT_EQ(left.size(), 3u);
-    EXPECT_EQ(left[0].substr(0, 8), "5 49990:");
-    EXPECT_EQ(left[1].substr(0, 8), "6 19993:");
-    EXPECT_EQ(left[2], "7 19994: given again at мой файл.csv:8");
+    ASSERT_EQ(left.size(), 6u);
+    EXPECT_EQ(left[0], "10 20000: neither a name nor a list");
+    EXPECT_EQ(left[1].substr(0, 9), "11 30000:") << "a top-level branch lists no enterprises";
+    EXPECT_EQ(left[2].substr(0, 9), "12 19995:") << "a list with no name in use";
+    EXPECT_EQ(left[3].substr(0, 8), "5 49990:");
+    EXPECT_EQ(left[4].substr(0, 8), "6 19993:");
+    EXPECT_EQ(left[5], "7 19994: given again at мой файл.csv:8");
     for (const auto& n : o.leftOut)
         EXPECT_EQ(n.file, "/some/where/мой файл.csv");
-    ASSERT_EQ(o.changes.size(), 4u);
+    ASSERT_EQ(o.changes.size(), 5u);
     EXPECT_EQ(o.changes[0].code, "19992");
     EXPECT_EQ(o.changes[0].before, "");
     EXPECT_EQ(o.changes[1].code, "19994");
@@ -371,8 +380,12 @@ TEST(merge_import, reports_every_replacement_and_every_line_left_out) {
     EXPECT_EQ(o.changes[2].code, "21241");
     EXPECT_EQ(o.changes[2].before, "птицеводство яичное");
     EXPECT_EQ(o.changes[2].after, "тестовое новое имя");
+    // A list the file gives without a name: the name in use stays.
     EXPECT_TRUE(o.changes[3].enterprises);
-    EXPECT_EQ(o.changes[3].before, "производство яиц");
+    EXPECT_EQ(o.changes[3].code, "21240");
+    EXPECT_EQ(o.changes[3].before, "");
+    EXPECT_TRUE(o.changes[4].enterprises);
+    EXPECT_EQ(o.changes[4].before, "производство яиц");
     ASSERT_EQ(o.tables.citations.size(), 1u);
     EXPECT_EQ(o.tables.citations[0].file, "мой файл.csv");
     EXPECT_EQ(o.tables.citations[0].date, "2026-12-22");
@@ -381,6 +394,8 @@ TEST(merge_import, reports_every_replacement_and_every_line_left_out) {
     std::string error;
     ASSERT_TRUE(BuildClassifierData(o.tables, after, error)) << error;
     EXPECT_EQ(U8(FindByCodes("21241", after.names)), "тестовое новое имя");
+    EXPECT_EQ(U8(FindByCodes("21240", after.names)), "птицеводство");
+    EXPECT_EQ(U8(FindByCodes("21240", after.enterprises)), "тестовый список группы");
 }
 
 TEST(merge_import, a_later_import_keeps_the_earlier_one_where_it_does_not_reach) {

@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"crlf_lines", "[a]\r\nk=1\r\n[s]\r\nk=2\r\n", "s", "k", "2"},
         ReadCase{"cr_only_lines", "[a]\rk=1\r[s]\rk=2\r", "s", "k", "2"},
         ReadCase{"no_line_end_at_the_end", "[s]\nk=2", "s", "k", "2"},
+        ReadCase{"utf8_byte_order_mark_before_the_first_section", "\xEF\xBB\xBF[s]\nk=2\n", "s",
+                 "k", "2"},
         ReadCase{"first_of_a_repeated_key", "[s]\nk=1\nK=2\n", "s", "k", "1"},
         ReadCase{"first_of_a_repeated_section", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "1"},
         ReadCase{"missing_key_gives_default", "[s]\nother=1\n", "s", "k", "<default>"},

@@ -123,13 +123,30 @@ TEST(encoding, koi8r_page_is_read_as_koi8r_not_as_windows_1251) {
     EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "пробная отрасль первая");
 }
 
-TEST(encoding, given_encoding_overrides_detection) {
-    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them.
+TEST(encoding, stated_code_page_that_the_letters_belie_is_refused_until_one_is_given) {
+    // A DBF that states CP866 but holds Windows-1251 text, as some converters leave them, and a
+    // page whose meta tag names the wrong charset.
+    const std::string dbf = MakeDbf(Sample(), k1251, 0x26);
+    std::string page = MakeHtml(Sample(), k1251, true);
+    page.replace(page.find("windows-1251"), 12, "koi8-r");
+    const std::string* inputs[] = {&dbf, &page};
+    for (const auto* bytes : inputs) {
+        try {
+            ReadClassifier(*bytes, {});
+            ADD_FAILURE() << "read in the stated encoding";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("but the text reads as Windows-1251"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     ReadOptions options;
     options.encoding = k1251;
-    const auto result = ReadClassifier(MakeDbf(Sample(), k1251, 0x26), options);
-    EXPECT_EQ(result.encoding, k1251);
-    ExpectRecords(result, Sample());
+    for (const auto* bytes : inputs) {
+        const auto result = ReadClassifier(*bytes, options);
+        EXPECT_EQ(result.encoding, k1251);
+        ExpectRecords(result, Sample());
+    }
 }
 
 TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
@@ -141,6 +158,33 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
         FAIL() << "read";
     } catch (const ReadError& e) {
         EXPECT_NE(std::string(e.what()).find("encoding"), std::string::npos) << e.what();
+    }
+}
+
+TEST(encoding, text_named_utf8_that_is_not_is_refused_naming_its_line) {
+    // The user named the wrong encoding: every letter would be a character without a
+    // Windows-1251 form, every row a problem, or no column of names found at all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}), "UTF-8 at line 1"},
+        {"published text", fixtures::MakePublished(Sample(), k1251), "UTF-8 at line 1"},
+        {"dbf", MakeDbf(Sample(), k1251, 0xC9), "UTF-8 in record 1"},
+    };
+    ReadOptions options;
+    options.encoding = TextEncoding::Utf8;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read, " << result.records.size() << " record(s)\n"
+                          << AllProblems(result);
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("not well-formed ") + c.says),
+                      std::string::npos)
+                << c.name << ": " << e.what();
+        }
     }
 }
 
@@ -238,6 +282,30 @@ TEST(delimited, check_digit_in_the_code_cell_is_split_off_and_checked) {
         << AllProblems(result);
 }
 
+TEST(delimited, row_above_the_first_record_with_digits_for_a_code_is_reported_not_the_header) {
+    // A first record whose code lost a digit, got its check digit glued on or was written
+    // with a thousands blank.
+    for (const std::string mistyped : {"9000", "900013", "90 001"}) {
+        const std::string csv = "Код;Наименование;Перечень\n" + mistyped +
+                                ";пробная отрасль первая;\n"
+                                "90002;пробная отрасль вторая;пробные склады\n";
+        const auto result = ReadClassifier(csv, {});
+        ExpectRecords(result, {{"90002", "пробная отрасль вторая", "пробные склады"}});
+        EXPECT_EQ(ProblemAt(result, 1), "") << mistyped << ": the header is no record";
+        EXPECT_NE(ProblemAt(result, 2).find("is not a five-digit code"), std::string::npos)
+            << mistyped << "\n"
+            << AllProblems(result);
+    }
+    // The row numbering the columns under the header leaves the header's words in force.
+    const std::string numbered = "Код;Перечень предприятий;Наименование\n"
+                                 "1;2;3\n"
+                                 "90001;склады;пробная отрасль первая длинная\n"
+                                 "90002;базы;пробная отрасль вторая длинная\n";
+    const auto result = ReadClassifier(numbered, {});
+    ExpectRecords(result, {{"90001", "пробная отрасль первая длинная", "склады"},
+                           {"90002", "пробная отрасль вторая длинная", "базы"}});
+}
+
 TEST(delimited, columns_found_by_content_in_any_order) {
     // Serial number first, list before the name, check digit last: the name is the column
     // filled in every row.
@@ -322,10 +390,70 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
+TEST(html, charset_of_the_meta_tag_reads_what_detection_cannot) {
+    // Too few letters for the detector to tell; the page says what it is.
+    const auto page = [](bool meta) {
+        return fixtures::Encode(std::string("<html><head>") +
+                                    (meta ? "<meta charset=\"windows-1251\">" : "") +
+                                    "</head><body><table><tr><td>90001</td><td>лес</td></tr>"
+                                    "</table></body></html>",
+                                k1251);
+    };
+    const auto result = ReadClassifier(page(true), {});
+    EXPECT_EQ(result.encoding, k1251);
+    ExpectRecords(result, {{"90001", "лес", ""}});
+    EXPECT_THROW(ReadClassifier(page(false), {}), ReadError);
+}
+
 TEST(html, page_without_a_table_of_codes_is_refused) {
     EXPECT_THROW(
         ReadClassifier("<html><body><table><tr><td>меню</td></tr></table></body></html>", {}),
         ReadError);
+    // The published layout in a page, no table at all: read as a text, the markup and the
+    // entities would go into the records.
+    const std::string pre = "<!DOCTYPE html>\n<html><body><pre>\n"
+                            "90001 3  пробная отрасль первая  предприятия &quot;Проба&quot;\n"
+                            "90002 8  пробная отрасль вторая  склады &amp; базы\n"
+                            "</pre></body></html>\n";
+    ReadOptions options;
+    options.endsWhole = true;
+    try {
+        const auto result = ReadClassifier(pre, options);
+        ADD_FAILURE() << "read as " << FormatName(result.format) << "\n" << AllProblems(result);
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("save it from the browser as text"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(dbf, columns_named_by_field_name_and_a_table_cut_short) {
+    ReadOptions options;
+    options.columns.name = "pred"; // any case
+    options.columns.enterprises = "Naim";
+    const auto swapped = ReadClassifier(MakeDbf(Sample(), k1251, 0xC9), options);
+    ASSERT_EQ(swapped.records.size(), 3u) << AllProblems(swapped);
+    EXPECT_EQ(Cp1251ToUtf8(swapped.records[0].enterprises), Sample()[0].name);
+    // The header counts three records; the bytes hold two and a half.
+    std::string cut = MakeDbf(Sample(), k1251, 0xC9);
+    const unsigned recordSize =
+        static_cast<unsigned char>(cut[10]) | static_cast<unsigned char>(cut[11]) << 8;
+    cut.resize(cut.size() - 1 - recordSize / 2);
+    ExpectRecords(ReadClassifier(cut, {}), {Sample()[0], Sample()[1]});
+}
+
+TEST(dbf, memo_field_left_unread_is_said) {
+    // The lists in a memo field: their texts stand in a .dbt file beside the table.
+    std::string memo = MakeDbf(Sample(), k866, 0x65);
+    const std::size_t type = 32 + 2 * 32 + 11; // the third field's type byte
+    ASSERT_EQ(memo[type], 'C');
+    memo[type] = 'M';
+    const auto result = ReadClassifier(memo, {});
+    ExpectRecords(result, {{Sample()[0].code, Sample()[0].name, ""},
+                           {Sample()[1].code, Sample()[1].name, ""},
+                           {Sample()[2].code, Sample()[2].name, ""}});
+    EXPECT_NE(ProblemAt(result, 0).find("the memo field PRED is not read"), std::string::npos)
+        << AllProblems(result);
+    EXPECT_EQ(ProblemAt(ReadClassifier(MakeDbf(Sample(), k866, 0x65), {}), 0), "");
 }
 
 // --- refusals of the file --------------------------------------------------------------
@@ -394,8 +522,49 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
     EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
 }
 
+TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them) {
+    // Their first bytes as the programs write them; the RTF's code lines would otherwise be
+    // read as a published text, control words and all.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", "as CSV"},
+        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "as CSV"},
+        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "plain text file"},
+        {"rtf", "{\\rtf1\\ansi\\deff0\n90001 3  пробная отрасль первая  предприятия\\par\n}\n",
+         "save it as plain text"},
+    };
+    ReadOptions options;
+    options.endsWhole = true;
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read as " << FormatName(result.format) << ", "
+                          << result.records.size() << " record(s)";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
+    // A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, named so.
+    for (const std::string bom : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string utf16 = bom;
+        for (const char c : std::string("90001\tx\r\n"))
+            utf16 += bom[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        try {
+            ReadClassifier(utf16, {});
+            ADD_FAILURE() << "read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("UTF-16"), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(DecodeText(utf16, TextEncoding::Auto), ReadError);
+    }
     EXPECT_THROW(ReadClassifier("90001;пробная отрасль\n90002;пробная\xA0отрасль вторая\n", {}),
                  ReadError);
 }

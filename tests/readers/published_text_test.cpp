@@ -109,6 +109,12 @@ TEST(published_page, collapsed_line_without_a_known_name_is_ambiguous) {
     EXPECT_TRUE(text.records.empty());
     EXPECT_NE(ProblemAt(text, 20).find("51222: ambiguous"), std::string::npos) << AllProblems(text);
     EXPECT_NE(ProblemAt(text, 22).find("51300: ambiguous"), std::string::npos) << AllProblems(text);
+    // Both ways out, and neither asks for a table the installed program's user has not got.
+    EXPECT_NE(ProblemAt(text, 20).find("set the columns apart by two blanks or more, or import "
+                                       "the name first"),
+              std::string::npos)
+        << AllProblems(text);
+    EXPECT_EQ(AllProblems(text).find("names table"), std::string::npos) << AllProblems(text);
 }
 
 TEST(published_page, known_name_that_the_line_does_not_begin_with_is_reported) {

@@ -3,11 +3,11 @@
 // Rebuilds the data tables from the classifier's published table text.
 #include "TableMerge.h"
 #include "okonh/Encoding.h"
+#include "okonh/UserTables.h"
 #include "okonh/readers/Readers.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -16,13 +16,6 @@ namespace {
 
 using namespace okonh;
 using namespace okonh::tools;
-
-bool WriteTemporary(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    out.close();
-    return static_cast<bool>(out);
-}
 
 int Usage() {
     std::cerr
@@ -112,13 +105,13 @@ int main(int argc, char** argv) {
         sourcesPath = (std::filesystem::path(namesPath).parent_path() / "sources.tsv").string();
 
     std::string namesText, enterprisesText, sourcesText;
-    for (const auto& [path, text] : {std::pair{&namesPath, &namesText},
-                                     {&enterprisesPath, &enterprisesText},
-                                     {&sourcesPath, &sourcesText}}) {
-        if (!ReadFile(*path, *text)) {
-            std::cerr << *path << ": cannot be read\n";
-            return 1;
-        }
+    std::string readError;
+    if (!ReadDataFiles({{namesPath, &namesText},
+                        {enterprisesPath, &enterprisesText},
+                        {sourcesPath, &sourcesText}},
+                       readError)) {
+        std::cerr << readError << "\n";
+        return 1;
     }
     std::vector<DataError> errors;
     const auto sources = ParseSources(sourcesText, sourcesPath, errors);
@@ -181,21 +174,34 @@ int main(int argc, char** argv) {
     if (dryRun)
         return 0;
 
-    // Both tables go to temporary files first, so a failed write leaves the old tables whole.
-    const std::string namesTmp = namesPath + ".tmp";
-    const std::string enterprisesTmp = enterprisesPath + ".tmp";
-    if (!WriteTemporary(namesTmp, FormatTableFile(names)) ||
-        !WriteTemporary(enterprisesTmp, FormatTableFile(enterprises))) {
-        std::remove(namesTmp.c_str());
-        std::remove(enterprisesTmp.c_str());
-        std::cerr << "the data tables cannot be written\n";
+    // Both tables go to new files of unique names first (a symlink planted at a guessable name
+    // is never written through), so a failed write leaves the old tables whole; should the second
+    // rename fail, the first table is put back as it was.
+    StoreFileSystem fs;
+    std::string error;
+    const std::string namesNew = WriteBeside(namesPath, FormatTableFile(names), fs, error);
+    const std::string enterprisesNew =
+        namesNew.empty() ? std::string()
+                         : WriteBeside(enterprisesPath, FormatTableFile(enterprises), fs, error);
+    if (enterprisesNew.empty()) {
+        if (!namesNew.empty())
+            fs.Remove(namesNew);
+        std::cerr << error << "\nthe data tables cannot be written; they stay as they were\n";
         return 1;
     }
-    if (std::rename(namesTmp.c_str(), namesPath.c_str()) != 0 ||
-        std::rename(enterprisesTmp.c_str(), enterprisesPath.c_str()) != 0) {
-        std::remove(namesTmp.c_str());
-        std::remove(enterprisesTmp.c_str());
-        std::cerr << "the data tables cannot be written\n";
+    error = MoveOver(namesNew, namesPath, fs);
+    if (!error.empty()) {
+        fs.Remove(enterprisesNew);
+        std::cerr << error << "\nthe data tables cannot be written; they stay as they were\n";
+        return 1;
+    }
+    error = MoveOver(enterprisesNew, enterprisesPath, fs);
+    if (!error.empty()) {
+        const std::string restored = ReplaceFile(namesPath, namesText, fs);
+        std::cerr << error << "\nthe data tables cannot be written; "
+                  << (restored.empty()
+                          ? "they stay as they were\n"
+                          : "and the names table could not be put back: " + restored + "\n");
         return 1;
     }
     return 0;

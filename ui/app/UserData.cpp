@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 namespace okonh::ui {
@@ -109,6 +110,19 @@ WindowImport ImportInWindow(const QStringList& files) {
                 errors.push_back(f.error);
         {
             refusal(QStringLiteral("файл не удалось прочитать."), errors);
+            // The reader names the command line's options (the encoding, the columns), which
+            // the window does not offer.
+            for (const auto& f : run.files) {
+                const std::string why = f.error.substr(std::min(f.path.size(), f.error.size()));
+                if (why.find("option") != std::string::npos ||
+                    why.find("--") != std::string::npos) {
+                    result.report += QStringLiteral(
+                        "\n\nКодировку, формат и столбцы таблицы можно указать, загрузив файл "
+                        "из командной строки, например: okonh --import --encoding=cp866 ФАЙЛ "
+                        "(все параметры: okonh --help).");
+                    break;
+                }
+            }
             return result;
         }
     }
@@ -121,13 +135,17 @@ WindowImport ImportInWindow(const QStringList& files) {
     QString report;
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()), U(f.format), U(f.encoding))
+                      .arg(QFile::decodeName(f.path.c_str()),
+                           f.format == "published text" ? QStringLiteral("текст классификатора")
+                                                        : U(f.format),
+                           U(f.encoding))
                       .arg(f.records);
     std::size_t replaced = 0, added = 0;
     for (const auto& c : o.changes)
         ++(c.before.empty() ? added : replaced);
-    report += QStringLiteral("Взято группировок: %1 (наименование не изменилось: %2); "
-                             "заменено текстов: %3, добавлено: %4; пропущено: %5.\n")
+    report += QStringLiteral("Взято группировок: %1 (из них уже совпадали с прежними и оставлены "
+                             "как были: %2); заменено текстов: %3, добавлено: %4; "
+                             "пропущено: %5.\n")
                   .arg(o.taken)
                   .arg(o.unchanged)
                   .arg(replaced)
@@ -140,8 +158,7 @@ WindowImport ImportInWindow(const QStringList& files) {
         for (std::size_t i = 0; i < lines.size() && i < kListedInBox; ++i)
             report += lines[i] + QLatin1Char('\n');
         if (lines.size() > kListedInBox)
-            report += QStringLiteral("… и ещё %1 (весь список выводит okonh --import --dry-run)\n")
-                          .arg(lines.size() - kListedInBox);
+            report += QStringLiteral("… и ещё %1\n").arg(lines.size() - kListedInBox);
     };
     std::vector<QString> changed, left;
     for (const auto& c : o.changes) {
@@ -159,6 +176,14 @@ WindowImport ImportInWindow(const QStringList& files) {
                                 U(n.message)));
     list(QStringLiteral("Изменено:"), changed);
     list(QStringLiteral("Пропущено:"), left);
+    // The window reads a published text's last record as possibly cut, as the command line does
+    // by default; only the command line can be told otherwise.
+    for (const auto& n : o.leftOut)
+        if (n.message.find("--ends-whole") != std::string::npos) {
+            report += QStringLiteral("\nЕсли текст кончается целой записью, её можно загрузить "
+                                     "из командной строки: okonh --import --ends-whole ФАЙЛ\n");
+            break;
+        }
 
     if (o.taken == 0) {
         result.report =

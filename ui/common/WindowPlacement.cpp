@@ -7,23 +7,24 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 namespace okonh::ui {
 namespace {
 
-void Fit(QWidget* window, QSize outer, QMargins frame) {
-    window->resize(outer.width() - frame.left() - frame.right(),
-                   outer.height() - frame.top() - frame.bottom());
-    if (const QScreen* s = window->screen())
-        window->move(s->availableGeometry().center() -
-                     QPoint(outer.width() / 2, outer.height() / 2));
+QMargins FrameOf(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
+// Places a window whose frame is `frame`; the frame may still be unknown (null).
+using Placer = std::function<void(QWidget*, QMargins)>;
+
 // On X11 the window manager's frame is known only after the window is mapped and framed, which
-// the window learns by the time it is first painted; then it is fitted once more.
+// the window learns by the time it is first painted; then it is placed once more.
 class FrameFitter : public QObject {
 public:
-    FrameFitter(QWidget* window, QSize outer) : QObject(window), m_outer(outer) {
+    FrameFitter(QWidget* window, Placer place) : QObject(window), m_place(std::move(place)) {
         window->installEventFilter(this);
     }
 
@@ -34,15 +35,13 @@ protected:
             Done(window);
         } else if (event->type() == QEvent::Paint || event->type() == QEvent::Move ||
                    event->type() == QEvent::Resize) {
-            const QWindow* handle = window->windowHandle();
-            const QMargins frame = handle ? handle->frameMargins() : QMargins();
+            const QMargins frame = FrameOf(window);
             if (!frame.isNull()) {
                 Done(window);
                 // Not from inside a paint.
-                const QSize outer = m_outer;
+                Placer place = m_place;
                 QMetaObject::invokeMethod(
-                    window, [window, outer, frame] { Fit(window, outer, frame); },
-                    Qt::QueuedConnection);
+                    window, [window, place, frame] { place(window, frame); }, Qt::QueuedConnection);
             }
         }
         return false;
@@ -54,17 +53,50 @@ private:
         deleteLater();
     }
 
-    QSize m_outer;
+    Placer m_place;
 };
+
+void PlaceNowAndWhenFramed(QWidget* window, const Placer& place) {
+    const QMargins frame = FrameOf(window);
+    place(window, frame);
+    if (frame.isNull())
+        new FrameFitter(window, place);
+}
+
+// The client rectangle is set, not the frame's corner: the frame offset QWidget::move goes by
+// lags behind the window manager's framing, and the margins in hand are the ones just learnt.
+void CentreFrame(QWidget* window, QSize client, QMargins frame) {
+    const QScreen* s = window->screen();
+    if (s == nullptr)
+        return;
+    const QPoint corner = CentredOver(s->availableGeometry(), client.grownBy(frame));
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), client));
+}
 
 } // namespace
 
+QPoint CentredOver(const QRect& area, const QSize& outer) {
+    return {area.left() + (area.width() - outer.width()) / 2,
+            area.top() + (area.height() - outer.height()) / 2};
+}
+
+QRect OuterRect(const QRect& client, const QMargins& frame) {
+    return client.marginsAdded(frame);
+}
+
+QRect OuterGeometry(const QWidget* window) {
+    return OuterRect(window->geometry(), FrameOf(window));
+}
+
 void PlaceAtFirstShow(QWidget* window, QSize outer) {
-    const QWindow* handle = window->windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    Fit(window, outer, frame);
-    if (frame.isNull())
-        new FrameFitter(window, outer);
+    PlaceNowAndWhenFramed(window, [outer](QWidget* w, QMargins frame) {
+        CentreFrame(w, outer.shrunkBy(frame), frame);
+    });
+}
+
+void CentreAtFirstShow(QWidget* window) {
+    PlaceNowAndWhenFramed(window,
+                          [](QWidget* w, QMargins frame) { CentreFrame(w, w->size(), frame); });
 }
 
 } // namespace okonh::ui

@@ -7,12 +7,16 @@
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
+#include "okonh/DataReport.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -102,6 +106,25 @@ void TfrmInfo::MakeControls() {
         "Загрузить классификатор из своего файла: текст, CSV, DBF или сохранённая веб-страница"));
     Button3->setGeometry(91, 1, std::max(160, Button3->sizeHint().width()), 20);
     connect(Button3, &QToolButton::clicked, this, &TfrmInfo::Button3Click);
+    // The buttons never take the focus; from the keyboard the import is Ctrl+O, as opening a file
+    // is in any program.
+    auto* open = new QAction(this);
+    open->setShortcut(QKeySequence::Open);
+    open->setShortcutContext(Qt::WindowShortcut);
+    connect(open, &QAction::triggered, this, &TfrmInfo::Button3Click);
+    addAction(open);
+    Button3->setToolTip(Button3->toolTip() + QStringLiteral(" (") +
+                        QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) +
+                        QLatin1Char(')'));
+
+    // Beside the text, not in it: the text's own lines stay exactly as they are.
+    lblIncomplete = new QLabel(Panel1);
+    lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
+    QPalette grey = lblIncomplete->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    lblIncomplete->setPalette(grey);
+    ShowCompleteness(m_introduction.isNull() ? okonh::CompiledIntroduction().size()
+                                             : m_introductionLines);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -143,11 +166,27 @@ void TfrmInfo::Button3Click() {
 
 void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
     m_introduction = IntroductionText(lines);
+    m_introductionLines = lines.size();
     // Not made yet: the controls take the text when they are.
     if (!m_made)
         return;
     Memo1->setPlainText(m_introduction);
+    ShowCompleteness(lines.size());
     FormShow();
+}
+
+void TfrmInfo::ShowCompleteness(std::size_t lines) {
+    if (lines >= okonh::kPublishedIntroductionLines) {
+        lblIncomplete->hide();
+        return;
+    }
+    lblIncomplete->setText(QStringLiteral("Введение неполное: нет %1 из %2 строк")
+                               .arg(okonh::kPublishedIntroductionLines - lines)
+                               .arg(okonh::kPublishedIntroductionLines));
+    lblIncomplete->resize(lblIncomplete->sizeHint());
+    lblIncomplete->move(Button3->geometry().right() + 8,
+                        (Panel1->height() - lblIncomplete->height()) / 2);
+    lblIncomplete->show();
 }
 
 void TfrmInfo::FormShow() {

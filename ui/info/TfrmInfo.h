@@ -9,6 +9,7 @@
 #include <vector>
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -38,14 +39,18 @@ protected:
 
 private:
     void MakeControls();
+    // Says beside the text how many of the published lines it lacks.
+    void ShowCompleteness(std::size_t lines);
 
     QPlainTextEdit* Memo1 = nullptr;
     QFrame* Panel1 = nullptr;
     QToolButton* Button2 = nullptr;
-    QToolButton* Button3 = nullptr; // imports the user's copy of the classifier
+    QToolButton* Button3 = nullptr;  // imports the user's copy of the classifier
+    QLabel* lblIncomplete = nullptr; // how much of the introduction the program lacks
 
-    // The introduction given by an import; null for the compiled-in one.
+    // The introduction given by an import, and its line count; null for the compiled-in one.
     QString m_introduction;
+    std::size_t m_introductionLines = 0;
     bool m_placed = false;
     bool m_made = false;
 };

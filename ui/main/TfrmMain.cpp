@@ -3,16 +3,20 @@
 #include "main/TfrmMain.h"
 
 #include "common/Accessibility.h"
+#include "common/AnswerHint.h"
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
+#include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
+#include "okonh/CodeAnswer.h"
 #include "okonh/Text.h"
 #include "okonh/utils.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -20,7 +24,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +33,7 @@
 #include <QShowEvent>
 #include <QStringListModel>
 #include <QToolButton>
+#include <cstdio>
 #include <utility>
 
 TfrmMain* frmMain = nullptr;
@@ -107,9 +111,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     // A list of plain texts: a history of thousands of searches is restored in one step, where
     // the default model would make an item object for each.
     txtKod->setModel(new HistoryModel(txtKod));
-    // Editable through a line edit of its own: setEditable(true) would also make the drop-down
-    // list's window at once, which the box does not need until it is first opened.
-    txtKod->setLineEdit(new QLineEdit(txtKod));
+    txtKod->setEditable(true);
     // The history is written by the search alone, and a completion must never change the
     // typed codes.
     txtKod->setInsertPolicy(QComboBox::NoInsert);
@@ -117,6 +119,8 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     txtKod->setMaxVisibleItems(8);
     txtKod->setGeometry(4, 17, 241, 21);
     txtKod->installEventFilter(this);
+    // Before the list's own handling, which would only close it on Enter.
+    txtKod->view()->installEventFilter(this);
 
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -219,7 +223,26 @@ void TfrmMain::Button1Click() {
         mKod1->clear();
         mKod1->setPlainText(
             okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));
+        ShowHints(query);
     });
+}
+
+void TfrmMain::ShowHints(std::string_view query) {
+    // The fields' text stays the answer; a hint only says why an empty one is empty, and each
+    // search replaces it.
+    const okonh::RecordKinds noKinds;
+    const auto answers =
+        okonh::AnswerPerCode(okonh::CutQuery(query), {shOKONH, shOkonh1, noKinds, noKinds});
+    const QString cut = okonh::ui::CutHint(query);
+    const auto hint = [&cut](const QString& gap) {
+        return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
+    };
+    mKod->setPlaceholderText(mKod->document()->isEmpty()
+                                 ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
+                                 : QString());
+    mKod1->setPlaceholderText(mKod1->document()->isEmpty()
+                                  ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count()))
+                                  : QString());
 }
 
 void TfrmMain::Button2Click() {
@@ -267,11 +290,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (event->spontaneous() || m_firstShowDone)
         return;
     m_firstShowDone = true;
-    if (const QScreen* s = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    okonh::ui::CentreAtFirstShow(this);
     RestoreHistory();
     FormShow();
 }
@@ -285,6 +304,19 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on an entry of the open history list chooses it and searches, as Enter in the box
+    // does; a click only chooses it.
+    if (watched == txtKod->view() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex chosen = txtKod->view()->currentIndex();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && chosen.isValid() &&
+            chosen.flags().testFlag(Qt::ItemIsEnabled)) {
+            txtKod->hidePopup();
+            txtKod->setCurrentIndex(chosen.row());
+            Button1Click();
+            return true;
+        }
+    }
     if (watched == txtKod && event->type() == QEvent::KeyPress) {
         txtKodKeyDown(static_cast<QKeyEvent*>(event));
         return false; // the box still gets the key
@@ -316,6 +348,15 @@ void TfrmMain::RestoreHistory() {
 
 void TfrmMain::SaveHistory() {
     const QString error = FormStorage1.Save(HistoryItems());
-    if (!error.isEmpty())
+    if (error.isEmpty())
+        return;
+    if (m_endingSession)
+        std::fprintf(stderr, "okonh-gui: %s\n", qPrintable(error));
+    else
         okonh::ui::ShowError(this, error);
+}
+
+void TfrmMain::EndOfSession() {
+    m_endingSession = true;
+    close();
 }

@@ -52,6 +52,10 @@ public slots:
     void Button5Click();
     void N1Click();
     void N2Click();
+    // The session ends (a signal, the session manager): the window closes as at a click on
+    // Button2, saving the history, but a failure to save goes to the standard error stream, as
+    // no one may be left to answer a message box.
+    void EndOfSession();
 
 protected:
     void FormShow();
@@ -65,6 +69,7 @@ protected:
 private:
     void RestoreHistory();
     void SaveHistory();
+    void ShowHints(std::string_view query);
 
     QLabel* Label1;
     QComboBox* txtKod;
@@ -87,6 +92,7 @@ private:
 
     QStringList m_arguments;
     bool m_firstShowDone = false;
+    bool m_endingSession = false;
 };
 
 extern TfrmMain* frmMain;

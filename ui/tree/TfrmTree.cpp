@@ -3,6 +3,7 @@
 #include "tree/TfrmTree.h"
 
 #include "common/Accessibility.h"
+#include "common/AnswerHint.h"
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
@@ -11,7 +12,11 @@
 #include "common/TreeByCodes.h"
 #include "common/WindowPlacement.h"
 #include "okonh/BranchTree.h"
+#include "okonh/Record.h"
+#include "okonh/WordIndex.h"
 #include "okonh/utils.h"
+#include "tree/FindBar.h"
+#include "tree/MatchDelegate.h"
 #include "wait/TfrmWait.h"
 
 #include <QEvent>
@@ -23,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -35,9 +41,22 @@ TfrmTree* frmTree = nullptr;
 
 namespace {
 
+QString Label1Text() {
+    return QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий");
+}
+
 constexpr int kOuterWidth = 584;
 constexpr int kOuterHeight = 469;
 constexpr int kPictureSize = 16;
+// Where a node stands in the window's list of all nodes.
+constexpr int kOrderRole = Qt::UserRole + 5;
+
+using okonh::ui::MatchDelegate;
+
+int ValueOf(const std::string& code) {
+    const std::string_view key = okonh::BranchKey(code);
+    return key.empty() ? 0 : std::stoi(std::string(key));
+}
 
 // Items are made off the view, children before parents, so the widget takes the finished
 // forest in one insertion instead of one model change per node.
@@ -121,8 +140,7 @@ void TfrmTree::MakeControls() {
     Button2->setFocusPolicy(Qt::NoFocus);
     Button2->setGeometry(1, 1, 105, 20);
 
-    Label1 = new QLabel(QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий"),
-                        Panel1);
+    Label1 = new QLabel(Label1Text(), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -136,9 +154,42 @@ void TfrmTree::MakeControls() {
     layout->addWidget(tv1);
     layout->addWidget(Panel1);
 
+    // After the hint, on the same panel; hidden until asked for, the find bar leaves the
+    // window's layout as it is.
+    btnFind = new QToolButton(Panel1);
+    btnFind->setObjectName(QStringLiteral("btnFind"));
+    btnFind->setIcon(okonh::ui::PictureIcon(QStringLiteral("tree-find")));
+    btnFind->setIconSize(QSize(kPictureSize, kPictureSize));
+    btnFind->setAutoRaise(true);
+    btnFind->setFocusPolicy(Qt::NoFocus);
+    btnFind->setToolTip(QStringLiteral("Найти отрасль по словам (Ctrl+F)"));
+    btnFind->setGeometry(Label1->geometry().right() + 8, 1, 20, 20);
+
+    pnlFind = new okonh::ui::FindBar(this);
+    pnlFind->hide();
+    pnlFind->setObjectName(QStringLiteral("pnlFind"));
+    layout->insertWidget(0, pnlFind);
+    m_marks = new MatchDelegate(tv1);
+    tv1->setItemDelegate(m_marks);
+
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
     connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
+    connect(btnFind, &QToolButton::clicked, this, &TfrmTree::btnFindClick);
+    connect(pnlFind, &okonh::ui::FindBar::TextChanged, this, &TfrmTree::ApplyFilter);
+    connect(pnlFind, &okonh::ui::FindBar::NextRequested, this, [this] { StepResult(1); });
+    connect(pnlFind, &okonh::ui::FindBar::PreviousRequested, this, [this] { StepResult(-1); });
+    connect(pnlFind, &okonh::ui::FindBar::CloseRequested, this, &TfrmTree::CloseFind);
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
+            &TfrmTree::btnFindClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
+        if (pnlFind->isVisible())
+            StepResult(1);
+        else
+            btnFindClick();
+    });
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
+            [this] { StepResult(-1); });
     okonh::ui::NameControls(this);
 }
 
@@ -157,7 +208,17 @@ bool TfrmTree::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+TfrmTree::~TfrmTree() = default;
+
+void TfrmTree::SetStatus(const QString& text) {
+    Label1->setText(text);
+    Label1->resize(Label1->sizeHint().width(), 13);
+    // The magnifier stays just after the text, whatever its length.
+    btnFind->move(Label1->geometry().right() + 8, 1);
+}
+
 void TfrmTree::FormShow() {
+    SetStatus(Label1Text());
     // A build that fails leaves the tree empty; the window still opens.
     okonh::ui::ReportFaults(this, [this] { FillTree(); });
 }
@@ -165,15 +226,152 @@ void TfrmTree::FormShow() {
 void TfrmTree::FillTree() {
     const BuildScope scope(tv1, m_anchor);
     m_hotItem = nullptr;
+    // A new tree, perhaps from new tables: the finding starts afresh with it.
+    pnlFind->hide();
+    m_index.reset();
+    m_items.clear();
+    m_itemByValue.clear();
+    m_results.clear();
+    m_marks->ClearMarks();
+    m_expandedBefore.clear();
+    m_filtering = false;
+    m_current = -1;
     tv1->clear();
+    m_byCodes = TreeByCodes;
     const okonh::BranchTree tree = okonh::BranchTree::Build(
-        m_names, TreeByCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+        m_names, m_byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
     const QIcon icon = ImageList1.isEmpty() ? QIcon() : ImageList1.front();
     QList<QTreeWidgetItem*> top;
     top.reserve(static_cast<qsizetype>(tree.Roots().size()));
     for (const okonh::BranchNode& node : tree.Roots())
         top.push_back(MakeItem(node, icon));
+    // Parents before children, as the filter wants them.
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        QList<QTreeWidgetItem*> stack{top[i]};
+        while (!stack.isEmpty()) {
+            QTreeWidgetItem* item = stack.takeLast();
+            item->setData(0, kOrderRole, static_cast<int>(m_items.size()));
+            m_items.push_back(item);
+            m_itemByValue.insert(item->data(0, Qt::UserRole).toInt(), item);
+            for (int c = item->childCount(); c-- > 0;)
+                stack.push_back(item->child(c));
+        }
+    }
     tv1->addTopLevelItems(top);
+}
+
+void TfrmTree::btnFindClick() {
+    pnlFind->show();
+    pnlFind->Focus();
+    if (!pnlFind->Text().trimmed().isEmpty())
+        ApplyFilter(pnlFind->Text());
+}
+
+void TfrmTree::ApplyFilter(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        ShowWholeTree();
+        pnlFind->ShowCount(0, 0, true);
+        return;
+    }
+    std::vector<okonh::FoundBranch> found;
+    const bool ran = okonh::ui::ReportFaults(this, [&] {
+        if (!m_index)
+            m_index = std::make_unique<okonh::WordIndex>(m_names, m_enterprises);
+        found = m_index->Find(okonh::ui::ToCore(text), okonh::QueryEnd::Typing);
+    });
+    if (!ran)
+        return;
+    if (!m_filtering) {
+        m_filtering = true;
+        m_expandedBefore.clear();
+        for (QTreeWidgetItem* item : std::as_const(m_items))
+            if (item->isExpanded())
+                m_expandedBefore.insert(item);
+    }
+    tv1->setUpdatesEnabled(false);
+    ClearMarks();
+    m_results.clear();
+    std::vector<char> keep(static_cast<std::size_t>(m_items.size()), 0);
+    for (okonh::FoundBranch& f : found) {
+        QTreeWidgetItem* item = m_itemByValue.value(ValueOf(f.code));
+        if (item == nullptr)
+            continue; // a list whose code has no branch in the tree
+        m_results.push_back(item);
+        // The name begins after "21241 (" by codes and at the start by names.
+        const std::size_t nameAt = m_byCodes ? f.code.size() + 2 : 0;
+        m_marks->Mark(item, std::move(f), nameAt);
+        for (QTreeWidgetItem* up = item; up != nullptr; up = up->parent()) {
+            char& kept = keep[static_cast<std::size_t>(up->data(0, kOrderRole).toInt())];
+            if (kept)
+                break;
+            kept = 1;
+        }
+    }
+    // Only the rows whose state changes are touched: each costs the view a persistent index.
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        QTreeWidgetItem* item = m_items[i];
+        const bool hide = !keep[static_cast<std::size_t>(i)];
+        if (item->isHidden() != hide)
+            item->setHidden(hide);
+        if (!hide && item->childCount() > 0 && !item->isExpanded())
+            item->setExpanded(true);
+    }
+    tv1->setUpdatesEnabled(true);
+    m_current = -1;
+    if (!m_results.isEmpty())
+        GoToResult(0);
+    pnlFind->ShowCount(m_current, static_cast<int>(m_results.size()), false);
+}
+
+void TfrmTree::ClearMarks() {
+    m_marks->ClearMarks();
+}
+
+// Back to every node, expanded as before the finding, with the chosen node kept in sight.
+void TfrmTree::ShowWholeTree() {
+    m_results.clear();
+    m_current = -1;
+    if (!m_filtering)
+        return;
+    m_filtering = false;
+    tv1->setUpdatesEnabled(false);
+    ClearMarks();
+    for (QTreeWidgetItem* item : std::as_const(m_items)) {
+        if (item->isHidden())
+            item->setHidden(false);
+        const bool expanded = m_expandedBefore.contains(item);
+        if (item->isExpanded() != expanded)
+            item->setExpanded(expanded);
+    }
+    m_expandedBefore.clear();
+    QTreeWidgetItem* chosen = tv1->currentItem();
+    for (QTreeWidgetItem* up = chosen ? chosen->parent() : nullptr; up != nullptr;
+         up = up->parent())
+        up->setExpanded(true);
+    tv1->setUpdatesEnabled(true);
+    if (chosen != nullptr)
+        tv1->scrollToItem(chosen);
+}
+
+void TfrmTree::CloseFind() {
+    pnlFind->hide();
+    ShowWholeTree();
+    tv1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmTree::StepResult(int step) {
+    const auto count = static_cast<int>(m_results.size());
+    if (count == 0)
+        return;
+    GoToResult(((m_current + step) % count + count) % count);
+    pnlFind->ShowCount(m_current, count, false);
+}
+
+void TfrmTree::GoToResult(int index) {
+    m_current = index;
+    QTreeWidgetItem* item = m_results[index];
+    tv1->setCurrentItem(item);
+    tv1->scrollToItem(item);
 }
 
 void TfrmTree::TablesChanged() {
@@ -190,8 +388,15 @@ void TfrmTree::tv1DblClick() {
     if (!okonh::ui::ReportFaults(
             this, [&] { answer = okonh::FindByCodes(std::to_string(value), m_enterprises); }))
         return;
-    if (!answer.empty())
-        okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
+    if (answer.empty()) {
+        // Said in the status line rather than in a box: nothing to read, nothing to close.
+        std::string code = std::to_string(value);
+        code.resize(5, '0');
+        SetStatus(okonh::ui::NoListStatus(code, m_enterprises.Count()));
+        return;
+    }
+    SetStatus(Label1Text());
+    okonh::ui::ShowMessage(this, okonh::ui::ApplicationTitle(), okonh::ui::FromCore(answer));
 }
 
 void TfrmTree::Button1Click() {
@@ -219,7 +424,11 @@ bool TfrmTree::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key == Qt::Key_Escape) {
-            Button1Click();
+            // With the find bar open, the first Escape brings the whole tree back.
+            if (pnlFind->isVisible())
+                CloseFind();
+            else
+                Button1Click();
             return true;
         }
     }

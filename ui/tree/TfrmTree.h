@@ -2,14 +2,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
+#include <memory>
 
 namespace okonh {
 class ClassifierTable;
-}
+class WordIndex;
+namespace ui {
+class FindBar;
+class MatchDelegate;
+} // namespace ui
+} // namespace okonh
 
 class QFrame;
 class QLabel;
@@ -27,12 +35,15 @@ public:
     // every use and must outlive the window. The wait strip is centred over `anchor`.
     TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierTable& enterprises,
              QWidget* anchor, QWidget* parent = nullptr);
+    ~TfrmTree() override;
 
 public slots:
     // The tables were replaced: an open tree is built again from them.
     void TablesChanged();
     void tv1DblClick();
     void Button1Click();
+    // The magnifier and Ctrl+F: the find bar above the tree.
+    void btnFindClick();
 
 protected:
     void FormShow();
@@ -44,8 +55,17 @@ protected:
 private:
     void MakeControls();
     void FillTree();
+    void SetStatus(const QString& text);
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
+
+    // Finding by words: the tree keeps the found branches and their ancestors, expanded.
+    void ApplyFilter(const QString& text);
+    void ShowWholeTree();
+    void CloseFind();
+    void StepResult(int step);
+    void GoToResult(int index);
+    void ClearMarks();
 
     QTreeWidget* tv1 = nullptr;
     QList<QIcon> ImageList1; // the one node picture
@@ -59,6 +79,18 @@ private:
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
     bool m_made = false;
+
+    okonh::ui::FindBar* pnlFind = nullptr;
+    QToolButton* btnFind = nullptr;
+    std::unique_ptr<okonh::WordIndex> m_index; // made at the first search after each opening
+    bool m_byCodes = true;                     // the view of the tree now shown
+    QList<QTreeWidgetItem*> m_items;           // every node, in tree order
+    QHash<int, QTreeWidgetItem*> m_itemByValue;
+    QList<QTreeWidgetItem*> m_results;           // best first
+    okonh::ui::MatchDelegate* m_marks = nullptr; // draws the found words in bold
+    QSet<QTreeWidgetItem*> m_expandedBefore;
+    bool m_filtering = false;
+    int m_current = -1;
 };
 
 extern TfrmTree* frmTree;

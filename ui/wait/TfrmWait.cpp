@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "wait/TfrmWait.h"
 
+#include "common/WindowPlacement.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFrame>
@@ -18,14 +20,6 @@ constexpr int kWidth = 394;
 constexpr int kHeight = 19;
 // How long to wait for the window system to map the strip before painting it anyway.
 constexpr int kExposeWaitMs = 250;
-
-// Centre of `outer` over `anchor`; integer division rounds toward zero, so a strip wider than
-// its anchor by one pixel keeps the anchor's left edge.
-QPoint CentredOver(const QRect& anchor, const QSize& outer) {
-    const int top = anchor.top() + (anchor.height() - outer.height()) / 2;
-    const int left = anchor.left() + (anchor.width() - outer.width()) / 2;
-    return {left, top};
-}
 
 } // namespace
 
@@ -82,10 +76,10 @@ void TfrmWait::ShowOver(const QString& message, QWidget* anchor) {
     if (!isVisible()) {
         QRect area;
         if (anchor != nullptr)
-            area = anchor->frameGeometry();
+            area = okonh::ui::OuterGeometry(anchor);
         else if (const QScreen* screen = QGuiApplication::primaryScreen())
             area = screen->availableGeometry();
-        move(CentredOver(area, frameGeometry().size()));
+        move(okonh::ui::CentredOver(area, okonh::ui::OuterGeometry(this).size()));
         show();
     }
     lblMessage->setText(message);

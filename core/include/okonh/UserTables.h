@@ -47,16 +47,12 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
 // when neither can be had.
 std::string UserDataFolder();
 std::string UserTablesPath(const std::string& folder);
-// True when something stands at the store's name, whether it can be read or not.
+// True when something stands at the store's name, whether it can be read or not, or when the
+// folder cannot be looked into.
 bool HasUserTables(const std::string& folder);
 
 // Largest store file read back; a full classifier takes well under a megabyte.
 inline constexpr std::size_t kMaxUserTablesBytes = 16u << 20;
-
-// Reads a regular file of at most `maxBytes`; a FIFO, a device or a folder is refused without
-// reading from it. False with `error` (English) when it cannot be had.
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
-                     std::string& error);
 
 // The calls that change the store, so a test can fail any one of them. Each returns -1 and
 // sets errno on failure, as the system calls do.
@@ -78,6 +74,17 @@ protected:
     // The suffixes CreateUnique tries; random unless a test sets them.
     virtual std::string UniqueSuffix();
 };
+
+// Replaces the file at `target` with `content` as a whole or not at all: a unique temporary
+// file beside it, synced, renamed over it, the folder synced. Empty on success, else what
+// failed (English); a failed attempt leaves no temporary file.
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs);
+// Its two halves, for a caller that replaces several files: `content` in a new unique file
+// beside `target`, synced and closed (its path, or empty with `error`); then that file renamed
+// over `target` and the folder synced (empty on success; a failed rename removes the file).
+std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error);
+std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs);
 
 // Replaces the stored tables with `tables`, all together or not at all: a unique temporary file
 // in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700).

@@ -16,7 +16,9 @@ inline constexpr std::size_t kMaxQueryLength = 255;
 // the first matching records with ", ", in the order of the tokens. Empty when nothing matched.
 std::string FindByCodes(std::string_view query, const ClassifierTable& table);
 
-// The caller-side cut of a query to kMaxQueryLength characters.
+// The caller-side cut of a query to kMaxQueryLength characters. A run of digits that the cut
+// would split is dropped with everything after it, so no code is looked up by its first digits;
+// the text before it stays as it is.
 std::string_view CutQuery(std::string_view query);
 
 } // namespace okonh

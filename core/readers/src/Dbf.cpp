@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Formats.h"
 #include "Grid.h"
+#include "okonh/Encoding.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -159,10 +160,11 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     for (int i = 0; i < fieldCount; ++i) {
         char name[XBASE_FLDNAME_LEN_READ + 1] = {};
         int width = 0, decimals = 0;
-        const DBFFieldType type = DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals);
+        DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals);
         names.emplace_back(name);
-        // Memo fields hold block numbers of a file that is not here.
-        text.push_back(type != FTInvalid || DBFGetNativeFieldType(dbf.get(), i) != 'M');
+        // Memo fields hold block numbers of a file that is not here. shapelib calls them
+        // FTString: only the field's own letter tells them.
+        text.push_back(DBFGetNativeFieldType(dbf.get(), i) != 'M');
     }
 
     // The code page: stated by the language-driver byte, given, or told from the texts.
@@ -198,6 +200,8 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         raw.push_back(std::move(cells));
         rowNumbers.push_back(r + 1);
     }
+    if (encoding != TextEncoding::Auto && options.encoding == TextEncoding::Auto)
+        CheckStatedEncoding(allText, encoding, "the table's header");
     if (encoding == TextEncoding::Auto) {
         try {
             encoding = DetectEncoding(allText);
@@ -207,6 +211,14 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         }
     }
     result.encoding = encoding;
+    if (encoding == TextEncoding::Utf8)
+        for (std::size_t k = 0; k < raw.size(); ++k)
+            for (const auto& cell : raw[k])
+                if (FirstMalformedUtf8(cell) != std::string_view::npos)
+                    throw ReadError(
+                        "not well-formed UTF-8 in record " + std::to_string(rowNumbers[k]) +
+                        "; name the table's own encoding with the encoding option, or leave it "
+                        "out to have it told");
 
     std::vector<std::string> header;
     for (const auto& name : names) {
@@ -214,6 +226,13 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         ToCp1251(name, encoding, converted);
         header.push_back(converted);
     }
+    // A list of enterprises kept in a memo field would otherwise go missing without a word.
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!text[i])
+            result.problems.push_back(
+                {0, "the memo field " + Cp1251ToUtf8(header[i]) +
+                        " is not read: its texts stand in a separate file (.dbt or .fpt); if it "
+                        "holds names or lists of enterprises, save the table as CSV"});
     std::vector<Row> rows;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         Row row;

@@ -123,14 +123,20 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
         }
         if (!givenHeader.empty())
             return;
-        // The header is the last filled row before the first record.
-        for (std::size_t r = firstCodeRow; r-- > 0;)
+        // The header is the last filled row before the first record. A row whose code cell
+        // begins with a digit is a record with a mistyped code (or the row numbering the
+        // columns), reported below rather than taken for the header.
+        for (std::size_t r = firstCodeRow; r-- > 0;) {
+            const std::string code = Cell(rows[r], c.code);
+            if (!code.empty() && IsDigit(code[0]))
+                continue;
             if (std::any_of(rows[r].cells.begin(), rows[r].cells.end(),
                             [](const std::string& s) { return !s.empty(); })) {
                 header = rows[r].cells;
                 headerRow = r;
                 break;
             }
+        }
     };
     if (!options.columns.code.empty()) {
         // A header is needed to resolve a header text; the first row stands in until then.

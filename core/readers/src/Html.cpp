@@ -10,6 +10,7 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <mutex>
 
 namespace okonh::readers::detail {
 namespace {
@@ -51,8 +52,10 @@ TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
         if (stated == TextEncoding::Auto)
             stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
                                                            : TextEncoding::Windows1251;
-        if (stated != TextEncoding::Utf8)
+        if (stated != TextEncoding::Utf8) {
+            CheckStatedEncoding(bytes, stated, "the page's meta tag");
             return stated;
+        }
     }
     return DetectEncoding(bytes);
 }
@@ -145,10 +148,18 @@ bool LooksLikeHtml(std::string_view bytes) {
         ++i;
     if (i >= bytes.size() || bytes[i] != '<')
         return false;
-    return Lower(bytes).find("<table") != std::string::npos;
+    // A page without a table is a page still: read as a published text, its markup and
+    // entities would go into the records.
+    const std::string lower = Lower(bytes);
+    return lower.find("<table") != std::string::npos ||
+           lower.find("<!doctype html") != std::string::npos ||
+           lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos;
 }
 
 void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+    // The parser's global state is set up once, before any thread can race to do it.
+    static std::once_flag initialised;
+    std::call_once(initialised, xmlInitParser);
     result.encoding = PageEncoding(bytes, options);
     // The parser is given UTF-8 and told to ignore what the page says, so both agree.
     const std::string utf8 = ToUtf8(bytes, result.encoding);
@@ -166,7 +177,8 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
     if (best == tables.end() || best->codes == 0)
-        throw ReadError("the page holds no table with five-digit codes");
+        throw ReadError("the page holds no table with five-digit codes; where it shows the "
+                        "classifier as text, save it from the browser as text and import that");
     ReadRows(best->rows, {}, options, result);
 }
 

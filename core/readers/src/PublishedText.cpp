@@ -358,8 +358,11 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
             } else if (!text.empty() && text.find(' ') == std::string::npos) {
                 split.name = text;
             } else {
+                // Said so that a user of the installed program, who has no names table to
+                // edit, can act on it too.
                 problem("ambiguous: where the name ends and the list of enterprises begins is not "
-                        "evident (columns collapsed); give the name in the names table");
+                        "evident (columns collapsed to single blanks); set the columns apart by "
+                        "two blanks or more, or import the name first (from a table)");
                 continue;
             }
         }

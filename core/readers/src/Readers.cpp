@@ -7,11 +7,6 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace okonh::readers {
 namespace {
@@ -26,9 +21,19 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
+// UTF-16, as a spreadsheet saves "Unicode Text", holds NUL bytes too, but its user can save it
+// otherwise once told what it is.
+void RefuseNulBytes(std::string_view bytes, const char* notWhat) {
+    if (bytes.find('\0') == std::string_view::npos)
+        return;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        throw ReadError("the file is in UTF-16 (as a spreadsheet saves \"Unicode Text\"), which "
+                        "is not read: save it as CSV, in UTF-8 or Windows-1251");
+    throw ReadError(std::string(notWhat) + ": the file holds NUL bytes");
+}
+
 ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text, a dBase table or a web page: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text, a dBase table or a web page");
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
@@ -45,11 +50,31 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     return result;
 }
 
+// Documents users are likely to try, told by their first bytes, so the refusal says what to
+// do rather than that NUL bytes or no codes were found.
+void RefuseForeignDocument(std::string_view bytes) {
+    const auto starts = [bytes](std::string_view magic) {
+        return bytes.substr(0, magic.size()) == magic;
+    };
+    if (starts("PK\x03\x04"))
+        throw ReadError("a ZIP archive, such as an Excel (.xlsx) or LibreOffice workbook, is not "
+                        "read: open it and save the sheet as CSV");
+    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
+                        "save the sheet as CSV, or the text as plain text");
+    if (starts("%PDF-"))
+        throw ReadError("a PDF document is not read: copy its text into a plain text file and "
+                        "import that");
+    if (starts("{\\rtf"))
+        throw ReadError("an RTF document is not read: open it and save it as plain text");
+}
+
 } // namespace
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     if (bytes.empty())
         throw ReadError("the file is empty");
+    RefuseForeignDocument(bytes);
     Format format = options.format;
     if (format == Format::Auto) {
         if (LooksLikeDbf(bytes))
@@ -76,41 +101,9 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
 }
 
 std::string ReadRegularFile(const std::string& path) {
-    // Not blocking on open: a FIFO with no writer would hang here.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        throw ReadError("cannot be opened: " + std::string(std::strerror(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw ReadError("cannot be read: " + std::string(std::strerror(errno)));
-    if (S_ISDIR(info.st_mode))
-        throw ReadError("is a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        throw ReadError("is not a regular file (a device, a pipe or a socket); only files are "
-                        "read");
-    const auto limit = kMaxInputSize;
-    if (static_cast<std::uint64_t>(info.st_size) > limit)
-        throw ReadError("is larger than " + std::to_string(limit / (1024 * 1024)) +
-                        " MiB, more than any copy of the classifier needs; not read");
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    // The file may grow while it is read; what is past the size first seen is left.
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ReadError("cannot be read: " + std::string(std::strerror(errno)));
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    std::string bytes, why;
+    if (!okonh::ReadRegularFile(path, kMaxInputSize, bytes, why))
+        throw ReadError(why);
     return bytes;
 }
 
@@ -119,8 +112,7 @@ ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& option
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
-    if (bytes.find('\0') != std::string_view::npos)
-        throw ReadError("not a text: the file holds NUL bytes");
+    RefuseNulBytes(bytes, "not a text");
     DecodedText text;
     text.encoding = encoding == TextEncoding::Auto ? DetectEncoding(bytes) : encoding;
     text.lines = DecodeLines(bytes, text.encoding);

@@ -99,6 +99,14 @@ double LetterScore(std::string_view sample, const char* icuName, std::size_t& le
     return count == 0 ? 0 : total / static_cast<double>(count);
 }
 
+// A sample tells an 8-bit encoding as surely as the whole and costs a fraction of it.
+std::string_view Sample(std::string_view bytes) {
+    std::string_view sample = bytes.substr(0, kDetectionSample);
+    if (sample.size() < bytes.size() && sample.find_last_of('\n') != std::string_view::npos)
+        sample = sample.substr(0, sample.find_last_of('\n') + 1);
+    return sample;
+}
+
 struct DetectorDeleter {
     void operator()(uchardet_t d) const { uchardet_delete(d); }
 };
@@ -114,35 +122,8 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset) {
     return line;
 }
 
-TextEncoding DetectEncoding(std::string_view bytes) {
-    if (IsWellFormedUtf8(bytes))
-        return TextEncoding::Utf8;
-    if (bytes.substr(0, kBom.size()) == kBom || BrokenUtf8(bytes) != std::string_view::npos) {
-        const std::size_t bad = FirstMalformedUtf8(bytes);
-        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
-                        ", though the rest of the text is UTF-8; mend the line rather than have "
-                        "the whole text read in another encoding");
-    }
-    std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
-    // A sample tells an 8-bit encoding as surely as the whole and costs a fraction of it.
-    std::string_view sample = bytes.substr(0, kDetectionSample);
-    if (sample.size() < bytes.size() && sample.find_last_of('\n') != std::string_view::npos)
-        sample = sample.substr(0, sample.find_last_of('\n') + 1);
-    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
-        throw ReadError("the encoding of the text cannot be told");
-    uchardet_data_end(detector.get());
-    const std::string found = uchardet_get_charset(detector.get());
-    TextEncoding named = TextEncoding::Auto;
-    if (found == "WINDOWS-1251")
-        named = TextEncoding::Windows1251;
-    else if (found == "IBM866")
-        named = TextEncoding::Cp866;
-    else if (found == "KOI8-R")
-        named = TextEncoding::Koi8r;
-
-    // The detector's models expect mixed case; a text in capitals fools them (Windows-1251
-    // capitals are KOI8-R small letters). The frequencies of Russian letters, case aside, are a
-    // second opinion: where the two disagree the text is refused, not read garbled.
+LetterVerdict JudgeLetters(std::string_view bytes) {
+    const std::string_view sample = Sample(bytes);
     // ISO-8859-5, not read here, takes part so that a text in it is refused. (Mac Cyrillic does
     // not: its capitals stand where CP866's do, and a classifier in it is unheard of.)
     struct Candidate {
@@ -159,18 +140,62 @@ TextEncoding DetectEncoding(std::string_view bytes) {
         c.score = LetterScore(sample, c.icuName, letters);
     std::sort(std::begin(candidates), std::end(candidates),
               [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-    const bool clear =
-        letters >= kLettersToJudge && candidates[0].score - candidates[1].score >= kClearMargin;
-    if (named != TextEncoding::Auto && (named == candidates[0].encoding || !clear))
+    return {candidates[0].encoding,
+            candidates[0].icuName == nullptr ? "Windows-1251" : candidates[0].icuName,
+            letters >= kLettersToJudge &&
+                candidates[0].score - candidates[1].score >= kClearMargin};
+}
+
+void CheckStatedEncoding(std::string_view bytes, TextEncoding stated, const char* statedBy) {
+    if (stated == TextEncoding::Utf8 || stated == TextEncoding::Auto)
+        return;
+    const LetterVerdict letters = JudgeLetters(bytes);
+    if (!letters.clear || letters.best == stated)
+        return;
+    throw ReadError(std::string(statedBy) + " states " + std::string(EncodingName(stated)) +
+                    ", but the text reads as " +
+                    (letters.best == TextEncoding::Auto ? std::string(letters.bestName)
+                                                        : std::string(EncodingName(letters.best))) +
+                    "; name the encoding with the encoding option");
+}
+
+TextEncoding DetectEncoding(std::string_view bytes) {
+    if (IsWellFormedUtf8(bytes))
+        return TextEncoding::Utf8;
+    if (bytes.substr(0, kBom.size()) == kBom || BrokenUtf8(bytes) != std::string_view::npos) {
+        const std::size_t bad = FirstMalformedUtf8(bytes);
+        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
+                        ", though the rest of the text is UTF-8; mend the line rather than have "
+                        "the whole text read in another encoding");
+    }
+    std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
+    const std::string_view sample = Sample(bytes);
+    if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
+        throw ReadError("the encoding of the text cannot be told");
+    uchardet_data_end(detector.get());
+    const std::string found = uchardet_get_charset(detector.get());
+    TextEncoding named = TextEncoding::Auto;
+    if (found == "WINDOWS-1251")
+        named = TextEncoding::Windows1251;
+    else if (found == "IBM866")
+        named = TextEncoding::Cp866;
+    else if (found == "KOI8-R")
+        named = TextEncoding::Koi8r;
+
+    // The detector's models expect mixed case; a text in capitals fools them (Windows-1251
+    // capitals are KOI8-R small letters). The letters' frequencies are a second opinion: where
+    // the two disagree the text is refused, not read garbled.
+    const LetterVerdict letters = JudgeLetters(sample);
+    if (named != TextEncoding::Auto && (named == letters.best || !letters.clear))
         return named;
-    if (named == TextEncoding::Auto && clear && candidates[0].encoding != TextEncoding::Auto)
-        return candidates[0].encoding;
+    if (named == TextEncoding::Auto && letters.clear && letters.best != TextEncoding::Auto)
+        return letters.best;
     std::string message = "the encoding of the text cannot be told";
-    if (named != TextEncoding::Auto && candidates[0].encoding != TextEncoding::Auto)
+    if (named != TextEncoding::Auto && letters.best != TextEncoding::Auto)
         message += std::string(" (it may be ") + std::string(EncodingName(named)) + " or " +
-                   std::string(EncodingName(candidates[0].encoding)) + ")";
-    else if (candidates[0].encoding == TextEncoding::Auto && clear)
-        message += std::string(" (it looks like ") + candidates[0].icuName + ")";
+                   std::string(EncodingName(letters.best)) + ")";
+    else if (letters.best == TextEncoding::Auto && letters.clear)
+        message += std::string(" (it looks like ") + letters.bestName + ")";
     else if (!found.empty())
         message += " (it looks like " + found + ")";
     throw ReadError(message + "; only UTF-8, Windows-1251, CP866 and KOI8-R are read: if it is "
@@ -221,6 +246,13 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
+    // Only a text named UTF-8 gets here malformed: its letters would all be lost as characters
+    // without a Windows-1251 form, and the rows reported for what is the encoding's fault.
+    if (encoding == TextEncoding::Utf8)
+        if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
+            throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
+                            "; name the text's own encoding with the encoding option, or leave it "
+                            "out to have it told");
     std::vector<TextLine> lines;
     std::size_t start = 0;
     std::size_t number = 1;

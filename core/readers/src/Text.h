@@ -16,6 +16,19 @@ using readers::TextLine;
 // encodings read here. Throws ReadError when it cannot be told.
 TextEncoding DetectEncoding(std::string_view bytes);
 
+// Which 8-bit encoding the frequencies of Russian letters (case aside) point to; `clear` when
+// the text has letters enough and one encoding stands out.
+struct LetterVerdict {
+    TextEncoding best = TextEncoding::Auto; // Auto: an encoding not read here (bestName)
+    const char* bestName = "";
+    bool clear = false;
+};
+LetterVerdict JudgeLetters(std::string_view bytes);
+
+// Throws ReadError when the letters clearly show another encoding than the one a file states
+// (`statedBy`: "the table's header", "the page's meta tag").
+void CheckStatedEncoding(std::string_view bytes, TextEncoding stated, const char* statedBy);
+
 // Lines split on LF, CRLF or a lone CR; a UTF-8 byte-order mark is dropped.
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding);
 

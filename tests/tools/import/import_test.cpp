@@ -265,6 +265,26 @@ TEST_F(import_command, writes_the_page_and_reports_its_cut_ends_on_stderr) {
     EXPECT_FALSE(fs::exists(dir / "enterprises.tsv.tmp"));
 }
 
+TEST_F(import_command, writes_through_no_symlink_planted_at_the_old_temporary_names) {
+    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\tmemory\n");
+    Write("victim", "not to be touched");
+    for (const char* name : {"names.tsv.tmp", "enterprises.tsv.tmp"})
+        fs::create_symlink(dir / "victim", dir / name);
+    ASSERT_EQ(Run(Files() + Quoted(dir / "page.txt")), 0) << Read("err");
+    EXPECT_EQ(Read("victim"), "not to be touched");
+    EXPECT_NE(Read("names.tsv").find("51222\tлесосплав\tpage\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "names.tsv")));
+    // Only the two tables, the inputs and the planted links: no temporary file is left.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir))
+        ++files;
+    std::size_t expected = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        expected += entry.path().filename().string().find(".tmp") == std::string::npos ||
+                    fs::is_symlink(entry.symlink_status());
+    EXPECT_EQ(files, expected);
+}
+
 TEST_F(import_command, reads_a_koi8r_table_with_columns_named_on_the_command_line) {
     // Synthetic text; the content alone cannot tell the two text columns apart.
     const std::string csv = "Код;Текст;Примечание\n"

@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
+#include "okonh/Encoding.h"
 #include "okonh/UserTables.h"
 #include "tree/TfrmTree.h"
 
@@ -115,6 +116,12 @@ private slots:
         QTest::mouseClick(import, Qt::LeftButton);
         QCOMPARE(m_dialogs, 1);
         QVERIFY(m_messages.isEmpty());
+        // From the keyboard too.
+        TfrmInfo& info = m_program->Info();
+        info.show();
+        QVERIFY(QTest::qWaitForWindowActive(&info));
+        QTest::keyClick(&info, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_dialogs, 2);
 
         m_answer = {QStringLiteral("/dev/zero")};
         QTest::mouseClick(import, Qt::LeftButton);
@@ -124,6 +131,43 @@ private slots:
         QVERIFY(m_messages.front().contains(QStringLiteral("/dev/zero: is not a regular file")));
         QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+    }
+
+    // The window offers no encoding or column options: its box says where they are.
+    void a_refusal_for_want_of_an_option_says_where_to_give_it_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("hint");
+        // ISO-8859-5, not read here: its small letters stand 16 below Windows-1251's.
+        QByteArray iso = QByteArray::fromStdString(
+            okonh::Utf8ToCp1251("90001;пробная отрасль первая\n90002;пробная отрасль вторая\n"
+                                "90003;проверочное хозяйство\n"));
+        for (char& c : iso)
+            if (static_cast<unsigned char>(c) >= 0xE0)
+                c = static_cast<char>(static_cast<unsigned char>(c) - 0x10);
+        QTest::newRow("encoding") << iso << true;
+        QTest::newRow("columns") << QByteArray("Код;Текст;Примечание\n"
+                                               "90001;пробная отрасль первая длинная;склады\n"
+                                               "90002;пробная отрасль вторая длинная;базы\n")
+                                 << true;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void a_refusal_for_want_of_an_option_says_where_to_give_it() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, hint);
+        Start();
+        // A name with a double hyphen of its own says nothing of options.
+        const QString path = m_home->filePath(QStringLiteral("классификатор--копия.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QString box = m_messages.front();
+        QVERIFY2(box.contains(QStringLiteral("Классификатор не загружен")), qPrintable(box));
+        QCOMPARE(box.contains(QStringLiteral("из командной строки")), hint);
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
     }
 
     void an_imported_introduction_is_shown() {

@@ -4,8 +4,10 @@
 #include "common/TextBridge.h"
 #include "info/TfrmInfo.h"
 #include "okonh/Classifier.h"
+#include "okonh/DataReport.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -55,6 +57,25 @@ private slots:
         for (std::size_t i = 0; i < lines.size(); ++i)
             QCOMPARE(document->findBlockByNumber(static_cast<int>(i)).text(),
                      okonh::ui::FromCore(lines[i]));
+    }
+
+    // Said beside the text, so the text's own lines stay as they are.
+    void says_how_many_lines_are_missing() {
+        const auto have = okonh::CompiledIntroduction().size();
+        auto* note = okonh::test::Control<QLabel>(m_info.get(), "lblIncomplete");
+        m_info->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_info.get()));
+        if (have >= okonh::kPublishedIntroductionLines) {
+            QVERIFY(note->isHidden());
+            return;
+        }
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->parentWidget(), Panel1());
+        QCOMPARE(note->text(), QStringLiteral("Введение неполное: нет %1 из 139 строк")
+                                   .arg(okonh::kPublishedIntroductionLines - have));
+        QVERIFY(!note->geometry().intersects(Button2()->geometry()));
+        QVERIFY(note->geometry().right() < Panel1()->width());
+        QVERIFY(!Memo1()->toPlainText().contains(note->text()));
     }
 
     void first_showing_is_centred_later_ones_keep_the_place() {

@@ -6,18 +6,22 @@
 #include "app/Program.h"
 #include "common/Application.h"
 #include "common/MessageBox.h"
+#include "common/Translations.h"
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -251,6 +255,99 @@ private slots:
         QTest::newRow("code past the 255th character")
             << QString(255, QLatin1Char('x')) + "1" << 0 << 0 << ""
             << "";
+        // 21241 has a name and a list; cut to 2124 it would answer the name of 21240.
+        QTest::newRow("21241 at characters 251 to 255")
+            << "1" + QString(249, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность, " + egg
+            << eggs;
+        QTest::newRow("21241 at characters 252 to 256, split by the cut")
+            << "1" + QString(250, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность"
+            << "";
+        QTest::newRow("21241 from character 256")
+            << "1" + QString(254, QLatin1Char(' ')) + "21241" << 0 << 0 << "промышленность"
+            << "";
+    }
+
+    void hint_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("namesHint");
+        QTest::addColumn<QString>("enterprisesHint");
+        const QString names = QStringLiteral(" Таблицы неполны: в них 3 из 756 наименований.");
+        const QString lists = QStringLiteral(" Таблицы неполны: в них 1 из 582 перечней.");
+        QTest::newRow("found") << "21241"
+                               << ""
+                               << "";
+        QTest::newRow("no code") << "абв"
+                                 << ""
+                                 << "";
+        QTest::newRow("missing code")
+            << "71260"
+            << "Нет записи в таблицах программы: 71260." + names
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists;
+        QTest::newRow("name without a list")
+            << "2124"
+            << ""
+            << "Нет перечня предприятий в таблицах программы: 21240." + lists;
+        QTest::newRow("top-level branch")
+            << "1"
+            << "" << QStringLiteral("Отрасли верхнего уровня перечня предприятий не имеют: 10000.");
+        QTest::newRow("found and missing: the names field is not empty") << "21241 71260"
+                                                                         << ""
+                                                                         << "";
+        QTest::newRow("repeated missing codes named once, impossible ones apart")
+            << "71260 4 71260 01"
+            << "Нет записи в таблицах программы: 71260." + names +
+                   " Не может быть кодом ОКОНХ: 4, 01."
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists +
+                   " Не может быть кодом ОКОНХ: 4, 01.";
+        QTest::newRow("only an impossible key") << "4"
+                                                << "Не может быть кодом ОКОНХ: 4."
+                                                << "Не может быть кодом ОКОНХ: 4.";
+        const QString cut = QStringLiteral(
+            "Символы с 252-го не искались: запрос обрезается до 255 символов, а код на границе "
+            "не ищется.");
+        QTest::newRow("code split by the cut") << QString(250, QLatin1Char('9')) + " 21241"
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut
+                                               << "Не может быть кодом ОКОНХ: 999999.... " + cut;
+        QTest::newRow("blanks past the cut say nothing of it")
+            << "71260" + QString(300, QLatin1Char(' '))
+            << "Нет записи в таблицах программы: 71260." + names
+            << "Нет перечня предприятий в таблицах программы: 71260." + lists;
+    }
+
+    // The grey hint says why a field is empty; the field's text stays empty, and the next
+    // answer takes the hint away.
+    void hint() {
+        QFETCH(QString, query);
+        QFETCH(QString, namesHint);
+        QFETCH(QString, enterprisesHint);
+        const auto window = Open();
+        window->SetTables(okonh::test::MakeTable({{"10000", "промышленность"},
+                                                  {"21240", "птицеводство"},
+                                                  {"21241", "птицеводство яичное"}}),
+                          okonh::test::MakeTable({{"21241", "производство яиц"}}));
+        Search(*window, query);
+        QCOMPARE(window->mKod()->placeholderText(), namesHint);
+        QCOMPARE(window->mKod1()->placeholderText(), enterprisesHint);
+        if (!namesHint.isEmpty())
+            QCOMPARE(window->mKod()->toPlainText(), QString());
+        if (!enterprisesHint.isEmpty())
+            QCOMPARE(window->mKod1()->toPlainText(), QString());
+
+        for (const QString& next : {QStringLiteral("21241"), QStringLiteral("абв")}) {
+            Search(*window, query);
+            Search(*window, next);
+            QCOMPARE(window->mKod()->placeholderText(), QString());
+            QCOMPARE(window->mKod1()->placeholderText(), QString());
+        }
+    }
+
+    void hint_counts_the_shipped_tables() {
+        const auto window = Open();
+        Search(*window, QStringLiteral("71260"));
+        if (!window->mKod()->toPlainText().isEmpty())
+            QSKIP("the shipped names table holds 71260 now");
+        QVERIFY(window->mKod()->placeholderText().contains(
+            QStringLiteral("в них %1 из 756").arg(window->Names().Count())));
     }
 
     void search() {
@@ -389,15 +486,11 @@ private slots:
         QVERIFY(m_boxes.isEmpty());
     }
 
-    void absurd_count_is_bounded_by_the_file() {
+    void absurd_count_is_held_to_the_entries_present() {
         const QByteArray file = "[frmMain.txtKod_Items]\nCount=2147483647\nItem0=21241\nItem1=1\n";
         WriteSettings(file);
         const auto window = Open();
-        QVERIFY(window->txtKod()->count() >= 2);
-        QVERIFY(window->txtKod()->count() <= 1024 + file.size());
-        QCOMPARE(window->txtKod()->itemText(0), QStringLiteral("21241"));
-        QCOMPARE(window->txtKod()->itemText(1), QStringLiteral("1"));
-        QCOMPARE(window->txtKod()->itemText(window->txtKod()->count() - 1), QString());
+        QCOMPARE(Items(window->txtKod()), (QStringList{"21241", "1"}));
     }
 
     void save_data() {
@@ -522,6 +615,84 @@ private slots:
         window->show();
         QCOMPARE(window->aboutShown, aboutShown); // the first showing only
         QCOMPARE(window->txtKod()->count(), 2);
+    }
+
+    void choosing_from_the_history_data() {
+        QTest::addColumn<int>("key"); // 0: a click on the entry
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("searches");
+        QTest::newRow("Enter searches") << int(Qt::Key_Return) << 0 << true;
+        QTest::newRow("keypad Enter with shift searches")
+            << int(Qt::Key_Enter) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("click only fills the box") << 0 << 0 << false;
+    }
+
+    void choosing_from_the_history() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, searches);
+        WriteSettings("[frmMain.txtKod_Items]\nCount=2\nItem0=1\nItem1=21241\n");
+        const auto window = Open();
+        QComboBox* box = window->txtKod();
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY(list->isVisible());
+        const QModelIndex entry = list->model()->index(1, 0);
+        list->setCurrentIndex(entry);
+        if (key == 0) {
+            const QPoint at = list->visualRect(entry).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(box->currentText(), QStringLiteral("21241"));
+        if (searches) {
+            QCOMPARE(window->mKod()->toPlainText(), QStringLiteral("птицеводство яичное"));
+            QCOMPARE(Items(box), (QStringList{"21241", "1", "21241"}));
+        } else {
+            QCOMPARE(window->mKod()->toPlainText(), QString());
+            QCOMPARE(Items(box), (QStringList{"1", "21241"}));
+        }
+        QVERIFY(m_boxes.isEmpty());
+    }
+
+    void context_menus_speak_russian_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("mKod") << "mKod"
+                              << "Копировать";
+        QTest::newRow("mKod1") << "mKod1"
+                               << "Выделить всё";
+        QTest::newRow("the query box") << "txtKod"
+                                       << "Вставить";
+    }
+
+    // Qt's own texts come from its Russian catalogue, as the program's own do.
+    void context_menus_speak_russian() {
+        QFETCH(QString, control);
+        QFETCH(QString, item);
+        static const bool installed = okonh::ui::InstallQtTranslations();
+        QVERIFY2(installed, "Qt's Russian catalogue is missing (qt6-translations-l10n)");
+        const auto window = Open();
+        QWidget* target = Control<QWidget>(window.get(), control.toLatin1().constData());
+        if (auto* box = qobject_cast<QComboBox*>(target))
+            target = box->lineEdit();
+        else if (auto* field = qobject_cast<QPlainTextEdit*>(target))
+            target = field->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        QStringList shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(top);
+            if (menu == nullptr || !menu->isVisible())
+                continue;
+            for (const QAction* action : menu->actions())
+                shown << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+            menu->close();
+        }
+        QVERIFY2(shown.contains(item), qPrintable(shown.join(QLatin1String(" | "))));
     }
 
     void buttons_open_the_other_windows() {

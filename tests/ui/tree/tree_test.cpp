@@ -177,15 +177,25 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("status"); // the status line after it
+        const QString hint =
+            QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий");
         QTest::newRow("branch with enterprises")
-            << "21241" << 21241 << QStringLiteral("производство яиц");
-        QTest::newRow("top-level branch") << "20000" << 2 << QString();
-        QTest::newRow("branch without enterprise record") << "21240" << 2124 << QString();
+            << "21241" << 21241 << QStringLiteral("производство яиц") << hint;
+        QTest::newRow("top-level branch")
+            << "20000" << 2 << QString()
+            << QStringLiteral("20000: у отрасли верхнего уровня перечня предприятий нет");
+        QTest::newRow("branch without enterprise record")
+            << "21240" << 2124 << QString()
+            << QStringLiteral(
+                   "21240: перечня предприятий в таблицах программы нет (в них %1 из 582)")
+                   .arg(m_main->Enterprises().Count());
     }
     void double_click() {
         QFETCH(QString, code);
         QFETCH(int, value);
         QFETCH(QString, shown);
+        QFETCH(QString, status);
         if (!HasCode(m_main->Names(), code.toStdString()))
             QSKIP("the shipped names table has no record for this code yet");
         Open(true);
@@ -202,6 +212,30 @@ private slots:
             QCOMPARE(m_messages, QStringList());
         else
             QCOMPARE(m_messages, QStringList{QStringLiteral("Quorvin|") + shown});
+        QCOMPARE(Label1()->text(), status);
+        QVERIFY(Label1()->geometry().right() < Panel1()->width());
+    }
+
+    void status_line_is_reset_by_a_list_and_by_reopening() {
+        if (!HasCode(m_main->Names(), "21240") || !HasCode(m_main->Enterprises(), "21241"))
+            QSKIP("the shipped tables lack 21240 or the list of 21241");
+        const QString hint =
+            QStringLiteral("Двойной щелчок на отрасли покажет вам список предприятий");
+        Open(true);
+        const auto pick = [this](int value) {
+            QTreeWidgetItem* item = FindByValue(tv1()->invisibleRootItem(), value);
+            QVERIFY(item != nullptr);
+            tv1()->setCurrentItem(item);
+            m_tree->tv1DblClick();
+        };
+        pick(2124);
+        QVERIFY(Label1()->text() != hint);
+        pick(21241);
+        QCOMPARE(Label1()->text(), hint);
+        pick(2124);
+        m_tree->hide();
+        Open(true);
+        QCOMPARE(Label1()->text(), hint);
     }
 
     void double_click_without_selection_shows_nothing() {

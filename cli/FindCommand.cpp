@@ -1,0 +1,116 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "FindCommand.h"
+
+#include "CommandLine.h"
+#include "ImportCommand.h"
+#include "PerCodeFormat.h"
+#include "okonh/Classifier.h"
+#include "okonh/CodeAnswer.h"
+#include "okonh/Encoding.h"
+#include "okonh/WordIndex.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <span>
+
+namespace okonh::cli {
+namespace {
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "okonh: " << message << " (see okonh --help)\n";
+    return 2;
+}
+
+std::optional<std::size_t> ParseLimit(const std::string& text) {
+    std::size_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (fault != std::errc() || at != end || value == 0)
+        return std::nullopt;
+    return value;
+}
+
+// As the per-code form names them: imported where the user's tables replace a record.
+RecordKinds KindsOf(std::span<const CompiledRecord> compiled,
+                    const std::vector<UserRecord>& imported) {
+    RecordKinds kinds = RecordKinds::Of(compiled);
+    for (const auto& r : imported)
+        kinds.Set(r.code, SourceKind::Imported);
+    return kinds;
+}
+
+} // namespace
+
+int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    PerCodeFormat format = PerCodeFormat::Tsv;
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    std::string joined;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            joined += (joined.empty() ? "" : " ") + arg;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << HelpText();
+            return 0;
+        } else if (arg == "--json") {
+            format = PerCodeFormat::Json;
+        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
+            std::string value;
+            if (arg == "--format") {
+                if (i + 1 >= args.size())
+                    return UsageError(err, "--format needs tsv or json");
+                value = args[++i];
+            } else {
+                value = arg.substr(9);
+            }
+            if (value != "tsv" && value != "json")
+                return UsageError(err, "unknown format \"" + value + "\": use tsv or json");
+            format = value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+        } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
+            std::string value;
+            if (arg == "--limit") {
+                if (i + 1 >= args.size())
+                    return UsageError(err, "--limit needs a count");
+                value = args[++i];
+            } else {
+                value = arg.substr(8);
+            }
+            const auto parsed = ParseLimit(value);
+            if (!parsed)
+                return UsageError(err,
+                                  "--limit needs a whole number above 0, not \"" + value + "\"");
+            limit = *parsed;
+        } else {
+            return UsageError(err, arg + " cannot be used with --find");
+        }
+    }
+    if (joined.empty())
+        return UsageError(err, "--find needs the words to look for");
+
+    // The tables in use, the user's imported ones where present, as for every other answer.
+    const ClassifierData data = LoadTablesForRun(err);
+    const ClassifierTable& names = data.names;
+    const ClassifierTable& enterprises = data.enterprises;
+    const WordIndex index(names, enterprises);
+    const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
+    if (found.empty())
+        return kNothingFound;
+    // Each branch found is answered as its code would be in the per-code form, best first.
+    const RecordKinds nameKinds = KindsOf(CompiledNames(), data.user.names);
+    const RecordKinds enterpriseKinds = KindsOf(CompiledEnterprises(), data.user.enterprises);
+    const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
+    PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
+    writer.Begin();
+    for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
+        writer.Write(i + 1, AnswerCode(found[i].code, tables));
+    writer.End();
+    return 0;
+}
+
+} // namespace okonh::cli

@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "PerCodeCommand.h"
+
+#include "okonh/Encoding.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace okonh::cli {
+
+bool AnswerPerCodeQuery(std::string_view utf8, std::size_t line, const CodeTables& tables,
+                        PerCodeWriter& writer) {
+    const auto answers = AnswerPerCode(Utf8ToCp1251(utf8), tables);
+    if (answers.empty()) {
+        writer.Write(line, std::nullopt);
+        return false;
+    }
+    bool allFound = true;
+    for (const auto& a : answers) {
+        writer.Write(line, a);
+        allFound = allFound && a.status == CodeStatus::Found;
+    }
+    return allFound;
+}
+
+LinesAnswered AnswerPerCodeLines(std::istream& in, std::ostream& out, const CodeTables& tables,
+                                 PerCodeWriter& writer) {
+    LinesAnswered result;
+    std::string line;
+    std::size_t number = 0;
+    while (out && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        result.allFound = AnswerPerCodeQuery(line, ++number, tables, writer) && result.allFound;
+    }
+    result.readOk = !in.bad();
+    return result;
+}
+
+} // namespace okonh::cli

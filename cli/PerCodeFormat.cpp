@@ -1,0 +1,169 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "PerCodeFormat.h"
+
+#include "CommandLine.h"
+#include "okonh/DataReport.h"
+#include "okonh/Encoding.h"
+
+#include <ostream>
+
+namespace okonh::cli {
+namespace {
+
+std::string Note(const std::optional<CodeAnswer>& answer, const HeldCounts& held) {
+    if (!answer)
+        return "the line holds no code";
+    switch (answer->status) {
+    case CodeStatus::Found:
+        return answer->enterprises ? std::string() : "no enterprise list in the program's tables";
+    case CodeStatus::Missing:
+        return "no record in the program's tables, which hold " + std::to_string(held.names) +
+               " of " + std::to_string(kPublishedNames) + " names";
+    case CodeStatus::Impossible:
+        switch (answer->impossibility) {
+        case Impossibility::LeadingZero:
+            return "no OKONH code begins with 0";
+        case Impossibility::LeadingFour:
+            return "no OKONH code begins with 4";
+        case Impossibility::TooLong:
+        case Impossibility::None:
+            break;
+        }
+        return "more than five digits: no OKONH code";
+    }
+    return {};
+}
+
+std::string TsvField(const std::string& utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        switch (c) {
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string Kind(const std::optional<SourceKind>& kind) {
+    return kind ? std::string(SourceKindName(*kind)) : std::string();
+}
+
+std::string Level(const CodeAnswer& a) {
+    return a.level ? Cp1251ToUtf8(CodeLevelName(*a.level)) : std::string();
+}
+
+std::string JsonOrNull(const std::optional<std::string>& utf8) {
+    return utf8 ? JsonString(*utf8) : "null";
+}
+
+std::optional<std::string> Text(const std::optional<std::string>& cp1251) {
+    if (!cp1251)
+        return std::nullopt;
+    return Cp1251ToUtf8(*cp1251);
+}
+
+std::optional<std::string> NonEmpty(std::string s) {
+    if (s.empty())
+        return std::nullopt;
+    return s;
+}
+
+} // namespace
+
+std::string_view StatusWord(CodeStatus status) {
+    switch (status) {
+    case CodeStatus::Found:
+        return "found";
+    case CodeStatus::Missing:
+        return "missing";
+    case CodeStatus::Impossible:
+        return "impossible";
+    }
+    return "missing";
+}
+
+std::string PerCodeTsvHeader() {
+    return "line\tkey\tcode\tstatus\tlevel\tname\tname_source\tenterprises\tenterprises_source\t"
+           "parents\tnote\n";
+}
+
+std::string PerCodeTsv(std::size_t line, const std::optional<CodeAnswer>& answer,
+                       const HeldCounts& held) {
+    std::string out = std::to_string(line) + "\t";
+    if (!answer)
+        return out + "\t\tno-code\t\t\t\t\t\t\t" + Note(answer, held) + "\n";
+    const CodeAnswer& a = *answer;
+    std::string parents;
+    for (const auto& p : a.parents)
+        parents += (parents.empty() ? "" : " ") + p.code;
+    out += TsvField(a.key) + "\t" + a.code + "\t" + std::string(StatusWord(a.status)) + "\t" +
+           Level(a) + "\t" + TsvField(Text(a.name).value_or("")) + "\t" + Kind(a.nameKind) + "\t" +
+           TsvField(Text(a.enterprises).value_or("")) + "\t" + Kind(a.enterprisesKind) + "\t" +
+           parents + "\t" + Note(answer, held) + "\n";
+    return out;
+}
+
+std::string PerCodeJson(std::size_t line, const std::optional<CodeAnswer>& answer,
+                        const HeldCounts& held) {
+    std::string out = "{\"line\": " + std::to_string(line) + ", ";
+    if (!answer)
+        return out +
+               "\"key\": null, \"code\": null, \"status\": \"no-code\", \"level\": null, "
+               "\"name\": null, \"name_source\": null, \"enterprises\": null, "
+               "\"enterprises_source\": null, \"parents\": [], \"note\": " +
+               JsonString(Note(answer, held)) + "}";
+    const CodeAnswer& a = *answer;
+    std::string parents = "[";
+    for (const auto& p : a.parents)
+        parents += std::string(parents.size() > 1 ? ", " : "") +
+                   "{\"code\": " + JsonString(p.code) +
+                   ", \"name\": " + JsonString(Cp1251ToUtf8(p.name)) + "}";
+    parents += "]";
+    out += "\"key\": " + JsonString(a.key) + ", \"code\": " + JsonOrNull(NonEmpty(a.code)) +
+           ", \"status\": " + JsonString(std::string(StatusWord(a.status))) +
+           ", \"level\": " + JsonOrNull(NonEmpty(Level(a))) +
+           ", \"name\": " + JsonOrNull(Text(a.name)) +
+           ", \"name_source\": " + JsonOrNull(NonEmpty(Kind(a.nameKind))) +
+           ", \"enterprises\": " + JsonOrNull(Text(a.enterprises)) +
+           ", \"enterprises_source\": " + JsonOrNull(NonEmpty(Kind(a.enterprisesKind))) +
+           ", \"parents\": " + parents + ", \"note\": " + JsonOrNull(NonEmpty(Note(answer, held))) +
+           "}";
+    return out;
+}
+
+PerCodeWriter::PerCodeWriter(std::ostream& out, PerCodeFormat format, HeldCounts held)
+    : m_out(out), m_format(format), m_held(held) {}
+
+void PerCodeWriter::Begin() {
+    m_out << (m_format == PerCodeFormat::Tsv ? PerCodeTsvHeader() : std::string("["));
+}
+
+void PerCodeWriter::Write(std::size_t line, const std::optional<CodeAnswer>& answer) {
+    if (m_format == PerCodeFormat::Tsv) {
+        m_out << PerCodeTsv(line, answer, m_held);
+        return;
+    }
+    m_out << (m_first ? "\n  " : ",\n  ") << PerCodeJson(line, answer, m_held);
+    m_first = false;
+}
+
+void PerCodeWriter::End() {
+    if (m_format == PerCodeFormat::Json)
+        m_out << (m_first ? "]\n" : "\n]\n");
+}
+
+} // namespace okonh::cli

@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "tree/FindBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace okonh::ui {
+
+FindBar::FindBar(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pnlFind"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+
+    auto* label = new QLabel(QStringLiteral("&Найти:"), this);
+    label->setObjectName(QStringLiteral("lblFind"));
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("txtFind"));
+    m_edit->setPlaceholderText(QStringLiteral("слова из названия отрасли или списка предприятий"));
+    m_edit->setClearButtonEnabled(true);
+    m_edit->setToolTip(QStringLiteral(
+        "Отрасли, где есть все слова, в любой форме; число оставляет коды, начинающиеся с него.\n"
+        "Enter или F3 — следующая, Shift+F3 — предыдущая, Esc — всё дерево"));
+    m_edit->installEventFilter(this);
+    label->setBuddy(m_edit);
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblFound"));
+    m_count->setMinimumWidth(
+        m_count->fontMetrics().horizontalAdvance(QStringLiteral("ничего не найдено")));
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("btnFindClose"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    close->setFocusPolicy(Qt::NoFocus);
+    close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 2, 2, 2);
+    layout->setSpacing(6);
+    layout->addWidget(label);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_count);
+    layout->addWidget(close);
+
+    connect(m_edit, &QLineEdit::textChanged, this, &FindBar::TextChanged);
+    connect(close, &QToolButton::clicked, this, &FindBar::CloseRequested);
+}
+
+QString FindBar::Text() const {
+    return m_edit->text();
+}
+
+void FindBar::Focus() {
+    m_edit->setFocus(Qt::ShortcutFocusReason);
+    m_edit->selectAll();
+}
+
+void FindBar::ShowCount(int current, int total, bool blank) {
+    if (blank)
+        m_count->clear();
+    else if (total == 0)
+        m_count->setText(QStringLiteral("ничего не найдено"));
+    else
+        m_count->setText(QStringLiteral("%1 из %2").arg(current + 1).arg(total));
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (key->modifiers() & Qt::ShiftModifier)
+                emit PreviousRequested();
+            else
+                emit NextRequested();
+            return true;
+        case Qt::Key_Escape:
+            emit CloseRequested();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace okonh::ui
