@@ -22,7 +22,9 @@ endif()
 if(OKONH_HARDENING)
     check_pie_supported(LANGUAGES CXX)
     set_property(TARGET okonh_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
-    target_compile_options(okonh_options INTERFACE -fstack-protector-strong)
+    # The static libraries are built with -fPIC, which would let GCC assume any of their functions
+    # can be interposed and so never inline them; they only ever end up inside our own programs.
+    target_compile_options(okonh_options INTERFACE -fstack-protector-strong -fno-semantic-interposition)
     check_cxx_compiler_flag(-fstack-clash-protection OKONH_HAVE_STACK_CLASH_PROTECTION)
     if(OKONH_HAVE_STACK_CLASH_PROTECTION)
         target_compile_options(okonh_options INTERFACE -fstack-clash-protection)
