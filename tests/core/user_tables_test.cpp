@@ -265,8 +265,8 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
         std::string path;
         const char* says;
     } rows[] = {
-        {fifo, "not a regular file"},     {"/dev/zero", "not a regular file"},
-        {home.Path(), "is a folder"},     {big, "larger than 1024 bytes"},
+        {fifo, "not a regular file"},          {"/dev/zero", "not a regular file"},
+        {home.Path(), "is a folder"},          {big, "larger than 1024 bytes"},
         {home / "absent", "cannot be opened"},
     };
     for (const auto& row : rows) {
