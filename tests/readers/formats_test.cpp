@@ -306,6 +306,23 @@ TEST(delimited, row_above_the_first_record_with_digits_for_a_code_is_reported_no
                            {"90002", "пробная отрасль вторая длинная", "базы"}});
 }
 
+TEST(delimited, record_whose_texts_go_on_in_rows_without_a_code_is_left_out_not_cut) {
+    // The published layout copied with TABs: the wrapped parts come as rows of their own.
+    const std::string tsv = "90001\t3\tпробная отрасль\tпредприятия и\n"
+                            "\t\tпервая\tсклады\n"
+                            "\n"
+                            "90002\t8\tпробная отрасль вторая\tбазы\n";
+    ReadOptions options;
+    options.columns.name = "3";
+    options.columns.enterprises = "4";
+    const auto result = ReadClassifier(tsv, options);
+    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"}});
+    EXPECT_NE(ProblemAt(result, 1).find("90001: the rows under it, to line 2, hold no code"),
+              std::string::npos)
+        << AllProblems(result);
+    EXPECT_NE(ProblemAt(result, 2).find("no code in this row"), std::string::npos);
+}
+
 TEST(delimited, columns_found_by_content_in_any_order) {
     // Serial number first, list before the name, check digit last: the name is the column
     // filled in every row.
