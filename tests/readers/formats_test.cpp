@@ -407,6 +407,23 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
+TEST(html, cells_spanning_rows_keep_the_columns_and_a_record_going_on_below_is_not_cut) {
+    const std::string page =
+        "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
+        "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
+        "<tr><td rowspan=\"2\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
+        "<td>предприятия и</td></tr>\n"
+        "<tr><td>склады</td></tr>\n"
+        "<tr><td>90002</td><td>пробная отрасль вторая</td><td rowspan=\"2\">базы</td></tr>\n"
+        "<tr><td>90003</td><td>проверочное хозяйство</td></tr>\n"
+        "</table></body></html>";
+    const auto result = ReadClassifier(page, {});
+    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"},
+                           {"90003", "проверочное хозяйство", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("90001: the rows under it"), std::string::npos)
+        << AllProblems(result);
+}
+
 TEST(html, charset_of_the_meta_tag_reads_what_detection_cannot) {
     // Too few letters for the detector to tell; the page says what it is.
     const auto page = [](bool meta) {
