@@ -252,6 +252,10 @@ TEST(delimited, unclosed_quote_is_reported_and_the_rows_before_kept) {
     const auto result = ReadClassifier(csv, {});
     ASSERT_EQ(result.records.size(), 1u) << AllProblems(result);
     EXPECT_NE(ProblemAt(result, 2).find("never closed"), std::string::npos) << AllProblems(result);
+    // The row after it went into the open field: said, not lost without a word.
+    EXPECT_NE(ProblemAt(result, 2).find("the rows after it, to line 3, are read into it"),
+              std::string::npos)
+        << AllProblems(result);
 }
 
 TEST(delimited, wrong_check_digit_duplicate_code_and_row_without_code_are_reported) {

@@ -59,6 +59,10 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     if (quoted) {
         row.cells.push_back(std::move(field));
         row.fault = "the quote opened on line " + std::to_string(opened) + " is never closed";
+        // Every line after it went into the field: those rows are lost with this one.
+        if (const std::size_t last = lines.back().number; last > opened)
+            row.fault += ", so the rows after it, to line " + std::to_string(last) +
+                         ", are read into it and not imported either";
         rows.push_back(std::move(row));
     }
     return rows;
