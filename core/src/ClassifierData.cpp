@@ -7,6 +7,7 @@
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
+#include "okonh/RegularFile.h"
 
 #include <algorithm>
 #include <map>
@@ -157,6 +158,7 @@ ClassifierData LoadClassifierData(const std::string& folder) {
     }
     UserTables user;
     if (!ReadRegularFile(status.path, kMaxUserTablesBytes, content, error)) {
+        error = status.path + ": " + error;
         status.state = UserDataState::Unreadable;
     } else if (!ParseUserTables(content, user, error)) {
         status.state = UserDataState::Damaged;

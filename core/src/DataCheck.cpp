@@ -3,12 +3,11 @@
 #include "okonh/DataCheck.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/RegularFile.h"
 #include "okonh/Text.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace okonh {
 namespace {
@@ -104,14 +103,15 @@ std::vector<std::string_view> SplitLines(std::string_view content) {
     return lines;
 }
 
-bool ReadFile(const std::string& path, std::string& content) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    content = buffer.str();
-    return !in.bad();
+bool ReadDataFiles(const std::vector<std::pair<std::string, std::string*>>& files,
+                   std::string& error) {
+    for (const auto& [path, content] : files) {
+        if (!ReadRegularFile(path, kMaxDataFileBytes, *content, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string FormatError(const DataError& error) {

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/UserImport.h"
 
-#include "Text.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
 
@@ -12,14 +11,10 @@ namespace {
 // The introduction is plain text: only its encoding needs telling.
 std::vector<std::string> ReadIntroduction(const std::string& path, readers::TextEncoding encoding,
                                           ImportedFile& file) {
-    std::string bytes, error;
-    if (!ReadRegularFile(path, readers::kMaxInputSize, bytes, error))
-        throw readers::ReadError(error.substr(error.find(':') + 2));
-    if (encoding == readers::TextEncoding::Auto)
-        encoding = readers::detail::DetectEncoding(bytes);
-    file.encoding = readers::EncodingName(encoding);
+    const readers::DecodedText text = readers::ReadTextFile(path, encoding);
+    file.encoding = readers::EncodingName(text.encoding);
     std::vector<std::string> lines;
-    for (const auto& line : readers::detail::DecodeLines(bytes, encoding)) {
+    for (const auto& line : text.lines) {
         if (line.lossy)
             throw readers::ReadError("line " + std::to_string(line.number) +
                                      " holds a character with no Windows-1251 form");

@@ -180,47 +180,6 @@ bool HasUserTables(const std::string& folder) {
            (errno != ENOENT && errno != ENOTDIR);
 }
 
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
-                     std::string& error) {
-    // Non-blocking, so opening a FIFO does not wait for a writer; the check below refuses it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        error = SystemError("cannot open", path);
-        return false;
-    }
-    struct stat st {};
-    bool ok = false;
-    if (::fstat(fd, &st) != 0) {
-        error = SystemError("cannot read", path);
-    } else if (S_ISDIR(st.st_mode)) {
-        error = path + ": is a folder, not a data file";
-    } else if (!S_ISREG(st.st_mode)) {
-        error = path + ": is not a regular file (a device, a pipe or a socket)";
-    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
-    } else {
-        content.assign(static_cast<std::size_t>(st.st_size), '\0');
-        std::size_t done = 0;
-        ok = true;
-        while (done < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + done, content.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                error = SystemError("cannot read", path);
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break; // shrank while read: take what is there, the parse judges it
-            done += static_cast<std::size_t>(n);
-        }
-        content.resize(done);
-    }
-    ::close(fd);
-    return ok;
-}
-
 int StoreFileSystem::MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700);
 }

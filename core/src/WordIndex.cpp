@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
+#include <unordered_map>
 
 namespace okonh {
 namespace {
@@ -167,19 +167,18 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
         m_branches[b].listLast = firstOf[2 * b + 2];
     }
 
+    // Views beside their ids sort without a lookup per comparison.
+    std::vector<std::pair<std::string_view, std::uint32_t>> order;
+    order.reserve(m_words.size());
+    for (std::uint32_t i = 0; i < m_words.size(); ++i)
+        order.emplace_back(m_words[i], i);
+    std::sort(order.begin(), order.end());
     m_sorted.resize(m_words.size());
-    std::iota(m_sorted.begin(), m_sorted.end(), 0u);
-    std::sort(m_sorted.begin(), m_sorted.end(),
-              [this](std::uint32_t a, std::uint32_t b) { return m_words[a] < m_words[b]; });
+    for (std::size_t i = 0; i < order.size(); ++i)
+        m_sorted[i] = order[i].second;
     m_rank.resize(m_words.size());
     for (std::uint32_t i = 0; i < m_sorted.size(); ++i)
         m_rank[m_sorted[i]] = i;
-}
-
-bool WordIndex::Matches(const Wanted& wanted, std::uint32_t word) const {
-    const std::uint32_t rank = m_rank[word];
-    return rank >= wanted.first && rank < wanted.last &&
-           (wanted.equal.empty() || wanted.equal[rank - wanted.first]);
 }
 
 const std::string& WordIndex::StemOf(std::uint32_t word) const {
@@ -192,16 +191,6 @@ const std::string& WordIndex::StemOf(std::uint32_t word) const {
         m_stemmed[word] = 1;
     }
     return m_stems[word];
-}
-
-bool WordIndex::Holds(const Branch& branch, const Wanted& wanted) const {
-    for (std::uint32_t t = branch.nameFirst; t < branch.nameLast; ++t)
-        if (Matches(wanted, m_tokens[t].word))
-            return true;
-    for (std::uint32_t t = branch.listFirst; t < branch.listLast; ++t)
-        if (Matches(wanted, m_tokens[t].word))
-            return true;
-    return false;
 }
 
 std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) const {
@@ -233,16 +222,23 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
 
     // Each word narrows the candidates; a long query of unknown words stops at the first.
     std::vector<Wanted> unique;
-    std::vector<std::size_t> uniqueOf; // per word of letters
+    std::vector<std::size_t> uniqueOf;                      // per word of letters
+    std::unordered_map<std::string_view, std::size_t> seen; // a repeated word, once
     for (const std::size_t i : letterWords) {
         if (candidates.empty())
             return {};
         const TextWord& word = words[i];
+        const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
+                            word.offset + word.length == query.size();
+        if (!typing) {
+            if (const auto known = seen.find(word.folded); known != seen.end()) {
+                uniqueOf.push_back(known->second);
+                continue;
+            }
+        }
         const std::string stem = m_forms.Stem(word.folded);
         if (stem.empty())
             return {};
-        const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
-                            word.offset + word.length == query.size();
         // A stem is a prefix of its word, so even a word of an equal stem is in this range.
         Wanted wanted;
         const auto from = std::lower_bound(
@@ -267,6 +263,8 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             return {};
         const auto same = std::find(unique.begin(), unique.end(), wanted);
         uniqueOf.push_back(static_cast<std::size_t>(same - unique.begin()));
+        if (!typing)
+            seen.emplace(word.folded, uniqueOf.back());
         if (same != unique.end())
             continue;
         unique.push_back(wanted);

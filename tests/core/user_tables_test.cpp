@@ -5,6 +5,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/Record.h"
+#include "okonh/RegularFile.h"
 #include "okonh/UserTables.h"
 #include "okonh/utils.h"
 
@@ -266,7 +267,7 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
     } rows[] = {
         {fifo, "not a regular file"},     {"/dev/zero", "not a regular file"},
         {home.Path(), "is a folder"},     {big, "larger than 1024 bytes"},
-        {home / "absent", "cannot open"},
+        {home / "absent", "cannot be opened"},
     };
     for (const auto& row : rows) {
         std::string content, error;

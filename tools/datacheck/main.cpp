@@ -175,14 +175,14 @@ int main(int argc, char** argv) {
         return Usage();
 
     std::string namesText, enterprisesText, introText, sourcesText;
-    for (const auto& [path, text] : {std::pair{&namesPath, &namesText},
-                                     {&enterprisesPath, &enterprisesText},
-                                     {&introPath, &introText},
-                                     {&sourcesPath, &sourcesText}}) {
-        if (!ReadFile(*path, *text)) {
-            std::cerr << *path << ": cannot be read\n";
-            return 1;
-        }
+    std::string readError;
+    if (!ReadDataFiles({{namesPath, &namesText},
+                        {enterprisesPath, &enterprisesText},
+                        {introPath, &introText},
+                        {sourcesPath, &sourcesText}},
+                       readError)) {
+        std::cerr << readError << "\n";
+        return 1;
     }
     std::vector<DataError> errors;
     const auto sources = ParseSources(sourcesText, sourcesPath, errors);

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -106,13 +105,13 @@ int main(int argc, char** argv) {
         sourcesPath = (std::filesystem::path(namesPath).parent_path() / "sources.tsv").string();
 
     std::string namesText, enterprisesText, sourcesText;
-    for (const auto& [path, text] : {std::pair{&namesPath, &namesText},
-                                     {&enterprisesPath, &enterprisesText},
-                                     {&sourcesPath, &sourcesText}}) {
-        if (!ReadFile(*path, *text)) {
-            std::cerr << *path << ": cannot be read\n";
-            return 1;
-        }
+    std::string readError;
+    if (!ReadDataFiles({{namesPath, &namesText},
+                        {enterprisesPath, &enterprisesText},
+                        {sourcesPath, &sourcesText}},
+                       readError)) {
+        std::cerr << readError << "\n";
+        return 1;
     }
     std::vector<DataError> errors;
     const auto sources = ParseSources(sourcesText, sourcesPath, errors);

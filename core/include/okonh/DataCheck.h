@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace okonh {
@@ -39,8 +40,10 @@ struct DataError {
 // the same.
 std::vector<std::string_view> SplitLines(std::string_view content);
 
-// The whole file as bytes; false when it cannot be read.
-bool ReadFile(const std::string& path, std::string& content);
+// Reads each (path, content) whole: regular files only, at most kMaxDataFileBytes. False with
+// "FILE: why" for the first that cannot be had.
+bool ReadDataFiles(const std::vector<std::pair<std::string, std::string*>>& files,
+                   std::string& error);
 
 // "file:line: message", the form compilers use, so editors can jump to it.
 std::string FormatError(const DataError& error);

@@ -54,11 +54,6 @@ bool HasUserTables(const std::string& folder);
 // Largest store file read back; a full classifier takes well under a megabyte.
 inline constexpr std::size_t kMaxUserTablesBytes = 16u << 20;
 
-// Reads a regular file of at most `maxBytes`; a FIFO, a device or a folder is refused without
-// reading from it. False with `error` (English) when it cannot be had.
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
-                     std::string& error);
-
 // The calls that change the store, so a test can fail any one of them. Each returns -1 and
 // sets errno on failure, as the system calls do.
 class StoreFileSystem {

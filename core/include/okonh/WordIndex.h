@@ -83,8 +83,22 @@ private:
         friend bool operator==(const Wanted&, const Wanted&) = default;
     };
 
-    bool Matches(const Wanted& wanted, std::uint32_t word) const;
-    bool Holds(const Branch& branch, const Wanted& wanted) const;
+    // Defined here so that the search's inner loops inline them even in position-independent
+    // code, where an out-of-line member could be interposed.
+    bool Matches(const Wanted& wanted, std::uint32_t word) const {
+        const std::uint32_t rank = m_rank[word];
+        return rank >= wanted.first && rank < wanted.last &&
+               (wanted.equal.empty() || wanted.equal[rank - wanted.first]);
+    }
+    bool Holds(const Branch& branch, const Wanted& wanted) const {
+        for (std::uint32_t t = branch.nameFirst; t < branch.nameLast; ++t)
+            if (Matches(wanted, m_tokens[t].word))
+                return true;
+        for (std::uint32_t t = branch.listFirst; t < branch.listLast; ++t)
+            if (Matches(wanted, m_tokens[t].word))
+                return true;
+        return false;
+    }
     // Stems of the texts' words are needed only for short stems of a query, and then only for
     // the words that begin with them: made on demand, once.
     const std::string& StemOf(std::uint32_t word) const;

@@ -7,11 +7,6 @@
 #include "Text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace okonh::readers {
 namespace {
@@ -106,41 +101,9 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
 }
 
 std::string ReadRegularFile(const std::string& path) {
-    // Not blocking on open: a FIFO with no writer would hang here.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        throw ReadError("cannot be opened: " + std::string(std::strerror(errno)));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw ReadError("cannot be read: " + std::string(std::strerror(errno)));
-    if (S_ISDIR(info.st_mode))
-        throw ReadError("is a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        throw ReadError("is not a regular file (a device, a pipe or a socket); only files are "
-                        "read");
-    const auto limit = kMaxInputSize;
-    if (static_cast<std::uint64_t>(info.st_size) > limit)
-        throw ReadError("is larger than " + std::to_string(limit / (1024 * 1024)) +
-                        " MiB, more than any copy of the classifier needs; not read");
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    // The file may grow while it is read; what is past the size first seen is left.
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw ReadError("cannot be read: " + std::string(std::strerror(errno)));
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
+    std::string bytes, why;
+    if (!okonh::ReadRegularFile(path, kMaxInputSize, bytes, why))
+        throw ReadError(why);
     return bytes;
 }
 

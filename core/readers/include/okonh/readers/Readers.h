@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "okonh/RegularFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -64,7 +66,7 @@ public:
 };
 
 // Largest file ReadClassifierFile reads.
-inline constexpr std::uint64_t kMaxInputSize = 64u * 1024 * 1024;
+inline constexpr std::uint64_t kMaxInputSize = kMaxDataFileBytes;
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options);
 
