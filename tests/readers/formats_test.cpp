@@ -588,6 +588,44 @@ TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them)
     }
 }
 
+TEST(read_text, input_beyond_any_classifiers_size_is_refused_before_it_is_built_up) {
+    // Each of these, at the largest file size read, took gigabytes of memory to read.
+    constexpr std::uint32_t kLines = 100000, kFields = 1000000;
+    const std::string record = "90001;пробная отрасль первая\n";
+    // A dBase table of one field one character wide, a record a field.
+    std::string dbf("\x03\x63\x01\x01", 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        dbf += static_cast<char>(((kFields + 1) >> shift) & 0xFF);
+    dbf += std::string("\x41\x00\x02\x00", 4) + std::string(20, '\0'); // sizes 65 and 2
+    dbf += std::string("KOD\0\0\0\0\0\0\0\0C\0\0\0\0\x01", 17) + std::string(15, '\0') + '\x0D';
+    for (std::uint32_t i = 0; i <= kFields; ++i)
+        dbf += " 9";
+    std::string page = "<html><body><table><tr><td>90001</td><td>пробная</td></tr></table>";
+    for (std::uint32_t i = 0; i < kFields; ++i)
+        page += "<br>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"lines", record + std::string(kLines, '\n'), "more than 100000 lines"},
+        {"fields", record + std::string(kFields, ';') + "\n", "more than 1000000 fields"},
+        {"tags", page, "more than 1000000 tags"},
+        {"dbf", dbf, "more than 1000000 fields"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+    // The introduction's plain text has the same bound.
+    EXPECT_THROW(DecodeText(record + std::string(kLines, '\n'), TextEncoding::Auto), ReadError);
+}
+
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {
     EXPECT_THROW(ReadClassifier(std::string("90001;x\0;y\n", 11), {}), ReadError);
     // A spreadsheet's "Unicode Text": UTF-16 with its byte-order mark, named so.

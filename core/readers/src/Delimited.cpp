@@ -19,6 +19,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     bool quoted = false;    // inside a quoted field
     bool wasQuoted = false; // the field opened with a quote
     std::size_t opened = 0; // line the open quote stands on
+    std::size_t fields = 0;
     for (const TextLine& line : lines) {
         if (!quoted) {
             row = Row{line.number, {}, false, {}};
@@ -39,6 +40,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                 else
                     quoted = false;
             } else if (ch == separator) {
+                CheckBound(++fields, kMostFields, "fields");
                 row.cells.push_back(std::move(field));
                 field.clear();
                 wasQuoted = false;

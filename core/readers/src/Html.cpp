@@ -190,6 +190,9 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     const std::string utf8 = ToUtf8(bytes, result.encoding);
     if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
         throw ReadError("the page is too large");
+    // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
+    CheckBound(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')), kMostFields,
+               "tags");
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
