@@ -6,16 +6,37 @@
 #include "okonh/UserTables.h"
 #include "okonh/readers/Readers.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
 using namespace okonh;
 using namespace okonh::tools;
+
+// WriteBeside makes its file private to the owner; a table keeps the mode it had, so that
+// whoever read it before (a build run as another user) still can.
+std::string WriteKeepingMode(const std::string& target, std::string_view content,
+                             StoreFileSystem& fs, std::string& error) {
+    struct stat st {};
+    const bool had = ::stat(target.c_str(), &st) == 0;
+    const std::string written = WriteBeside(target, content, fs, error);
+    if (written.empty() || !had)
+        return written;
+    if (::fchmodat(AT_FDCWD, written.c_str(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = "cannot set the mode of " + written + ": " + std::strerror(errno);
+        fs.Remove(written);
+        return {};
+    }
+    return written;
+}
 
 int Usage() {
     std::cerr
@@ -175,10 +196,11 @@ int main(int argc, char** argv) {
     // rename fail, the first table is put back as it was.
     StoreFileSystem fs;
     std::string error;
-    const std::string namesNew = WriteBeside(namesPath, FormatTableFile(names), fs, error);
+    const std::string namesNew = WriteKeepingMode(namesPath, FormatTableFile(names), fs, error);
     const std::string enterprisesNew =
-        namesNew.empty() ? std::string()
-                         : WriteBeside(enterprisesPath, FormatTableFile(enterprises), fs, error);
+        namesNew.empty()
+            ? std::string()
+            : WriteKeepingMode(enterprisesPath, FormatTableFile(enterprises), fs, error);
     if (enterprisesNew.empty()) {
         if (!namesNew.empty())
             fs.Remove(namesNew);
@@ -193,7 +215,10 @@ int main(int argc, char** argv) {
     }
     error = MoveOver(enterprisesNew, enterprisesPath, fs);
     if (!error.empty()) {
-        const std::string restored = ReplaceFile(namesPath, namesText, fs);
+        std::string restored;
+        const std::string old = WriteKeepingMode(namesPath, namesText, fs, restored);
+        if (!old.empty())
+            restored = MoveOver(old, namesPath, fs);
         std::cerr << error << "\nthe data tables cannot be written; "
                   << (restored.empty()
                           ? "they stay as they were\n"

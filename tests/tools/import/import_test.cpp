@@ -285,6 +285,21 @@ TEST_F(import_command, writes_through_no_symlink_planted_at_the_old_temporary_na
     EXPECT_EQ(files, expected);
 }
 
+TEST_F(import_command, rewritten_tables_keep_their_modes) {
+    Write("names.tsv", std::string(kNamesFile) + "51222\tлесосплав\tmemory\n");
+    using fs::perms;
+    fs::permissions(dir / "names.tsv", perms::owner_read | perms::owner_write | perms::group_read |
+                                           perms::others_read);
+    fs::permissions(dir / "enterprises.tsv",
+                    perms::owner_read | perms::owner_write | perms::group_read);
+    ASSERT_EQ(Run(Files() + Quoted(dir / "page.txt")), 0) << Read("err");
+    ASSERT_NE(Read("names.tsv").find("51222\tлесосплав\tpage\n"), std::string::npos);
+    EXPECT_EQ(fs::status(dir / "names.tsv").permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    EXPECT_EQ(fs::status(dir / "enterprises.tsv").permissions(),
+              perms::owner_read | perms::owner_write | perms::group_read);
+}
+
 TEST_F(import_command, reads_a_koi8r_table_with_columns_named_on_the_command_line) {
     // Synthetic text; the content alone cannot tell the two text columns apart.
     const std::string csv = "Код;Текст;Примечание\n"
