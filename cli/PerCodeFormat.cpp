@@ -17,7 +17,12 @@ std::string Note(const std::optional<CodeAnswer>& answer, const HeldCounts& held
         return "the line holds no code";
     switch (answer->status) {
     case CodeStatus::Found:
-        return answer->enterprises ? std::string() : "no enterprise list in the program's tables";
+        if (answer->enterprises)
+            return {};
+        // The classifier lists no enterprises for a top-level branch: that is no gap.
+        if (answer->code.size() == 5 && answer->code.substr(1) == "0000")
+            return "a top-level branch, which lists no enterprises";
+        return "no enterprise list in the program's tables";
     case CodeStatus::Missing:
         return "no record in the program's tables, which hold " + std::to_string(held.names) +
                " of " + std::to_string(kPublishedNames) + " names";

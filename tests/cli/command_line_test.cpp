@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         PerCodeCase{
             "partial_key_without_a_list", "1",
             "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\t"
-            "no enterprise list in the program's tables\n",
+            "a top-level branch, which lists no enterprises\n",
             "  {\"line\": 1, \"key\": \"1\", \"code\": \"10000\", \"status\": \"found\", "
             "\"level\": "
             "\"отрасль\", \"name\": \"промышленность\", \"name_source\": \"third-party\", "
-            "\"enterprises\": null, \"enterprises_source\": null, \"parents\": [], \"note\": \"no "
-            "enterprise list in the program's tables\"}",
+            "\"enterprises\": null, \"enterprises_source\": null, \"parents\": [], \"note\": \"a "
+            "top-level branch, which lists no enterprises\"}",
             0},
         PerCodeCase{
             "inner_zero_found", "903",
@@ -237,13 +237,13 @@ TEST(command_line, per_code_reads_one_query_a_line_from_standard_input) {
     const auto r = Call({"--per-code", "-"}, "1\r\n" + longLine + "\n\n71260, 1\n21241");
     const std::string tsv21241 = std::string(kTsv21241).substr(1); // without the line number
     EXPECT_EQ(r.out, std::string(kTsvHeader) +
-                         "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\tno "
-                         "enterprise list in the program's tables\n" +
+                         "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\ta "
+                         "top-level branch, which lists no enterprises\n" +
                          "2" + tsv21241 + "3\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\n" +
                          "4\t71260\t71260\tmissing\tгруппа\t\t\t\t\t70000\tno record in the "
                          "program's tables, which hold 43 of 756 names\n" +
-                         "4\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\tno "
-                         "enterprise list in the program's tables\n" +
+                         "4\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\ta "
+                         "top-level branch, which lists no enterprises\n" +
                          "5" + tsv21241);
     EXPECT_EQ(r.status, kExitNotFound);
     EXPECT_EQ(Call({"--per-code", "--input=-"}, "21241\n1\n").status, kExitOk);
