@@ -105,9 +105,10 @@ CodeAnswer AnswerCode(std::string_view key, const CodeTables& tables) {
     answer.status = answer.name || answer.enterprises ? CodeStatus::Found : CodeStatus::Missing;
 
     // Every shorter prefix that is a code of its own; "80" of 80100 is 80000 again, so a prefix
-    // ending in zero adds nothing.
+    // ending in zero adds nothing. A branch of two digits stands beside 80000 or 90000 in the
+    // introduction's list, not under it, so its chain starts at itself.
     const std::string_view branchKey = BranchKey(answer.code);
-    for (std::size_t len = 1; len < branchKey.size(); ++len) {
+    for (std::size_t len = IsTwoDigitBranch(answer.code) ? 2 : 1; len < branchKey.size(); ++len) {
         if (branchKey[len - 1] == '0')
             continue;
         std::string parent(branchKey.substr(0, len));

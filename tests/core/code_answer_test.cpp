@@ -52,7 +52,10 @@ protected:
                                        {"13101", "тестовая подгруппа"},
                                        {"20000", "сельское хозяйство"},
                                        {"21240", "птицеводство"},
-                                       {"21241", "птицеводство яичное"}});
+                                       {"21241", "птицеводство яичное"},
+                                       {"80000", "тестовая отрасль"},
+                                       {"81000", "тестовая отрасль двух знаков"},
+                                       {"81100", "тестовая подотрасль двух знаков"}});
     ClassifierTable enterprises = MakeTable({{"21241", "производство яиц"}});
     RecordKinds nameKinds, enterpriseKinds;
     CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
@@ -111,6 +114,19 @@ TEST_F(code_answer, missing_code_has_a_level_and_the_parents_held_but_no_record)
     EXPECT_EQ(a.parents.size(), 3u);
     EXPECT_EQ(AnswerCode("7126", tables).level, CodeLevel::Group);
     EXPECT_TRUE(AnswerCode("7126", tables).parents.empty());
+}
+
+TEST_F(code_answer, branch_of_two_digits_has_no_parent_above_it) {
+    const auto codes = [&](std::string_view key) {
+        std::vector<std::string> parents;
+        for (const auto& p : AnswerCode(key, tables).parents)
+            parents.push_back(p.code);
+        return parents;
+    };
+    EXPECT_EQ(codes("81"), std::vector<std::string>{});
+    EXPECT_EQ(codes("8111"), (std::vector<std::string>{"81000", "81100"}));
+    // 80100 has a zero second digit: it lies within 80000.
+    EXPECT_EQ(codes("801"), std::vector<std::string>{"80000"});
 }
 
 struct ImpossibleKey {
