@@ -348,10 +348,17 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs) {
     if (folder.empty())
         return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    const std::string content = FormatUserTables(tables);
+    // A store larger than a load reads back would be refused at the next start, after the
+    // import had said it was stored.
+    if (content.size() > kMaxUserTablesBytes)
+        return "the imported tables would take " + std::to_string(content.size()) +
+               " bytes, more than the " + std::to_string(kMaxUserTablesBytes >> 20) +
+               " MiB a store may hold; nothing stored";
     if (MakeFolders(folder, fs) != 0)
         return SystemError("cannot create the folder", folder);
     RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr));
-    return ReplaceFile(UserTablesPath(folder), FormatUserTables(tables), fs);
+    return ReplaceFile(UserTablesPath(folder), content, fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {

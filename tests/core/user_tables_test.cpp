@@ -174,6 +174,19 @@ TEST(user_tables_store, a_failed_write_at_any_step_leaves_the_old_store_whole) {
     }
 }
 
+TEST(user_tables_store, tables_larger_than_a_load_reads_back_are_not_stored) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    const std::string old = ReadText(UserTablesPath(folder));
+    UserTables big = Sample();
+    big.enterprises[0].text.assign(kMaxUserTablesBytes, 'x');
+    const std::string error = WriteUserTables(folder, big);
+    EXPECT_NE(error.find("nothing stored"), std::string::npos) << error;
+    EXPECT_EQ(ReadText(UserTablesPath(folder)), old);
+    EXPECT_EQ(LoadClassifierData(folder).status.state, UserDataState::InUse);
+}
+
 TEST(user_tables_store, a_run_killed_at_any_step_leaves_one_whole_store) {
     TempFolder home;
     const std::string folder = home / "okonh";
