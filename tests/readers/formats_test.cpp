@@ -194,32 +194,39 @@ struct Capitals {
     const char* name;
     TextEncoding written;
     bool read;
+    const char* csv = "90001;ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ;ПРЕДПРИЯТИЯ ДЛЯ ПРОВЕРКИ\n"
+                      "90002;ПРОБНАЯ ОТРАСЛЬ ВТОРАЯ;\n";
+    const char* first = "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ";
+    std::size_t records = 2;
 };
 
 class capitals : public testing::TestWithParam<Capitals> {};
 
 TEST_P(capitals, are_read_in_their_encoding_or_refused_never_garbled) {
-    const std::string csv = "90001;ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ;ПРЕДПРИЯТИЯ ДЛЯ ПРОВЕРКИ\n"
-                            "90002;ПРОБНАЯ ОТРАСЛЬ ВТОРАЯ;\n";
-    const std::string bytes = fixtures::Encode(csv, GetParam().written);
+    const std::string bytes = fixtures::Encode(GetParam().csv, GetParam().written);
     if (!GetParam().read) {
         EXPECT_THROW(ReadClassifier(bytes, {}), ReadError);
         ReadOptions options;
         options.encoding = GetParam().written;
         EXPECT_EQ(Cp1251ToUtf8(ReadClassifier(bytes, options).records.at(0).name),
-                  "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+                  GetParam().first);
         return;
     }
     const auto result = ReadClassifier(bytes, {});
     EXPECT_EQ(result.encoding, GetParam().written);
-    ASSERT_EQ(result.records.size(), 2u) << AllProblems(result);
-    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "ПРОБНАЯ ОТРАСЛЬ ПЕРВАЯ");
+    ASSERT_EQ(result.records.size(), GetParam().records) << AllProblems(result);
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), GetParam().first);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, capitals,
                          testing::Values(Capitals{"windows_1251_refused", k1251, false},
                                          Capitals{"cp866_read", k866, true},
-                                         Capitals{"koi8r_read", kKoi8, true}),
+                                         Capitals{"koi8r_read", kKoi8, true},
+                                         // Too few letters to judge, but they point elsewhere.
+                                         Capitals{"short_windows_1251_refused", k1251, false,
+                                                  "90001;ПТИЦЕФАБРИКА\n", "ПТИЦЕФАБРИКА", 1},
+                                         Capitals{"short_mixed_case_windows_1251_read", k1251, true,
+                                                  "90001;Птицефабрика\n", "Птицефабрика", 1}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(encoding, character_without_a_windows_1251_form_is_a_problem_on_its_line) {

@@ -140,10 +140,10 @@ LetterVerdict JudgeLetters(std::string_view bytes) {
         c.score = LetterScore(sample, c.icuName, letters);
     std::sort(std::begin(candidates), std::end(candidates),
               [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    const bool decided = candidates[0].score - candidates[1].score >= kClearMargin;
     return {candidates[0].encoding,
             candidates[0].icuName == nullptr ? "Windows-1251" : candidates[0].icuName,
-            letters >= kLettersToJudge &&
-                candidates[0].score - candidates[1].score >= kClearMargin};
+            letters >= kLettersToJudge && decided, decided};
 }
 
 void CheckStatedEncoding(std::string_view bytes, TextEncoding stated, const char* statedBy) {
@@ -185,8 +185,10 @@ TextEncoding DetectEncoding(std::string_view bytes) {
     // The detector's models expect mixed case; a text in capitals fools them (Windows-1251
     // capitals are KOI8-R small letters). The letters' frequencies are a second opinion: where
     // the two disagree the text is refused, not read garbled.
+    // A short text in capitals gives the letters too little to be sure of, but where they point
+    // plainly elsewhere the detector's word is no surer: the text is refused as well.
     const LetterVerdict letters = JudgeLetters(sample);
-    if (named != TextEncoding::Auto && (named == letters.best || !letters.clear))
+    if (named != TextEncoding::Auto && (named == letters.best || !letters.decided))
         return named;
     if (named == TextEncoding::Auto && letters.clear && letters.best != TextEncoding::Auto)
         return letters.best;

@@ -21,7 +21,8 @@ TextEncoding DetectEncoding(std::string_view bytes);
 struct LetterVerdict {
     TextEncoding best = TextEncoding::Auto; // Auto: an encoding not read here (bestName)
     const char* bestName = "";
-    bool clear = false;
+    bool clear = false;   // enough letters, and the best reading far ahead of the next
+    bool decided = false; // the best reading far ahead, however few the letters
 };
 LetterVerdict JudgeLetters(std::string_view bytes);
 
