@@ -17,7 +17,6 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
-#include <span>
 
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
@@ -49,8 +48,9 @@ constexpr const char* kHelp =
     "                   five-digit code, status (found, missing, impossible, no-code), level,\n"
     "                   name, its source kind, enterprise list, its source kind, the parents\n"
     "                   the tables hold and a note; the query is read whole, however long\n"
-    "  --format=FORMAT  the per-code form as tsv (a header line, then one line a record;\n"
-    "                   \\t \\n \\r \\\\ escaped) or json (one array); implies --per-code\n"
+    "  --format=FORMAT  the per-code and --find output as tsv (a header line, then one line a\n"
+    "                   record; \\t \\n \\r \\\\ escaped) or json (one array); implies\n"
+    "                   --per-code (the format of files to import is --input-format)\n"
     "  --input=FILE     read one query a line from FILE (- for standard input), each\n"
     "                   answered on its own\n"
     "  --find WORDS     the branches whose name or list of enterprises holds every word (in\n"
@@ -87,11 +87,6 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
     }
 }
 
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return kExitUsage;
-}
-
 // "--name=value" or "--name value"; false when `arg` is not that option.
 bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                  std::optional<std::string>& value) {
@@ -109,39 +104,16 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
-// Where each record in use comes from: the compiled-in kind, or imported where the user's
-// tables replace it.
-RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
-                       const std::vector<UserRecord>& imported) {
-    RecordKinds kinds = RecordKinds::Of(compiled);
-    for (const auto& r : imported)
-        kinds.Set(r.code, SourceKind::Imported);
-    return kinds;
-}
-
 // The tables of one run, loaded once whatever the number of queries.
 struct Tables {
     ClassifierData data;
     RecordKinds nameKinds;
     RecordKinds enterpriseKinds;
     explicit Tables(std::ostream& err)
-        : data(LoadTablesForRun(err)), nameKinds(KindsInUse(CompiledNames(), data.user.names)),
-          enterpriseKinds(KindsInUse(CompiledEnterprises(), data.user.enterprises)) {}
+        : data(LoadTablesForRun(err)), nameKinds(NameKindsInUse(data)),
+          enterpriseKinds(EnterpriseKindsInUse(data)) {}
     CodeTables View() const { return {data.names, data.enterprises, nameKinds, enterpriseKinds}; }
 };
-
-// Feeds each query line to `answer` until the input ends or the output fails; false when the
-// input could not be read.
-template <typename Answer> bool ForEachLine(std::istream& in, std::ostream& out, Answer answer) {
-    std::string line;
-    std::size_t number = 0;
-    while (out && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        answer(++number, line);
-    }
-    return !in.bad();
-}
 
 // The default form: two lines (or one, or a JSON object) for one query cut as the window cuts it.
 void AnswerDefault(const Options& o, const Tables& tables, const std::string& utf8,
@@ -202,7 +174,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     bool readOk = true;
     if (!o.perCode) {
         if (in)
-            readOk = ForEachLine(*in, out, [&](std::size_t n, const std::string& line) {
+            readOk = ForEachQueryLine(*in, out, [&](std::size_t n, const std::string& line) {
                 AnswerDefault(o, tables, line, n, out, err);
             });
         else
@@ -288,10 +260,13 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         } else if (arg == "--per-code") {
             o.perCode = true;
         } else if (OptionValue(args, i, "--format", value)) {
-            if (*value != "tsv" && *value != "json")
-                return UsageError(err, "unknown format \"" + *value + "\": use tsv or json");
-            o.format = *value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+            std::string error;
+            if (!ParsePerCodeFormat(*value, o.format, error))
+                return UsageError(err, error);
             o.perCode = true;
+        } else if (OptionValue(args, i, "--input-format", value)) {
+            return UsageError(err, "--input-format goes with --import: it names the format of "
+                                   "the files read");
         } else if (OptionValue(args, i, "--input", value)) {
             if (value->empty())
                 return UsageError(err, "--input needs a file, or - for standard input");
@@ -315,6 +290,11 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 }
 
 } // namespace
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "okonh: " << message << " (see okonh --help)\n";
+    return kExitUsage;
+}
 
 std::string_view HelpText() {
     return kHelp;

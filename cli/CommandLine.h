@@ -23,6 +23,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 // The same, with the process's standard input.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// "okonh: MESSAGE (see okonh --help)" on `err`; returns kExitUsage.
+int UsageError(std::ostream& err, const std::string& message);
+
 // What --help prints.
 std::string_view HelpText();
 

@@ -14,15 +14,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <span>
 
 namespace okonh::cli {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return 2;
-}
 
 std::optional<std::size_t> ParseLimit(const std::string& text) {
     std::size_t value = 0;
@@ -31,15 +25,6 @@ std::optional<std::size_t> ParseLimit(const std::string& text) {
     if (fault != std::errc() || at != end || value == 0)
         return std::nullopt;
     return value;
-}
-
-// As the per-code form names them: imported where the user's tables replace a record.
-RecordKinds KindsOf(std::span<const CompiledRecord> compiled,
-                    const std::vector<UserRecord>& imported) {
-    RecordKinds kinds = RecordKinds::Of(compiled);
-    for (const auto& r : imported)
-        kinds.Set(r.code, SourceKind::Imported);
-    return kinds;
 }
 
 } // namespace
@@ -61,17 +46,13 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         } else if (arg == "--json") {
             format = PerCodeFormat::Json;
         } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
-            std::string value;
-            if (arg == "--format") {
-                if (i + 1 >= args.size())
-                    return UsageError(err, "--format needs tsv or json");
+            std::string value, error;
+            if (arg == "--format" && i + 1 < args.size())
                 value = args[++i];
-            } else {
+            else if (arg != "--format")
                 value = arg.substr(9);
-            }
-            if (value != "tsv" && value != "json")
-                return UsageError(err, "unknown format \"" + value + "\": use tsv or json");
-            format = value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+            if (!ParsePerCodeFormat(value, format, error))
+                return UsageError(err, error);
         } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
             std::string value;
             if (arg == "--limit") {
@@ -102,8 +83,8 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (found.empty())
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.
-    const RecordKinds nameKinds = KindsOf(CompiledNames(), data.user.names);
-    const RecordKinds enterpriseKinds = KindsOf(CompiledEnterprises(), data.user.enterprises);
+    const RecordKinds nameKinds = NameKindsInUse(data);
+    const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
     const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
     writer.Begin();

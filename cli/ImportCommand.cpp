@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ImportCommand.h"
 
+#include "CommandLine.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -10,11 +11,6 @@
 
 namespace okonh::cli {
 namespace {
-
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return 2;
-}
 
 std::string Where(const std::string& file, int line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
@@ -60,8 +56,8 @@ const char* const kImportHelp =
     "Importing the classifier from your own copy (it replaces the records of the same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --format=F            text (the published table), csv, tsv, dbf or html; found from\n"
-    "                        the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf or html; found\n"
+    "                        from the content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
     "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
     "                        a table's columns by name or number, where finding them fails\n"
@@ -123,28 +119,16 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             dryRun = true;
         } else if (arg == "--ends-whole") {
             options.endsWhole = true;
-        } else if (name == "--format" || name == "--encoding" || name == "--code-column" ||
-                   name == "--check-digit-column" || name == "--name-column" ||
-                   name == "--enterprises-column" || name == "--introduction") {
-            std::string v;
+        } else if (readers::IsReadOptionName(name) || name == "--introduction") {
+            std::string v, error;
             if (!value(v))
                 return UsageError(err, name + " needs a value");
-            if (name == "--format" && !readers::ParseFormatName(v, options.format))
-                return UsageError(err, "unknown format \"" + v +
-                                           "\": use auto, text, csv, tsv, dbf or html");
-            if (name == "--encoding" && !readers::ParseEncodingName(v, options.encoding))
-                return UsageError(err, "unknown encoding \"" + v +
-                                           "\": use auto, utf-8, windows-1251, cp866 or koi8-r");
-            if (name == "--code-column")
-                options.columns.code = v;
-            else if (name == "--check-digit-column")
-                options.columns.checkDigit = v;
-            else if (name == "--name-column")
-                options.columns.name = v;
-            else if (name == "--enterprises-column")
-                options.columns.enterprises = v;
-            else if (name == "--introduction")
+            if (name == "--introduction")
                 introduction = v;
+            else if (!readers::SetReadOption(name, v, options, error))
+                return UsageError(err, error);
+        } else if (const std::string renamed = readers::RenamedReadOption(name); !renamed.empty()) {
+            return UsageError(err, renamed);
         } else {
             return UsageError(err, "unknown option " + arg);
         }

@@ -28,14 +28,9 @@ bool AnswerPerCodeQuery(std::string_view utf8, std::size_t line, const CodeTable
 LinesAnswered AnswerPerCodeLines(std::istream& in, std::ostream& out, const CodeTables& tables,
                                  PerCodeWriter& writer) {
     LinesAnswered result;
-    std::string line;
-    std::size_t number = 0;
-    while (out && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        result.allFound = AnswerPerCodeQuery(line, ++number, tables, writer) && result.allFound;
-    }
-    result.readOk = !in.bad();
+    result.readOk = ForEachQueryLine(in, out, [&](std::size_t number, const std::string& line) {
+        result.allFound = AnswerPerCodeQuery(line, number, tables, writer) && result.allFound;
+    });
     return result;
 }
 

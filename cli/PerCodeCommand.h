@@ -6,7 +6,9 @@
 #include "okonh/CodeAnswer.h"
 
 #include <cstddef>
-#include <iosfwd>
+#include <istream>
+#include <ostream>
+#include <string>
 #include <string_view>
 
 namespace okonh::cli {
@@ -15,6 +17,21 @@ namespace okonh::cli {
 // the tables hold every key.
 bool AnswerPerCodeQuery(std::string_view utf8, std::size_t line, const CodeTables& tables,
                         PerCodeWriter& writer);
+
+// Feeds each query line of `in` to `answer(number, line)`, each line read whole whatever its
+// length and a CR before its end dropped, until the input ends or `out` fails; false when the
+// input could not be read.
+template <typename Answer>
+bool ForEachQueryLine(std::istream& in, std::ostream& out, Answer answer) {
+    std::string line;
+    std::size_t number = 0;
+    while (out && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        answer(++number, line);
+    }
+    return !in.bad();
+}
 
 struct LinesAnswered {
     bool allFound = true;

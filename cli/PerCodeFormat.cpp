@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
 
 #include <ostream>
 
@@ -83,6 +84,21 @@ std::optional<std::string> NonEmpty(std::string s) {
 }
 
 } // namespace
+
+bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error) {
+    if (value == "tsv" || value == "json") {
+        format = value == "tsv" ? PerCodeFormat::Tsv : PerCodeFormat::Json;
+        return true;
+    }
+    if (value.empty())
+        error = "--format needs tsv or json";
+    else
+        error = "unknown output format \"" + value + "\": --format takes tsv or json";
+    readers::Format input;
+    if (!value.empty() && readers::ParseFormatName(value, input))
+        error += "; to import a file of that format, use --import --input-format=" + value;
+    return false;
+}
 
 std::string_view StatusWord(CodeStatus status) {
     switch (status) {

@@ -13,6 +13,10 @@ namespace okonh::cli {
 
 enum class PerCodeFormat { Tsv, Json };
 
+// The value of --format: tsv or json. False with `error` otherwise; a value that names an
+// import's input format (csv, dbf...) is pointed to --input-format.
+bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error);
+
 // How many records the tables hold, for the note on a key they lack.
 struct HeldCounts {
     std::size_t names = 0;

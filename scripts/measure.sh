@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 okonh developers
 # SPDX-License-Identifier: MIT
-# Measures okonh-gui against a floor built in the same run, so that a noisy machine does not
-# decide: start-up from process launch to the search window painted (offscreen and under Xvfb)
-# and peak resident memory, each as a ratio to a bare Qt Widgets window program; binary and
-# package sizes; then the benchmark programs.
+# Measures okonh-gui against floors launched in the same run, so that a noisy machine does not
+# decide: start-up from process launch to the first window painted (offscreen and under Xvfb),
+# on both start paths (ZELVORA: the search window; without: the About window first), each run
+# paired with a Qt Widgets window showing one label; what a history of 10 000 entries adds;
+# peak resident memory; binary and package sizes; then the benchmark programs.
 #
-#   scripts/measure.sh [RUNS]        (default 11 runs a figure; medians are reported)
+#   scripts/measure.sh [RUNS]        (default 21 runs; medians and spread over runs reported)
 #
-# Environment: OKONH_MEASURE_BUILD (Release build folder, default build/measure).
+# Environment: OKONH_MEASURE_BUILD (Release build folder, default build/measure),
+# OKONH_MEASURE_JOBS (build jobs, default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-11}
+runs=${1:-21}
 case $runs in '' | *[!0-9]* | 0) echo "measure.sh: RUNS must be a positive whole number" >&2; exit 2 ;; esac
 build=${OKONH_MEASURE_BUILD:-build/measure}
-for tool in Xvfb /usr/bin/time cmake ninja; do
+for tool in Xvfb timeout cmake ninja; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
 echo "== Release build in $build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_WERROR=ON -DOKONH_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_WERROR=ON -DOKONH_BUILD_TESTS=OFF \
+    -DOKONH_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" --parallel "${OKONH_MEASURE_JOBS:-$(nproc)}" >/dev/null
 build=$(cd "$build" && pwd) # relative to the source folder or absolute, as given
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/okonh-measure.XXXXXX")
@@ -32,152 +35,115 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The floor, and a probe that Qt loads into either program as a generic plugin: on the first
-# paint of the watched window it prints the wall clock and ends the process. Neither program
-# is changed for the measurement.
-mkdir -p "$work/src"
-cat >"$work/src/CMakeLists.txt" <<'EOF'
-cmake_minimum_required(VERSION 3.25)
-project(okonh_floor LANGUAGES CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_AUTOMOC ON)
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_executable(floor floor.cpp)
-target_link_libraries(floor PRIVATE Qt6::Widgets)
-add_library(okonhprobe MODULE probe.cpp)
-target_link_libraries(okonhprobe PRIVATE Qt6::Widgets)
-set_target_properties(okonhprobe PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins/generic)
-EOF
-cat >"$work/src/floor.cpp" <<'EOF'
-#include <QApplication>
-#include <QLabel>
-#include <QWidget>
-
-// With an argument the window shows it as a label, so that the fonts are loaded too.
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setObjectName(QStringLiteral("floor"));
-    window.setWindowTitle(QStringLiteral("floor"));
-    window.resize(480, 320);
-    if (argc > 1)
-        (new QLabel(QString::fromLocal8Bit(argv[1]), &window))->move(10, 10);
-    window.show();
-    return app.exec();
-}
-EOF
-cat >"$work/src/probe.cpp" <<'EOF'
-#include <QCoreApplication>
-#include <QEvent>
-#include <QGenericPlugin>
-#include <QTimer>
-#include <QWidget>
-#include <cstdio>
-#include <ctime>
-#include <unistd.h>
-
-class Probe : public QObject {
-public:
-    explicit Probe(QByteArray watched) : m_watched(std::move(watched)) {}
-
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (!m_seen && event->type() == QEvent::Paint && object->isWidgetType() &&
-            static_cast<QWidget*>(object)->isWindow() &&
-            (object->objectName().toUtf8() == m_watched || m_watched == object->metaObject()->className())) {
-            m_seen = true;
-            // Children are painted in the same pass; the next turn of the loop comes after it.
-            QTimer::singleShot(0, [] {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME, &now);
-                std::printf("painted %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                std::fflush(stdout);
-                _exit(0);
-            });
-        }
-        return false;
-    }
-
-private:
-    QByteArray m_watched;
-    bool m_seen = false;
-};
-
-class ProbePlugin : public QGenericPlugin {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
-public:
-    QObject* create(const QString&, const QString&) override {
-        auto* probe = new Probe(qgetenv("OKONH_PROBE_WINDOW"));
-        QCoreApplication::instance()->installEventFilter(probe);
-        return probe;
-    }
-};
-
-#include "probe.moc"
-EOF
-echo '{ "Keys": [ "okonhprobe" ] }' >"$work/src/probe.json"
-cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$work/build" >/dev/null
-
+# The floors and the probe are built with the program (bench/startup): the probe is a generic
+# plugin that Qt loads into any of them; on the first paint of the watched window it prints the
+# wall clock and the peak resident memory so far, and ends the process. No program is changed
+# for the measurement.
 gui="$build/app/okonh-gui"
-floor="$work/build/floor"
-mkdir -p "$work/config"
+bare="$build/bench/startup/okonh_floor_window"
+label="$build/bench/startup/okonh_floor_label"
+plugins="$build/bench/startup/plugins"
+for file in "$gui" "$bare" "$label" "$plugins/generic/libokonh_probe.so"; do
+    [ -e "$file" ] || { echo "measure.sh: $file was not built" >&2; exit 1; }
+done
 
-# One launch: prints "<milliseconds to paint> <peak KiB>".
+# Settings folders: none, and one holding a history of 10 000 entries.
+mkdir -p "$work/config" "$work/history"
+awk 'BEGIN {
+    printf "[frmMain]\r\nFormVersion=0\r\n[frmMain.txtKod_Items]\r\nCount=10000\r\n"
+    for (i = 0; i < 10000; i++) printf "Item%d=%05d, %d\r\n", i, (i * 7919) % 100000, i % 97
+}' >"$work/history/zvOKONH"
+
+# One launch: prints "<microseconds to paint> <peak KiB> <processor microseconds>". The clock
+# starts in this shell just before the fork, with no program of its own (date, time) in
+# between. Processor time is what the process itself used up to its first paint: on a machine
+# busy with other work the wall clock also counts the waits for a processor.
 launch() {
-    local platform=$1 watched=$2
-    shift 2
+    local platform=$1 watched=$2 config=$3
+    shift 3
     local start out
-    start=$(date +%s%N)
-    out=$(env QT_QPA_PLATFORM="$platform" QT_PLUGIN_PATH="$work/build/plugins" QT_QPA_GENERIC_PLUGINS=okonhprobe \
-        OKONH_PROBE_WINDOW="$watched" XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 \
-        /usr/bin/time -f 'peak %M' timeout 30 "$@" 2>&1) || {
+    start=${EPOCHREALTIME/./}
+    out=$(QT_QPA_PLATFORM="$platform" QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=okonhprobe \
+        OKONH_PROBE_WINDOW="$watched" XDG_CONFIG_HOME="$config" LC_ALL=C.UTF-8 \
+        exec timeout 30 "$@" 2>&1) || {
         echo "measure.sh: $* did not reach its first paint on $platform:" >&2
         echo "$out" >&2
         return 1
     }
-    local painted peak
+    local painted peak cpu
     painted=$(sed -n 's/^painted //p' <<<"$out")
     peak=$(sed -n 's/^peak //p' <<<"$out")
-    [ -n "$painted" ] && [ -n "$peak" ] || { echo "measure.sh: no paint seen from $*: $out" >&2; return 1; }
-    echo "$(((painted - start) / 1000)) $peak"
+    cpu=$(sed -n 's/^cpu //p' <<<"$out")
+    [ -n "$painted" ] && [ -n "$peak" ] && [ -n "$cpu" ] || {
+        echo "measure.sh: no paint seen from $*: $out" >&2
+        return 1
+    }
+    echo "$((painted / 1000 - start)) $peak $((cpu / 1000))"
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Reads numbers, one a line; prints "median q1 q3 min max".
+stats() {
+    sort -g | awk '
+        function at(p,   i, f) { i = 1 + (NR - 1) * p; f = int(i); return v[f] + (i - f) * (v[f + 1] - v[f]) }
+        { v[NR] = $1 }
+        END { v[NR + 1] = v[NR]; printf "%s %s %s %s %s\n", at(0.5), at(0.25), at(0.75), v[1], v[NR] }'
+}
+# "<median> (middle half <q1>-<q3>, all <min>-<max>)" with the given printf format.
+spread() {
+    stats | awk -v f="$1" '{ printf f " (middle half " f "-" f ", all " f "-" f ")", $1, $2, $3, $4, $5 }'
+}
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 mib() { awk -v kib="$1" 'BEGIN { printf "%.1f", kib / 1024 }'; }
+column() { cut -d' ' -f"$1" "$2"; }
+# Run by run, the first file's figure over the second's.
+ratios() { paste -d' ' <(column "$1" "$2") <(column "$1" "$3") | awk '{ printf "%.4f\n", $1 / $2 }'; }
+differences() { paste -d' ' <(column "$1" "$2") <(column "$1" "$3") | awk '{ printf "%.1f\n", ($1 - $2) / 1000 }'; }
 
-# Alternating the two programs spreads any drift of the machine over both.
+# Each program is paired with the floor launched just before it, so that a drift of the machine
+# falls on both sides of a ratio; the two start paths alternate.
 measure_platform() {
-    local platform=$1 i
-    : >"$work/gui.$platform"
-    : >"$work/floor.$platform"
-    : >"$work/label.$platform"
-    launch "$platform" floor "$floor" >/dev/null # warms the file cache for both
-    launch "$platform" TfrmMain "$gui" ZELVORA >/dev/null
+    local platform=$1 i f
+    for f in bare label quick label2 about history; do : >"$work/$f.$platform"; done
+    # Warms the file cache for every program.
+    launch "$platform" floor "$work/config" "$label" >/dev/null
+    launch "$platform" frmMain "$work/config" "$gui" ZELVORA >/dev/null
+    launch "$platform" frmAbout "$work/config" "$gui" >/dev/null
     for ((i = 0; i < runs; i++)); do
-        launch "$platform" floor "$floor" >>"$work/floor.$platform"
-        launch "$platform" TfrmMain "$gui" ZELVORA >>"$work/gui.$platform"
-        launch "$platform" floor "$floor" "Код или список кодов" >>"$work/label.$platform"
+        launch "$platform" floor "$work/config" "$bare" >>"$work/bare.$platform"
+        launch "$platform" floor "$work/config" "$label" >>"$work/label.$platform"
+        launch "$platform" frmMain "$work/config" "$gui" ZELVORA >>"$work/quick.$platform"
+        launch "$platform" frmMain "$work/history" "$gui" ZELVORA >>"$work/history.$platform"
+        launch "$platform" floor "$work/config" "$label" >>"$work/label2.$platform"
+        launch "$platform" frmAbout "$work/config" "$gui" >>"$work/about.$platform"
     done
-    local gt ft lt gm fm lm
-    gt=$(cut -d' ' -f1 "$work/gui.$platform" | median)
-    ft=$(cut -d' ' -f1 "$work/floor.$platform" | median)
-    lt=$(cut -d' ' -f1 "$work/label.$platform" | median)
-    gm=$(cut -d' ' -f2 "$work/gui.$platform" | median)
-    fm=$(cut -d' ' -f2 "$work/floor.$platform" | median)
-    lm=$(cut -d' ' -f2 "$work/label.$platform" | median)
-    printf '%-9s start-up to painted: okonh-gui %s ms, floor %s ms, ratio %s (target 1.5)\n' \
-        "$platform" "$(ms "$gt")" "$(ms "$ft")" "$(ratio "$gt" "$ft")"
-    printf '%-9s peak resident memory: okonh-gui %s MiB, floor %s MiB, ratio %s (target 1.5)\n' \
-        "$platform" "$(mib "$gm")" "$(mib "$fm")" "$(ratio "$gm" "$fm")"
-    # Not a target: how much of the gap is the font set-up any window with text pays.
-    printf '%-9s floor with one label: %s ms, %s MiB; okonh-gui against it: %s and %s\n' \
-        "$platform" "$(ms "$lt")" "$(mib "$lm")" "$(ratio "$gt" "$lt")" "$(ratio "$gm" "$lm")"
+    local f l
+    median_of() { column "$1" "$2" | stats | cut -d' ' -f1; }
+    printf '%-9s load average %s\n' "$platform" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    l=$(cat "$work/label.$platform" "$work/label2.$platform" | cut -d' ' -f1 | stats | cut -d' ' -f1)
+    printf '%-9s medians to first paint: floor %s ms, floor with a label %s ms, okonh-gui ZELVORA %s ms, okonh-gui with the About window %s ms\n' \
+        "$platform" "$(ms "$(median_of 1 "$work/bare.$platform")")" "$(ms "$l")" \
+        "$(ms "$(median_of 1 "$work/quick.$platform")")" "$(ms "$(median_of 1 "$work/about.$platform")")"
+    # Column 1 is the wall clock, column 3 the processor time.
+    for f in 1 3; do
+        local what=wall
+        [ "$f" = 1 ] || what=processor
+        printf '%-9s %-9s ZELVORA / floor with a label, paired: %s (target 1.2)\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/quick.$platform" "$work/label.$platform" | spread %.2f)"
+        printf '%-9s %-9s About window first / floor with a label, paired: %s (target 1.2)\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/about.$platform" "$work/label2.$platform" | spread %.2f)"
+        printf '%-9s %-9s a history of 10 000 entries adds, paired: %s ms (target 10)\n' "$platform" "$what" \
+            "$(differences "$f" "$work/history.$platform" "$work/quick.$platform" | spread %.1f)"
+        printf '%-9s %-9s ZELVORA / empty floor, paired: %s\n' "$platform" "$what" \
+            "$(ratios "$f" "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
+    done
+    printf '%-9s peak resident memory: okonh-gui ZELVORA %s MiB, About window first %s MiB, floor %s MiB, floor with a label %s MiB\n' \
+        "$platform" "$(mib "$(median_of 2 "$work/quick.$platform")")" "$(mib "$(median_of 2 "$work/about.$platform")")" \
+        "$(mib "$(median_of 2 "$work/bare.$platform")")" "$(mib "$(median_of 2 "$work/label.$platform")")"
+    printf '%-9s peak memory ZELVORA / empty floor, paired: %s (target 1.5)\n' \
+        "$platform" "$(ratios 2 "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
 }
 
-echo "== Start-up and memory, medians of $runs runs each"
+echo "== Start-up and memory, $runs paired runs"
 measure_platform offscreen
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
@@ -186,7 +152,8 @@ for ((i = 0; i < 100; i++)); do
     sleep 0.1
 done
 [ -s "$work/display" ] || { echo "measure.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+display=$(cat "$work/display")
+export DISPLAY=":$display"
 measure_platform xcb
 kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=

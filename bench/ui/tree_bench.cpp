@@ -103,7 +103,8 @@ struct Windows {
     TfrmMain main{QStringList{QStringLiteral("ZELVORA")}};
     TfrmTree tree{names, enterprises, &main};
     TfrmWait wait;
-    QTreeWidget* tv1 = tree.findChild<QTreeWidget*>(QStringLiteral("tv1"));
+    // The window makes its controls when first polished, as before its first showing.
+    QTreeWidget* tv1 = (tree.ensurePolished(), tree.findChild<QTreeWidget*>(QStringLiteral("tv1")));
     Windows() {
         okonh::LoadNames(names);
         okonh::LoadEnterprises(enterprises);

@@ -109,6 +109,26 @@ void Fill(ClassifierTable& table, std::vector<std::string>& records) {
 
 } // namespace
 
+namespace {
+
+RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
+                       const std::vector<UserRecord>& imported) {
+    RecordKinds kinds = RecordKinds::Of(compiled);
+    for (const auto& r : imported)
+        kinds.Set(r.code, SourceKind::Imported);
+    return kinds;
+}
+
+} // namespace
+
+RecordKinds NameKindsInUse(const ClassifierData& data) {
+    return KindsInUse(CompiledNames(), data.user.names);
+}
+
+RecordKinds EnterpriseKindsInUse(const ClassifierData& data) {
+    return KindsInUse(CompiledEnterprises(), data.user.enterprises);
+}
+
 ClassifierData CompiledClassifierData() {
     ClassifierData data;
     LoadNames(data.names);

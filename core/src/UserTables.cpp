@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -184,14 +185,31 @@ int StoreFileSystem::MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700);
 }
 
+namespace {
+
+constexpr char kSuffixChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 12;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// "tables.tsv.XXXXXXXXXXXX.tmp", as UniqueSuffix makes them for the store.
+bool IsStoreTemporaryName(std::string_view name) {
+    constexpr std::string_view kStart = "tables.tsv.";
+    if (name.size() != kStart.size() + kSuffixLength + kTemporaryEnd.size() ||
+        name.substr(0, kStart.size()) != kStart ||
+        name.substr(name.size() - kTemporaryEnd.size()) != kTemporaryEnd)
+        return false;
+    const std::string_view random = name.substr(kStart.size(), kSuffixLength);
+    return random.find_first_not_of(kSuffixChars) == std::string_view::npos;
+}
+
+} // namespace
+
 std::string StoreFileSystem::UniqueSuffix() {
-    static constexpr char kChars[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static std::mt19937_64 random{std::random_device{}()};
     std::string suffix = ".";
-    for (int i = 0; i < 12; ++i)
-        suffix += kChars[random() % (sizeof kChars - 1)];
-    return suffix + ".tmp";
+    for (std::size_t i = 0; i < kSuffixLength; ++i)
+        suffix += kSuffixChars[random() % (sizeof kSuffixChars - 1)];
+    return suffix + std::string(kTemporaryEnd);
 }
 
 int StoreFileSystem::CreateUnique(const std::string& base, std::string& path) {
@@ -297,12 +315,42 @@ std::string ReplaceFile(const std::string& target, std::string_view content, Sto
     return temporary.empty() ? error : MoveOver(temporary, target, fs);
 }
 
+std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now) {
+    // A store writes its temporary file and renames it within moments; one a minute old was
+    // left by a store that was killed.
+    constexpr std::time_t kStaleSeconds = 60;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return 0;
+    }
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsStoreTemporaryName(entry->d_name))
+            continue;
+        // Looked at and removed through the folder's descriptor, never through a link: a
+        // symlink is seen as one and is no regular file.
+        struct stat st {};
+        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_uid != owner || now - st.st_mtime <= kStaleSeconds)
+            continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs) {
     if (folder.empty())
         return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
     if (MakeFolders(folder, fs) != 0)
         return SystemError("cannot create the folder", folder);
+    RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr));
     return ReplaceFile(UserTablesPath(folder), FormatUserTables(tables), fs);
 }
 

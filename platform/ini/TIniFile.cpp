@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +28,24 @@ std::string_view Trim(std::string_view s) {
 // Names compare with Latin and Russian letters folded; other bytes as they are.
 std::string Fold(std::string_view s) {
     return okonh::ToLower(s);
+}
+
+// Fold(raw) == folded, without making the folded copy.
+bool FoldsTo(std::string_view raw, std::string_view folded) {
+    if (raw.size() != folded.size())
+        return false;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        if (okonh::ToLower(raw[i]) != folded[i])
+            return false;
+    return true;
+}
+
+// The first CR or LF at or after `pos`; find_first_of would call memchr once a byte.
+std::size_t LineEnd(const std::string& bytes, std::size_t pos) {
+    for (; pos < bytes.size(); ++pos)
+        if (bytes[pos] == '\r' || bytes[pos] == '\n')
+            return pos;
+    return bytes.npos;
 }
 
 bool HasLineBreak(std::string_view s) {
@@ -165,11 +184,18 @@ TIniFile::TIniFile(QString path) : m_path(std::move(path)) {
 }
 
 void TIniFile::Parse(const std::string& bytes) {
+    // A long section (the search history) gets room for every line still to come at once,
+    // instead of growing its lines and key index step by step.
+    constexpr std::size_t kLongSection = 64;
+    std::size_t linesLeft =
+        1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                     std::count(bytes.begin(), bytes.end(), '\r'));
     // An editor that saved the file as UTF-8 may have put a byte-order mark before the first
     // section; read as Windows-1251 it would spoil that section's name.
     std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (pos < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", pos);
+        --linesLeft;
+        std::size_t end = LineEnd(bytes, pos);
         if (end == bytes.npos)
             end = bytes.size();
         std::string text = bytes.substr(pos, end - pos);
@@ -190,6 +216,10 @@ void TIniFile::Parse(const std::string& bytes) {
             }
         }
         Section& current = m_sections.back();
+        if (current.lines.size() == kLongSection) {
+            current.lines.reserve(kLongSection + linesLeft + 1);
+            current.keys.reserve(kLongSection + linesLeft + 1);
+        }
         Line line{std::move(text), {}};
         const std::size_t eq = KeyEnd(line.text);
         if (eq != std::string::npos) {
@@ -201,9 +231,10 @@ void TIniFile::Parse(const std::string& bytes) {
 }
 
 TIniFile::Section* TIniFile::FindSection(std::string_view section) {
-    const std::string name = Fold(Trim(section));
+    // Asked once for every stored entry: no folded copy of the name each time.
+    const std::string_view name = Trim(section);
     for (std::size_t i = 1; i < m_sections.size(); ++i)
-        if (m_sections[i].name == name)
+        if (FoldsTo(name, m_sections[i].name))
             return &m_sections[i];
     return nullptr;
 }

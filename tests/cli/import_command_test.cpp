@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(command_line_import, usage_errors_exit_2) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--import"},
-                                                 {"--import", "--format=bogus", kTable},
+                                                 {"--import", "--input-format=bogus", kTable},
                                                  {"--import", "--encoding", "ebcdic", kTable},
                                                  {"--import", "--bogus", kTable},
                                                  {"--forget-import", kTable},
@@ -267,6 +267,43 @@ TEST_F(command_line_import, usage_errors_exit_2) {
         EXPECT_EQ(Lines(r.err), 1u) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
+}
+
+// --format is the look-up's output form; the import's input format is --input-format. Either
+// given where the other belongs is a usage error that names the right one.
+TEST_F(command_line_import, format_and_input_format_are_not_taken_for_each_other) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {{"--format=csv", "51222"}, "--input-format=csv"},
+        {{"--per-code", "--format", "dbf", "51222"}, "--input-format=dbf"},
+        {{"--find", "--format=html", "яиц"}, "--input-format=html"},
+        {{"--import", "--format=csv", kTable}, "--input-format="},
+        {{"--import", "--format", "text", kTable}, "--input-format="},
+        {{"--input-format=csv", "51222"}, "goes with --import"},
+    };
+    for (const auto& row : rows) {
+        const auto r = Call(row.args);
+        EXPECT_EQ(r.status, 2) << row.args.front();
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_EQ(Lines(r.err), 1u) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
+}
+
+TEST_F(command_line_import, input_format_is_the_one_the_file_is_read_as) {
+    const std::string file = home / "table.csv";
+    WriteText(file, readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
+                                                     readers::TextEncoding::Utf8));
+    const auto wrong = Call({"--import", "--input-format=dbf", file});
+    EXPECT_EQ(wrong.status, 1) << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(Store()));
+    const auto right = Call({"--import", "--input-format", "csv", file});
+    ASSERT_EQ(right.status, 0) << right.err;
+    EXPECT_NE(right.out.find("read " + file + ": CSV/TSV, UTF-8"), std::string::npos) << right.out;
+    EXPECT_EQ(Call({"--names", "90003"}).out, "проверочное хозяйство\n");
 }
 
 } // namespace

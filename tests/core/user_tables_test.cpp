@@ -10,6 +10,8 @@
 #include "okonh/utils.h"
 
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -215,6 +217,81 @@ TEST(user_tables_store, a_symlink_at_a_temporary_name_is_not_followed) {
     EXPECT_EQ(fs.next, 3u);
 }
 
+// Sets the last-written time of `path` itself (a symlink, not its target) `age` seconds back.
+void Age(const std::string& path, std::time_t age) {
+    const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(user_tables_store, stale_temporary_files_of_the_user_go_and_nothing_else) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string victim = home / "victim";
+    WriteText(victim, "not to be touched");
+    const std::string stale = "tables.tsv.Ab3dEf6hIj9L.tmp";
+    const struct {
+        std::string name;
+        char kind; // f file, l symlink to `victim`, d folder
+        std::time_t age;
+        bool goes;
+    } rows[] = {
+        {stale, 'f', 120, true},
+        {"tables.tsv.zzzzzzzzzzzz.tmp", 'f', 3600 * 24 * 30, true},
+        {"tables.tsv.Fresh0000000.tmp", 'f', 5, false}, // a store running now may own it
+        {"tables.tsv.Link00000000.tmp", 'l', 120, false},
+        {"tables.tsv.Dir000000000.tmp", 'd', 120, false},
+        {"tables.tsv.tmp", 'f', 120, false},
+        {"tables.tsv.short.tmp", 'f', 120, false},
+        {"tables.tsv.Ab3dEf6hIj9L.tmp.keep", 'f', 120, false},
+        {"tables.tsv.Ab3dEf6hIj9-.tmp", 'f', 120, false},
+        {"names.tsv.Ab3dEf6hIj9L.tmp", 'f', 120, false},
+        {"tables.tsv", 'f', 120, false},
+    };
+    for (const auto& row : rows) {
+        const std::string path = folder + "/" + row.name;
+        if (row.kind == 'f')
+            WriteText(path, "left behind");
+        else if (row.kind == 'l')
+            ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+        else
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        Age(path, row.age);
+    }
+    // Files of another user are not the store's leftovers.
+    EXPECT_EQ(RemoveStaleTemporaries(folder, ::geteuid() + 1, std::time(nullptr)), 0u);
+    EXPECT_EQ(FolderNames(folder).size(), std::size(rows));
+    EXPECT_EQ(RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr)), 2u);
+    for (const auto& row : rows) {
+        struct stat st {};
+        EXPECT_EQ(::lstat((folder + "/" + row.name).c_str(), &st) != 0, row.goes) << row.name;
+    }
+    EXPECT_EQ(ReadText(victim), "not to be touched");
+    EXPECT_EQ(RemoveStaleTemporaries(home / "absent", ::geteuid(), std::time(nullptr)), 0u);
+}
+
+TEST(user_tables_store, the_next_store_removes_what_a_killed_store_left) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample("старое имя")), "");
+    // Killed after its temporary file was made, before the rename.
+    std::vector<std::string> names;
+    for (int step = 1; step <= 8 && names.size() != 2; ++step) {
+        FailingFileSystem killing(step, true);
+        EXPECT_THROW(WriteUserTables(folder, Sample("новое имя"), killing),
+                     FailingFileSystem::Killed);
+        names = FolderNames(folder);
+    }
+    ASSERT_EQ(names.size(), 2u);
+    const std::string left = folder + "/" + (names[0] == "tables.tsv" ? names[1] : names[0]);
+    ASSERT_EQ(WriteUserTables(folder, Sample("новое имя")), "");
+    EXPECT_EQ(FolderNames(folder).size(), 2u) << "a minute-young file may be a running store's";
+    Age(left, 61);
+    ASSERT_EQ(WriteUserTables(folder, Sample("третье имя")), "");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"tables.tsv"});
+    EXPECT_EQ(ReadText(UserTablesPath(folder)), FormatUserTables(Sample("третье имя")));
+}
+
 TEST(user_tables_store, folders_are_created_private_and_forgetting_removes_the_store) {
     TempFolder home;
     const std::string folder = home / "share/okonh";
@@ -265,8 +342,8 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
         std::string path;
         const char* says;
     } rows[] = {
-        {fifo, "not a regular file"},     {"/dev/zero", "not a regular file"},
-        {home.Path(), "is a folder"},     {big, "larger than 1024 bytes"},
+        {fifo, "not a regular file"},          {"/dev/zero", "not a regular file"},
+        {home.Path(), "is a folder"},          {big, "larger than 1024 bytes"},
         {home / "absent", "cannot be opened"},
     };
     for (const auto& row : rows) {

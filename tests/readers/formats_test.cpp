@@ -252,6 +252,10 @@ TEST(delimited, unclosed_quote_is_reported_and_the_rows_before_kept) {
     const auto result = ReadClassifier(csv, {});
     ASSERT_EQ(result.records.size(), 1u) << AllProblems(result);
     EXPECT_NE(ProblemAt(result, 2).find("never closed"), std::string::npos) << AllProblems(result);
+    // The row after it went into the open field: said, not lost without a word.
+    EXPECT_NE(ProblemAt(result, 2).find("the rows after it, to line 3, are read into it"),
+              std::string::npos)
+        << AllProblems(result);
 }
 
 TEST(delimited, wrong_check_digit_duplicate_code_and_row_without_code_are_reported) {
@@ -304,6 +308,23 @@ TEST(delimited, row_above_the_first_record_with_digits_for_a_code_is_reported_no
     const auto result = ReadClassifier(numbered, {});
     ExpectRecords(result, {{"90001", "пробная отрасль первая длинная", "склады"},
                            {"90002", "пробная отрасль вторая длинная", "базы"}});
+}
+
+TEST(delimited, record_whose_texts_go_on_in_rows_without_a_code_is_left_out_not_cut) {
+    // The published layout copied with TABs: the wrapped parts come as rows of their own.
+    const std::string tsv = "90001\t3\tпробная отрасль\tпредприятия и\n"
+                            "\t\tпервая\tсклады\n"
+                            "\n"
+                            "90002\t8\tпробная отрасль вторая\tбазы\n";
+    ReadOptions options;
+    options.columns.name = "3";
+    options.columns.enterprises = "4";
+    const auto result = ReadClassifier(tsv, options);
+    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"}});
+    EXPECT_NE(ProblemAt(result, 1).find("90001: the rows under it, to line 2, hold no code"),
+              std::string::npos)
+        << AllProblems(result);
+    EXPECT_NE(ProblemAt(result, 2).find("no code in this row"), std::string::npos);
 }
 
 TEST(delimited, columns_found_by_content_in_any_order) {
@@ -388,6 +409,23 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     ExpectRecords(result, {{"90001", "пробная отрасль первая", "предприятия и склады"},
                            {"90002", "пробная отрасль «вторая»", ""}});
     EXPECT_EQ(result.records[1].line, 4u);
+}
+
+TEST(html, cells_spanning_rows_keep_the_columns_and_a_record_going_on_below_is_not_cut) {
+    const std::string page =
+        "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
+        "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
+        "<tr><td rowspan=\"2\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
+        "<td>предприятия и</td></tr>\n"
+        "<tr><td>склады</td></tr>\n"
+        "<tr><td>90002</td><td>пробная отрасль вторая</td><td rowspan=\"2\">базы</td></tr>\n"
+        "<tr><td>90003</td><td>проверочное хозяйство</td></tr>\n"
+        "</table></body></html>";
+    const auto result = ReadClassifier(page, {});
+    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"},
+                           {"90003", "проверочное хозяйство", ""}});
+    EXPECT_NE(ProblemAt(result, 3).find("90001: the rows under it"), std::string::npos)
+        << AllProblems(result);
 }
 
 TEST(html, charset_of_the_meta_tag_reads_what_detection_cannot) {
@@ -548,6 +586,44 @@ TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them)
                 << c.name << ": " << e.what();
         }
     }
+}
+
+TEST(read_text, input_beyond_any_classifiers_size_is_refused_before_it_is_built_up) {
+    // Each of these, at the largest file size read, took gigabytes of memory to read.
+    constexpr std::uint32_t kLines = 100000, kFields = 1000000;
+    const std::string record = "90001;пробная отрасль первая\n";
+    // A dBase table of one field one character wide, a record a field.
+    std::string dbf("\x03\x63\x01\x01", 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        dbf += static_cast<char>(((kFields + 1) >> shift) & 0xFF);
+    dbf += std::string("\x41\x00\x02\x00", 4) + std::string(20, '\0'); // sizes 65 and 2
+    dbf += std::string("KOD\0\0\0\0\0\0\0\0C\0\0\0\0\x01", 17) + std::string(15, '\0') + '\x0D';
+    for (std::uint32_t i = 0; i <= kFields; ++i)
+        dbf += " 9";
+    std::string page = "<html><body><table><tr><td>90001</td><td>пробная</td></tr></table>";
+    for (std::uint32_t i = 0; i < kFields; ++i)
+        page += "<br>";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"lines", record + std::string(kLines, '\n'), "more than 100000 lines"},
+        {"fields", record + std::string(kFields, ';') + "\n", "more than 1000000 fields"},
+        {"tags", page, "more than 1000000 tags"},
+        {"dbf", dbf, "more than 1000000 fields"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+    // The introduction's plain text has the same bound.
+    EXPECT_THROW(DecodeText(record + std::string(kLines, '\n'), TextEncoding::Auto), ReadError);
 }
 
 TEST(read_text, binary_input_and_utf8_with_a_stray_byte_are_refused) {

@@ -117,6 +117,30 @@ TEST(published_page, collapsed_line_without_a_known_name_is_ambiguous) {
     EXPECT_EQ(AllProblems(text).find("names table"), std::string::npos) << AllProblems(text);
 }
 
+TEST(published_page, line_beginning_like_a_record_with_a_mistyped_code_is_not_taken_as_a_list) {
+    // Taken as the record above going on, the mistyped record's texts would go into its list.
+    for (const std::string mistyped : {"9000 2", "900028", "900002 2"}) {
+        const std::string page = "90001 3  пробная отрасль первая  предприятия и\n"
+                                 "                                 склады\n" +
+                                 mistyped +
+                                 "  пробная отрасль вторая  базы\n"
+                                 "90003 2  проверочное хозяйство   мастерские\n";
+        const auto text = ParsePublishedText(page, {}, true);
+        ASSERT_EQ(text.records.size(), 1u) << mistyped << "\n" << AllProblems(text);
+        EXPECT_EQ(text.records[0].code, "90003");
+        EXPECT_NE(ProblemAt(text, 1).find("90001: line 3 begins like a record, but \"" + mistyped +
+                                          "\" is no five-digit code"),
+                  std::string::npos)
+            << AllProblems(text);
+    }
+    // A list line that merely begins with a number stays the list's.
+    const auto text = ParsePublishedText("90001 3  пробная отрасль первая  гостиницы на\n"
+                                         "                                 1000 мест и более\n",
+                                         {}, true);
+    ASSERT_EQ(text.records.size(), 1u) << AllProblems(text);
+    EXPECT_EQ(text.records[0].enterprises, "гостиницы на 1000 мест и более");
+}
+
 TEST(published_page, known_name_that_the_line_does_not_begin_with_is_reported) {
     const auto text = ParsePublishedText(ReadFixture("transport-51221-51300.txt"),
                                          {{"51222", "лесосплавные работы"}});

@@ -28,7 +28,8 @@ int Usage() {
            "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
            "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n"
-           "  --format=auto|text|csv|dbf|html          the format, else told from the content\n"
+           "  --input-format=auto|text|csv|tsv|dbf|html\n"
+           "                the format, else told from the content\n"
            "  --encoding=auto|utf-8|windows-1251|cp866|koi8-r\n"
            "                the encoding, else told from the content (or a DBF's header)\n"
            "  --code-column=C, --name-column=C, --enterprises-column=C, --check-digit-column=C\n"
@@ -62,22 +63,17 @@ int main(int argc, char** argv) {
             }
             return hasValue ? &value : nullptr;
         };
-        auto& columns = readOptions.columns;
-        std::string* column = arg == "--code-column"          ? &columns.code
-                              : arg == "--name-column"        ? &columns.name
-                              : arg == "--enterprises-column" ? &columns.enterprises
-                              : arg == "--check-digit-column" ? &columns.checkDigit
-                                                              : nullptr;
-        if (column != nullptr) {
-            if (!takeValue() || value.empty())
+        if (okonh::readers::IsReadOptionName(arg)) {
+            std::string error;
+            if (!takeValue() || !okonh::readers::SetReadOption(arg, value, readOptions, error)) {
+                std::cerr << "okonh-import: " << (hasValue ? error : arg + " needs a value")
+                          << "\n";
                 return Usage();
-            *column = value;
-        } else if (arg == "--format") {
-            if (!takeValue() || !okonh::readers::ParseFormatName(value, readOptions.format))
-                return Usage();
-        } else if (arg == "--encoding") {
-            if (!takeValue() || !okonh::readers::ParseEncodingName(value, readOptions.encoding))
-                return Usage();
+            }
+        } else if (const std::string renamed = okonh::readers::RenamedReadOption(arg);
+                   !renamed.empty()) {
+            std::cerr << "okonh-import: " << renamed << "\n";
+            return Usage();
         } else if (hasValue && (arg == "--names" || arg == "--enterprises" || arg == "--sources" ||
                                 arg == "--source")) {
             (arg == "--names"         ? namesPath

@@ -3,7 +3,7 @@
 #include "about/TfrmAbout.h"
 
 #include "about/MakerInfo.h"
-#include "about/SvgPicture.h"
+#include "about/PixmapPicture.h"
 #include "about/THotLabel.h"
 #include "about/TShadowLabel.h"
 #include "about/ToolTipTiming.h"
@@ -11,6 +11,7 @@
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@
 
 using okonh::ui::Maker;
 using okonh::ui::MakerInfo;
-using okonh::ui::SvgPicture;
+using okonh::ui::PixmapPicture;
 using okonh::ui::THotLabel;
 using okonh::ui::ToolTipTiming;
 using okonh::ui::TShadowLabel;
@@ -52,8 +53,8 @@ void Paint(QLabel* label) {
     label->setPalette(palette);
 }
 
-SvgPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
-    auto* picture = new SvgPicture(QStringLiteral(":/pictures/%1.svg").arg(name), parent);
+PixmapPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
+    auto* picture = new PixmapPicture(name, parent);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -71,6 +72,14 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setObjectName(QStringLiteral("frmAbout"));
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
+    // Made with the window: it sets the tooltip timing of the whole program.
+    AppEvents1 = new ToolTipTiming(this);
+    AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
+
+void TfrmAbout::MakeControls() {
     const MakerInfo& maker = Maker();
 
     Image1 = Picture(QStringLiteral("about-background"), rect(), this);
@@ -92,7 +101,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     imgProduct2->setObjectName(QStringLiteral("imgProduct2"));
     imgProduct3 = Picture(QStringLiteral("about-product3"), {110, 62, 30, 30}, this);
     imgProduct3->setObjectName(QStringLiteral("imgProduct3"));
-    for (SvgPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
+    for (PixmapPicture* icon : {imgProduct1, imgProduct2, imgProduct3})
         icon->hide();
 
     Label2 = new QLabel(maker.credits.join(QLatin1Char('\n')), this);
@@ -158,10 +167,22 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     connect(lblClose, &THotLabel::MouseEnter, this, &TfrmAbout::lblCloseMouseEnter);
     connect(lblClose, &THotLabel::MouseLeave, this, &TfrmAbout::lblCloseMouseLeave);
     connect(lblClose, &THotLabel::Click, this, &TfrmAbout::lblCloseClick);
-
-    AppEvents1 = new ToolTipTiming(this);
-    AppEvents1->setObjectName(QStringLiteral("AppEvents1"));
     okonh::ui::NameControls(this);
+}
+
+bool TfrmAbout::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QDialog::event(event);
 }
 
 void TfrmAbout::ShowModal() {

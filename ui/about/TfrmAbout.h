@@ -10,7 +10,7 @@ class QLabel;
 namespace okonh::ui {
 class THotLabel;
 class TShadowLabel;
-class SvgPicture;
+class PixmapPicture;
 class ToolTipTiming;
 } // namespace okonh::ui
 
@@ -48,27 +48,31 @@ protected:
     void lblSiteMouseEnter(QLabel* sender);
     void lblSiteMouseLeave(QLabel* sender);
 
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    okonh::ui::SvgPicture* Image1;
-    okonh::ui::SvgPicture* imgClose;
-    okonh::ui::SvgPicture* imgCloseA;
-    okonh::ui::THotLabel* lblClose;
-    QLabel* Label2;
-    QLabel* Label3;
-    okonh::ui::TShadowLabel* lblSite;
-    okonh::ui::TShadowLabel* RxLabel1;
-    okonh::ui::THotLabel* lblProduct1;
-    okonh::ui::THotLabel* lblProduct2;
-    okonh::ui::THotLabel* lblProduct3;
-    okonh::ui::SvgPicture* imgProduct1;
-    okonh::ui::SvgPicture* imgProduct2;
-    okonh::ui::SvgPicture* imgProduct3;
-    okonh::ui::ToolTipTiming* AppEvents1;
+    void MakeControls();
+
+    okonh::ui::PixmapPicture* Image1 = nullptr;
+    okonh::ui::PixmapPicture* imgClose = nullptr;
+    okonh::ui::PixmapPicture* imgCloseA = nullptr;
+    okonh::ui::THotLabel* lblClose = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    okonh::ui::TShadowLabel* lblSite = nullptr;
+    okonh::ui::TShadowLabel* RxLabel1 = nullptr;
+    okonh::ui::THotLabel* lblProduct1 = nullptr;
+    okonh::ui::THotLabel* lblProduct2 = nullptr;
+    okonh::ui::THotLabel* lblProduct3 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct1 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct2 = nullptr;
+    okonh::ui::PixmapPicture* imgProduct3 = nullptr;
+    okonh::ui::ToolTipTiming* AppEvents1 = nullptr;
 
     QPoint m_down;
     bool m_placed = false;
+    bool m_made = false;
 };
 
 extern TfrmAbout* frmAbout;

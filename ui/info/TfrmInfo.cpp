@@ -10,6 +10,7 @@
 #include "okonh/DataReport.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
@@ -60,7 +61,11 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Информация об ОКОНХ"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
 
+void TfrmInfo::MakeControls() {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -70,7 +75,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setPlainText(IntroductionText(okonh::CompiledIntroduction()));
+    Memo1->setPlainText(m_introduction.isNull() ? IntroductionText(okonh::CompiledIntroduction())
+                                                : m_introduction);
     Memo1->installEventFilter(this);
 
     Panel1 = new QFrame(this);
@@ -117,7 +123,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     QPalette grey = lblIncomplete->palette();
     grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
     lblIncomplete->setPalette(grey);
-    ShowCompleteness(okonh::CompiledIntroduction().size());
+    ShowCompleteness(m_introduction.isNull() ? okonh::CompiledIntroduction().size()
+                                             : m_introductionLines);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,6 +135,21 @@ TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFocusProxy(Memo1);
     Memo1->setAccessibleName(windowTitle());
     okonh::ui::NameControls(this);
+}
+
+bool TfrmInfo::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TfrmInfo::Button1Click() {
@@ -143,7 +165,12 @@ void TfrmInfo::Button3Click() {
 }
 
 void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
-    Memo1->setPlainText(IntroductionText(lines));
+    m_introduction = IntroductionText(lines);
+    m_introductionLines = lines.size();
+    // Not made yet: the controls take the text when they are.
+    if (!m_made)
+        return;
+    Memo1->setPlainText(m_introduction);
     ShowCompleteness(lines.size());
     FormShow();
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <string>
@@ -32,20 +33,26 @@ public slots:
 protected:
     void FormShow();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeControls();
     // Says beside the text how many of the published lines it lacks.
     void ShowCompleteness(std::size_t lines);
 
-    QPlainTextEdit* Memo1;
-    QFrame* Panel1;
-    QToolButton* Button2;
-    QToolButton* Button3;  // imports the user's copy of the classifier
-    QLabel* lblIncomplete; // how much of the introduction the program lacks
+    QPlainTextEdit* Memo1 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QToolButton* Button2 = nullptr;
+    QToolButton* Button3 = nullptr;  // imports the user's copy of the classifier
+    QLabel* lblIncomplete = nullptr; // how much of the introduction the program lacks
 
+    // The introduction given by an import, and its line count; null for the compiled-in one.
+    QString m_introduction;
+    std::size_t m_introductionLines = 0;
     bool m_placed = false;
+    bool m_made = false;
 };
 
 extern TfrmInfo* frmInfo;

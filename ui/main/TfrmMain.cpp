@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QToolButton>
 #include <cstdio>
 #include <utility>
@@ -69,12 +70,22 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     button->setObjectName(QLatin1String(name));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(okonh::ui::SvgIcon(picture, 24));
+    button->setIcon(okonh::ui::PictureIcon(picture));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tip);
     button->setGeometry(geometry);
     return button;
 }
+
+// The history as the query box's list: texts only, chosen but never edited in the list.
+class HistoryModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+};
 
 } // namespace
 
@@ -86,7 +97,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Quorvin"));
-    setWindowIcon(okonh::ui::SvgIcon(QStringLiteral("okonh.svg"), 64));
+    setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh")));
     setFixedSize(385, 227);
     // The layout is in pixels; a font of this size fits the labels and boxes.
     QFont small = font();
@@ -97,6 +108,9 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
 
     txtKod = new QComboBox(this);
     txtKod->setObjectName(QStringLiteral("txtKod"));
+    // A list of plain texts: a history of thousands of searches is restored in one step, where
+    // the default model would make an item object for each.
+    txtKod->setModel(new HistoryModel(txtKod));
     txtKod->setEditable(true);
     // The history is written by the search alone, and a completion must never change the
     // typed codes.
@@ -111,7 +125,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
     Button1 = new QToolButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("Поиск"));
-    Button1->setIcon(okonh::ui::SvgIcon(QStringLiteral("main-search.svg"), 16));
+    Button1->setIcon(okonh::ui::PictureIcon(QStringLiteral("main-search")));
     Button1->setIconSize(QSize(16, 16));
     Button1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Button1->setFocusPolicy(Qt::NoFocus);
@@ -123,14 +137,14 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
         NavyLabel(this, "Label3", QStringLiteral("Предприятия, относящиеся к этим отраслям"), 128);
     mKod1 = AnswerField(this, "mKod1", QRect(4, 141, 335, 82));
 
-    Button4 = PictureButton(this, "Button4", QStringLiteral("main-info.svg"),
+    Button4 = PictureButton(this, "Button4", QStringLiteral("main-info"),
                             QStringLiteral("Информация об ОКОНХ"), QRect(346, 15, 35, 35));
-    Button3 = PictureButton(this, "Button3", QStringLiteral("main-tree.svg"),
+    Button3 = PictureButton(this, "Button3", QStringLiteral("main-tree"),
                             QStringLiteral("Дерево отраслей"), QRect(346, 50, 35, 35));
-    Button5 = PictureButton(this, "Button5", QStringLiteral("main-about.svg"),
+    Button5 = PictureButton(this, "Button5", QStringLiteral("main-about"),
                             QStringLiteral("Инфорация об авторах"), QRect(346, 85, 35, 32));
-    Button2 = PictureButton(this, "Button2", QStringLiteral("main-exit.svg"),
-                            QStringLiteral("Выход"), QRect(346, 188, 35, 35));
+    Button2 = PictureButton(this, "Button2", QStringLiteral("main-exit"), QStringLiteral("Выход"),
+                            QRect(346, 188, 35, 35));
     Button3->installEventFilter(this);
 
     PopupMenu1 = new QMenu(this);
@@ -326,8 +340,7 @@ void TfrmMain::RestoreHistory() {
     for (const std::string& item : result.items)
         items.push_back(okonh::ui::FromCore(item));
     const QString typed = txtKod->currentText();
-    txtKod->clear();
-    txtKod->addItems(items);
+    static_cast<QStringListModel*>(txtKod->model())->setStringList(items);
     // The list changes, not the text in the box.
     txtKod->setCurrentIndex(-1);
     txtKod->setEditText(typed);

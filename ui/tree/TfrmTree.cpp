@@ -103,8 +103,12 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     setWindowTitle(QStringLiteral("Дерево отраслей"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
+    // The window has its name from the start; its controls get theirs when they are made.
+    okonh::ui::NameControls(this);
+}
 
-    ImageList1.push_back(okonh::ui::SvgIcon(QStringLiteral("tree-node.svg"), kPictureSize));
+void TfrmTree::MakeControls() {
+    ImageList1.push_back(okonh::ui::PictureIcon(QStringLiteral("tree-node")));
 
     tv1 = new QTreeWidget(this);
     tv1->setObjectName(QStringLiteral("tv1"));
@@ -154,7 +158,7 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     // window's layout as it is.
     btnFind = new QToolButton(Panel1);
     btnFind->setObjectName(QStringLiteral("btnFind"));
-    btnFind->setIcon(okonh::ui::SvgIcon(QStringLiteral("tree-find.svg"), kPictureSize));
+    btnFind->setIcon(okonh::ui::PictureIcon(QStringLiteral("tree-find")));
     btnFind->setIconSize(QSize(kPictureSize, kPictureSize));
     btnFind->setAutoRaise(true);
     btnFind->setFocusPolicy(Qt::NoFocus);
@@ -187,6 +191,21 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
             [this] { StepResult(-1); });
     okonh::ui::NameControls(this);
+}
+
+bool TfrmTree::event(QEvent* event) {
+    // Qt polishes a window before it first shows it: its controls are made then, so a window
+    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
+    // widget for in the first turn of the event loop waits until then too.
+    if (!m_made) {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        if (event->type() == QEvent::Polish) {
+            m_made = true;
+            MakeControls();
+        }
+    }
+    return QWidget::event(event);
 }
 
 TfrmTree::~TfrmTree() = default;

@@ -48,10 +48,12 @@ public slots:
 protected:
     void FormShow();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeControls();
     void FillTree();
     void SetStatus(const QString& text);
     void SetHotItem(QTreeWidgetItem* item);
@@ -65,26 +67,27 @@ private:
     void GoToResult(int index);
     void ClearMarks();
 
-    QTreeWidget* tv1;
+    QTreeWidget* tv1 = nullptr;
     QList<QIcon> ImageList1; // the one node picture
-    QFrame* Panel1;
-    QToolButton* Button2;
-    QLabel* Label1;
+    QFrame* Panel1 = nullptr;
+    QToolButton* Button2 = nullptr;
+    QLabel* Label1 = nullptr;
 
     const okonh::ClassifierTable& m_names;
     const okonh::ClassifierTable& m_enterprises;
     QPointer<QWidget> m_anchor;
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
+    bool m_made = false;
 
-    okonh::ui::FindBar* pnlFind;
-    QToolButton* btnFind;
+    okonh::ui::FindBar* pnlFind = nullptr;
+    QToolButton* btnFind = nullptr;
     std::unique_ptr<okonh::WordIndex> m_index; // made at the first search after each opening
     bool m_byCodes = true;                     // the view of the tree now shown
     QList<QTreeWidgetItem*> m_items;           // every node, in tree order
     QHash<int, QTreeWidgetItem*> m_itemByValue;
-    QList<QTreeWidgetItem*> m_results; // best first
-    okonh::ui::MatchDelegate* m_marks; // draws the found words in bold
+    QList<QTreeWidgetItem*> m_results;           // best first
+    okonh::ui::MatchDelegate* m_marks = nullptr; // draws the found words in bold
     QSet<QTreeWidgetItem*> m_expandedBefore;
     bool m_filtering = false;
     int m_current = -1;

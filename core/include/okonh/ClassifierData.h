@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/ClassifierTable.h"
+#include "okonh/CodeAnswer.h"
 #include "okonh/UserTables.h"
 
 #include <optional>
@@ -36,6 +37,11 @@ struct ClassifierData {
 };
 
 ClassifierData CompiledClassifierData();
+
+// Where each record in use comes from: its compiled-in kind, or imported where the user's
+// tables replace it.
+RecordKinds NameKindsInUse(const ClassifierData& data);
+RecordKinds EnterpriseKindsInUse(const ClassifierData& data);
 
 // Lays `user` over the compiled-in tables and runs the data check on the result once. False,
 // with the check's first faults in `error`, when the result fails.

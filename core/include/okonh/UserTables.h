@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace okonh {
@@ -87,11 +89,18 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
 std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs);
 
 // Replaces the stored tables with `tables`, all together or not at all: a unique temporary file
-// in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700).
+// in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700)
+// and first removes the stale temporary files of the user's killed stores.
 // Returns an empty string on success, else what failed (English).
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs);
 std::string WriteUserTables(const std::string& folder, const UserTables& tables);
+
+// Removes what a killed store left in `folder`: regular files named as the store's temporary
+// files (tables.tsv.XXXXXXXXXXXX.tmp), owned by `owner` and last written more than a minute
+// before `now`. A symlink, a folder or any other name is never touched, nor followed. Returns
+// how many were removed; what cannot be removed stays, the store does not depend on it.
+std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now);
 
 // Removes the stored tables; an absent store is not an error.
 std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs);

@@ -154,6 +154,9 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     const auto available =
         static_cast<int>(std::min<std::size_t>((bytes.size() - headerSize) / recordSize, 1u << 30));
     const int recordCount = std::min(DBFGetRecordCount(dbf.get()), available);
+    CheckBound(static_cast<std::size_t>(std::max(recordCount, 0)) *
+                   static_cast<std::size_t>(std::max(fieldCount, 0)),
+               kMostFields, "fields");
 
     std::vector<std::string> names;
     std::vector<bool> text;

@@ -19,6 +19,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     bool quoted = false;    // inside a quoted field
     bool wasQuoted = false; // the field opened with a quote
     std::size_t opened = 0; // line the open quote stands on
+    std::size_t fields = 0;
     for (const TextLine& line : lines) {
         if (!quoted) {
             row = Row{line.number, {}, false, {}};
@@ -39,6 +40,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                 else
                     quoted = false;
             } else if (ch == separator) {
+                CheckBound(++fields, kMostFields, "fields");
                 row.cells.push_back(std::move(field));
                 field.clear();
                 wasQuoted = false;
@@ -59,6 +61,10 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     if (quoted) {
         row.cells.push_back(std::move(field));
         row.fault = "the quote opened on line " + std::to_string(opened) + " is never closed";
+        // Every line after it went into the field: those rows are lost with this one.
+        if (const std::size_t last = lines.back().number; last > opened)
+            row.fault += ", so the rows after it, to line " + std::to_string(last) +
+                         ", are read into it and not imported either";
         rows.push_back(std::move(row));
     }
     return rows;

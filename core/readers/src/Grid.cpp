@@ -309,6 +309,18 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             problem("already at line " + std::to_string(first->second));
             continue;
         }
+        // Rows with an empty code cell under a record are its texts wrapped, as a layout
+        // copied with TABs gives them: taken alone, the record would be cut short.
+        std::size_t continuedTo = 0;
+        for (std::size_t n = r + 1; n < rows.size() && Cell(rows[n], c.code).empty(); ++n)
+            if (std::any_of(rows[n].cells.begin(), rows[n].cells.end(),
+                            [](const std::string& s) { return !s.empty(); }))
+                continuedTo = rows[n].line;
+        if (continuedTo != 0) {
+            problem("the rows under it, to line " + std::to_string(continuedTo) +
+                    ", hold no code and may go on with its texts; join them into its row");
+            continue;
+        }
         ReadRecord record{code, c.name == kNone ? std::string() : Cell(row, c.name),
                           c.enterprises == kNone ? std::string() : Cell(row, c.enterprises),
                           row.line};

@@ -87,7 +87,18 @@ void AppendText(const xmlNode* node, std::string& out) {
 struct Table {
     std::vector<Row> rows;
     std::size_t codes = 0;
+    // For each column, how many more rows a cell above spans into it.
+    std::vector<long> spannedRows;
 };
+
+long Span(const xmlNode* cell, const char* attribute, long most) {
+    long span = 1;
+    if (xmlChar* value = xmlGetProp(cell, reinterpret_cast<const xmlChar*>(attribute))) {
+        span = std::clamp(std::strtol(reinterpret_cast<const char*>(value), nullptr, 10), 1L, most);
+        xmlFree(value);
+    }
+    return span;
+}
 
 void CollectRows(const xmlNode* node, Table& table) {
     for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
@@ -99,24 +110,38 @@ void CollectRows(const xmlNode* node, Table& table) {
         }
         Row row;
         row.line = static_cast<std::size_t>(std::max(0L, xmlGetLineNo(n)));
+        auto& spanned = table.spannedRows;
+        // A cell spanning rows from above stands empty in this one, so that the cells after it
+        // keep their columns (and a record whose texts go on below is seen to).
+        const auto skipSpanned = [&] {
+            while (row.cells.size() < spanned.size() && spanned[row.cells.size()] > 0) {
+                --spanned[row.cells.size()];
+                row.cells.emplace_back();
+            }
+        };
         for (const xmlNode* cell = n->children; cell != nullptr; cell = cell->next) {
             if (!Named(cell, "td") && !Named(cell, "th"))
                 continue;
+            skipSpanned();
             std::string utf8;
             AppendText(cell, utf8);
             std::string text = Utf8ToCp1251(utf8);
             row.lossy = row.lossy || !HasCp1251Form(utf8);
             // Spanned columns keep the cells after them in their places.
-            long span = 1;
-            if (xmlChar* value = xmlGetProp(cell, reinterpret_cast<const xmlChar*>("colspan"))) {
-                span = std::clamp(std::strtol(reinterpret_cast<const char*>(value), nullptr, 10),
-                                  1L, 64L);
-                xmlFree(value);
+            const long columns = Span(cell, "colspan", 64);
+            const long rows = Span(cell, "rowspan", 1000);
+            for (long k = 0; k < columns; ++k) {
+                const std::size_t column = row.cells.size();
+                if (column >= spanned.size())
+                    spanned.resize(column + 1, 0);
+                spanned[column] = rows - 1;
+                if (k == 0)
+                    row.cells.push_back(std::move(text));
+                else
+                    row.cells.emplace_back();
             }
-            row.cells.push_back(std::move(text));
-            for (long k = 1; k < span; ++k)
-                row.cells.emplace_back();
         }
+        skipSpanned();
         const bool hasCode = std::any_of(row.cells.begin(), row.cells.end(),
                                          [](const auto& c) { return IsCodeCell(CleanText(c)); });
         table.codes += hasCode ? 1 : 0;
@@ -165,6 +190,9 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     const std::string utf8 = ToUtf8(bytes, result.encoding);
     if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
         throw ReadError("the page is too large");
+    // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
+    CheckBound(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')), kMostFields,
+               "tags");
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |

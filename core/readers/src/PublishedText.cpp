@@ -145,7 +145,28 @@ struct RawRecord {
     std::optional<char> checkDigit;
     std::size_t restCol = 0; // column where the text after the check digit may begin
     std::vector<SourceLine> lines;
+    std::string mistyped; // a line of it that begins like a record with a mistyped code
 };
+
+// A line beginning like a record whose code is mistyped ("5130 5", "513005"): taken as the
+// record above going on, it would put another record's texts into that one's list.
+std::string MistypedStart(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    const std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    const std::size_t digits = i - start;
+    if (digits == 0 || i >= s.size() || s[i] != ' ')
+        return {};
+    const bool checkDigitAfter =
+        i + 1 < s.size() && IsDigit(s[i + 1]) && (i + 2 >= s.size() || s[i + 2] == ' ');
+    const bool glued = digits == 6 && CheckDigit(s.substr(start, 5)) == s[start + 5];
+    if ((checkDigitAfter && digits >= 3 && digits <= 7 && digits != 5) || glued)
+        return s.substr(start, checkDigitAfter ? digits + 2 : digits);
+    return {};
+}
 
 // "51222 9 лесосплав ...": a code of exactly five digits at the line's start, then the check digit.
 std::optional<RawRecord> RecordStart(const SourceLine& line) {
@@ -158,7 +179,7 @@ std::optional<RawRecord> RecordStart(const SourceLine& line) {
         ++i;
     if (i - codeStart != 5 || (i < s.size() && s[i] != ' '))
         return std::nullopt;
-    RawRecord record{s.substr(codeStart, 5), std::nullopt, i, {line}};
+    RawRecord record{s.substr(codeStart, 5), std::nullopt, i, {line}, {}};
     std::size_t j = i;
     while (j < s.size() && s[j] == ' ')
         ++j;
@@ -295,6 +316,11 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
         } else if (records.empty()) {
             leading.push_back(line);
         } else {
+            if (records.back().mistyped.empty())
+                if (const std::string token = MistypedStart(line.text); !token.empty())
+                    records.back().mistyped =
+                        "line " + std::to_string(line.number) + " begins like a record, but \"" +
+                        token + "\" is no five-digit code and check digit; mend that line";
             records.back().lines.push_back(line);
         }
     }
@@ -322,6 +348,10 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
             result.problems.push_back(
                 {*bad, r.code + ": a character with no Windows-1251 form (or the byte 0x98, which "
                                 "has none); not imported"});
+            continue;
+        }
+        if (!r.mistyped.empty()) {
+            problem(r.mistyped);
             continue;
         }
         if (r.checkDigit && *r.checkDigit != CheckDigit(r.code)) {

@@ -189,6 +189,52 @@ bool ParseFormatName(std::string_view text, Format& format) {
     return true;
 }
 
+bool IsReadOptionName(std::string_view name) {
+    return name == "--input-format" || name == "--encoding" || name == "--code-column" ||
+           name == "--check-digit-column" || name == "--name-column" ||
+           name == "--enterprises-column";
+}
+
+bool SetReadOption(std::string_view name, const std::string& value, ReadOptions& options,
+                   std::string& error) {
+    if (value.empty()) {
+        error = std::string(name) + " needs a value";
+        return false;
+    }
+    if (name == "--input-format") {
+        if (ParseFormatName(value, options.format))
+            return true;
+        error = "unknown input format \"" + value + "\": use auto, text, csv, tsv, dbf or html";
+        return false;
+    }
+    if (name == "--encoding") {
+        if (ParseEncodingName(value, options.encoding))
+            return true;
+        error =
+            "unknown encoding \"" + value + "\": use auto, utf-8, windows-1251, cp866 or koi8-r";
+        return false;
+    }
+    auto& columns = options.columns;
+    std::string* column = name == "--code-column"          ? &columns.code
+                          : name == "--check-digit-column" ? &columns.checkDigit
+                          : name == "--name-column"        ? &columns.name
+                          : name == "--enterprises-column" ? &columns.enterprises
+                                                           : nullptr;
+    if (column == nullptr) {
+        error = "unknown option " + std::string(name);
+        return false;
+    }
+    *column = value;
+    return true;
+}
+
+std::string RenamedReadOption(std::string_view name) {
+    if (name != "--format")
+        return {};
+    return "the input format is named with --input-format=auto|text|csv|tsv|dbf|html (--format "
+           "is okonh's output form for --per-code and --find)";
+}
+
 char CheckDigit(std::string_view code) {
     for (int firstWeight = 1; firstWeight <= 3; firstWeight += 2) {
         int sum = 0;

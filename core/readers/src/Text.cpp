@@ -243,7 +243,14 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
     return std::string(bytes);
 }
 
+void CheckBound(std::size_t count, std::size_t most, const char* what) {
+    if (count > most)
+        throw ReadError("holds more than " + std::to_string(most) + " " + what +
+                        ", more than any copy of the classifier has; not read");
+}
+
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
+    CheckBound(LineOf(bytes, bytes.size()), kMostLines, "lines");
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
     // Only a text named UTF-8 gets here malformed: its letters would all be lost as characters

@@ -46,4 +46,12 @@ std::string CleanText(std::string_view cp1251);
 // Line of the byte at `offset` (from 1).
 std::size_t LineOf(std::string_view bytes, std::size_t offset);
 
+// The whole classifier is a few thousand lines and fields; these bounds leave it room many
+// times over and keep what the readers build from a file of the largest size read well inside
+// a desktop's memory (each line or field costs far more than its bytes).
+inline constexpr std::size_t kMostLines = 100000;
+inline constexpr std::size_t kMostFields = 1000000;
+// Throws ReadError naming the bound when `count` of `what` ("lines", "fields") exceeds it.
+void CheckBound(std::size_t count, std::size_t most, const char* what);
+
 } // namespace okonh::readers::detail

@@ -298,9 +298,10 @@ TEST_F(import_command, reads_a_koi8r_table_with_columns_named_on_the_command_lin
     Write("table.csv", koi8);
     EXPECT_EQ(Run(Files() + Quoted(dir / "table.csv")), 1);
     EXPECT_NE(Read("err").find("--name-column"), std::string::npos) << Read("err");
-    ASSERT_EQ(Run("--name-column=Текст --enterprises-column 3 --encoding=koi8-r " + Files() +
-                  Quoted(dir / "table.csv")),
-              0)
+    ASSERT_EQ(
+        Run("--input-format=csv --name-column=Текст --enterprises-column 3 --encoding=koi8-r " +
+            Files() + Quoted(dir / "table.csv")),
+        0)
         << Read("err");
     EXPECT_NE(Read("names.tsv").find("51222\tпробная отрасль для проверки\tpage\n"),
               std::string::npos);
@@ -331,7 +332,8 @@ TEST_F(import_command, exit_status) {
         {"source not defined", Files("nowhere") + page, 1},
         {"sources file missing", "--sources " + Quoted(dir / "absent.tsv") + Files() + page, 1},
         {"unknown option", "--frobnicate " + Files() + page, 2},
-        {"unknown format", "--format=xls " + Files() + page, 2},
+        {"unknown format", "--input-format=xls " + Files() + page, 2},
+        {"format named the look-up's way", "--format=text " + Files() + page, 2},
         {"unknown encoding", "--encoding cp1252 " + Files() + page, 2},
         {"text missing", Files() + Quoted(dir / "absent.txt"), 1},
         {"not a text", Files() + Quoted(dir / "binary.txt"), 1},

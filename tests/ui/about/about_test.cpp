@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
 #include "about/MakerInfo.h"
-#include "about/SvgPicture.h"
+#include "about/PixmapPicture.h"
 #include "about/THotLabel.h"
 #include "about/TShadowLabel.h"
 #include "about/TfrmAbout.h"
@@ -21,7 +21,7 @@
 
 using okonh::ui::Maker;
 using okonh::ui::MakerInfo;
-using okonh::ui::SvgPicture;
+using okonh::ui::PixmapPicture;
 using okonh::ui::THotLabel;
 using okonh::ui::ToolTipTiming;
 using okonh::ui::TShadowLabel;
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QPoint, place);
         QFETCH(QSize, size);
         QFETCH(bool, shown);
-        auto* control = m_about->findChild<QWidget*>(name);
+        auto* control = okonh::test::Control<QWidget>(m_about.get(), qPrintable(name));
         QVERIFY(control != nullptr);
         QCOMPARE(control->parentWidget(), m_about.get());
         QCOMPARE(control->pos(), place);
@@ -110,7 +110,7 @@ private slots:
         else
             QCOMPARE(control->size(), control->sizeHint());
         QCOMPARE(!control->isHidden(), shown);
-        if (const auto* picture = qobject_cast<SvgPicture*>(control))
+        if (const auto* picture = qobject_cast<PixmapPicture*>(control))
             QVERIFY(picture->IsValid());
         if (const auto* hot = qobject_cast<THotLabel*>(control))
             QCOMPARE(hot->cursor().shape(), Qt::PointingHandCursor);
@@ -129,7 +129,7 @@ private slots:
     void tooltips() {
         QFETCH(QString, name);
         QFETCH(QString, tip);
-        QCOMPARE(m_about->findChild<QWidget*>(name)->toolTip(), tip);
+        QCOMPARE(okonh::test::Control<QWidget>(m_about.get(), qPrintable(name))->toolTip(), tip);
     }
 
     void badge_tooltips_name_the_product_then_call_to_click() {
@@ -236,12 +236,12 @@ private slots:
     void badge_shows_its_icon_under_the_pointer() {
         QFETCH(int, badge);
         THotLabel* badges[] = {lblProduct1(), lblProduct2(), lblProduct3()};
-        SvgPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
+        PixmapPicture* icons[] = {imgProduct1(), imgProduct2(), imgProduct3()};
         Enter(badges[badge]);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(!icons[i]->isHidden(), i == badge);
         Leave(badges[badge]);
-        for (SvgPicture* icon : icons)
+        for (PixmapPicture* icon : icons)
             QVERIFY(icon->isHidden());
     }
 
@@ -252,7 +252,7 @@ private slots:
     }
     void links_underline_under_the_pointer() {
         QFETCH(QString, name);
-        auto* link = m_about->findChild<TShadowLabel*>(name);
+        auto* link = okonh::test::Control<TShadowLabel>(m_about.get(), qPrintable(name));
         auto* other = link == lblSite() ? RxLabel1() : lblSite();
         Enter(link);
         QVERIFY(link->font().underline());
@@ -279,7 +279,7 @@ private slots:
     void links_ask_the_shell() {
         QFETCH(QString, name);
         QFETCH(QString, address);
-        auto* link = m_about->findChild<THotLabel*>(name);
+        auto* link = okonh::test::Control<THotLabel>(m_about.get(), qPrintable(name));
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first().toString(QUrl::FullyEncoded), address);
@@ -369,12 +369,14 @@ private slots:
 
 private:
     std::unique_ptr<TfrmAbout> m_about;
-    SvgPicture* Image1() const { return okonh::test::Control<SvgPicture>(m_about.get(), "Image1"); }
-    SvgPicture* imgClose() const {
-        return okonh::test::Control<SvgPicture>(m_about.get(), "imgClose");
+    PixmapPicture* Image1() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "Image1");
     }
-    SvgPicture* imgCloseA() const {
-        return okonh::test::Control<SvgPicture>(m_about.get(), "imgCloseA");
+    PixmapPicture* imgClose() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgClose");
+    }
+    PixmapPicture* imgCloseA() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgCloseA");
     }
     THotLabel* lblClose() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblClose");
@@ -396,14 +398,14 @@ private:
     THotLabel* lblProduct3() const {
         return okonh::test::Control<THotLabel>(m_about.get(), "lblProduct3");
     }
-    SvgPicture* imgProduct1() const {
-        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct1");
+    PixmapPicture* imgProduct1() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct1");
     }
-    SvgPicture* imgProduct2() const {
-        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct2");
+    PixmapPicture* imgProduct2() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct2");
     }
-    SvgPicture* imgProduct3() const {
-        return okonh::test::Control<SvgPicture>(m_about.get(), "imgProduct3");
+    PixmapPicture* imgProduct3() const {
+        return okonh::test::Control<PixmapPicture>(m_about.get(), "imgProduct3");
     }
     ToolTipTiming* AppEvents1() const {
         return okonh::test::Control<ToolTipTiming>(m_about.get(), "AppEvents1");

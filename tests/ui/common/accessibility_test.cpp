@@ -52,6 +52,8 @@ private slots:
         else
             form = &program.About();
         QVERIFY(!form->accessibleName().isEmpty());
+        // The controls of a window seldom opened are made when it is first polished.
+        form->ensurePolished();
         int checked = 0;
         for (QWidget* control : form->findChildren<QWidget*>()) {
             const bool interactive =

@@ -102,6 +102,18 @@ std::string_view EncodingName(TextEncoding encoding);
 bool ParseEncodingName(std::string_view text, TextEncoding& encoding);
 bool ParseFormatName(std::string_view text, Format& format);
 
+// The reading options of both importers, by their command-line names: --input-format,
+// --encoding, --code-column, --check-digit-column, --name-column, --enterprises-column. Each
+// takes a value.
+bool IsReadOptionName(std::string_view name);
+// Sets `options` from one of them; false with `error` (English, naming the option) for a value
+// it cannot take.
+bool SetReadOption(std::string_view name, const std::string& value, ReadOptions& options,
+                   std::string& error);
+// A word on an option the importers no longer take: --format, which is the look-up's output
+// form, names the input format as --input-format. Empty for any other option.
+std::string RenamedReadOption(std::string_view name);
+
 // The check digit printed after a code in the published table: weights 1..5 modulo 11, then
 // 3..7, and 10 becomes 0.
 char CheckDigit(std::string_view code);
