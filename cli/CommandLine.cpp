@@ -87,23 +87,6 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
     }
 }
 
-// "--name=value" or "--name value"; false when `arg` is not that option.
-bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                 std::optional<std::string>& value) {
-    const std::string& arg = args[i];
-    if (arg == name) {
-        value = i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
-        if (!value)
-            value = std::string(); // present without a value: the caller says so
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
 // The tables of one run, loaded once whatever the number of queries.
 struct Tables {
     ClassifierData data;
@@ -290,6 +273,22 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 }
 
 } // namespace
+
+bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                 std::optional<std::string>& value) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        value = i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
+        if (!value)
+            value = std::string(); // present without a value: the caller says so
+        return true;
+    }
+    if (arg.rfind(name + "=", 0) == 0) {
+        value = arg.substr(name.size() + 1);
+        return true;
+    }
+    return false;
+}
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << "okonh: " << message << " (see okonh --help)\n";

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // "okonh: MESSAGE (see okonh --help)" on `err`; returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);
+
+// "--name=value" or "--name value" at args[i], stepping `i` over a separate value; false when
+// args[i] is not that option. A value left out reads as empty, for the caller to refuse.
+bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
+                 std::optional<std::string>& value);
 
 // What --help prints.
 std::string_view HelpText();

@@ -36,6 +36,7 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        std::optional<std::string> value;
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             joined += (joined.empty() ? "" : " ") + arg;
         } else if (arg == "--") {
@@ -45,27 +46,17 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return 0;
         } else if (arg == "--json") {
             format = PerCodeFormat::Json;
-        } else if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
-            std::string value, error;
-            if (arg == "--format" && i + 1 < args.size())
-                value = args[++i];
-            else if (arg != "--format")
-                value = arg.substr(9);
-            if (!ParsePerCodeFormat(value, format, error))
+        } else if (OptionValue(args, i, "--format", value)) {
+            std::string error;
+            if (!ParsePerCodeFormat(*value, format, error))
                 return UsageError(err, error);
-        } else if (arg == "--limit" || arg.rfind("--limit=", 0) == 0) {
-            std::string value;
-            if (arg == "--limit") {
-                if (i + 1 >= args.size())
-                    return UsageError(err, "--limit needs a count");
-                value = args[++i];
-            } else {
-                value = arg.substr(8);
-            }
-            const auto parsed = ParseLimit(value);
+        } else if (OptionValue(args, i, "--limit", value)) {
+            if (value->empty())
+                return UsageError(err, "--limit needs a count");
+            const auto parsed = ParseLimit(*value);
             if (!parsed)
                 return UsageError(err,
-                                  "--limit needs a whole number above 0, not \"" + value + "\"");
+                                  "--limit needs a whole number above 0, not \"" + *value + "\"");
             limit = *parsed;
         } else {
             return UsageError(err, arg + " cannot be used with --find");
