@@ -40,8 +40,10 @@ for ((i = 0; i < 100; i++)); do
 done
 [ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-# A fresh settings folder: the pictures must not show anyone's history, nor change it.
-export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 LANG=C.UTF-8
+# Fresh settings and data folders: the pictures must not show anyone's history or imported
+# tables, nor change them.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
+    LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 start() {
     "$gui" "$@" >"$work/app.log" 2>&1 &
@@ -110,4 +112,24 @@ open_tree Up
 shot "$tree" tree-by-names
 click_main 363 32
 shot "$(window 'Информация об ОКОНХ')" information
+stop
+
+# A code the tables lack: the answer fields stay empty and say so in grey.
+start ZELVORA
+main=$(window Quorvin)
+xdotool windowfocus --sync "$main"
+xdotool type --delay 20 '71260'
+xdotool key Return
+shot "$main" search-missing
+stop
+
+# The tree's find bar with a word typed: the tree is cut down to what holds it.
+start ZELVORA
+main=$(window Quorvin)
+open_tree Down
+xdotool windowfocus --sync "$tree"
+xdotool key ctrl+f
+sleep 0.3
+xdotool type --delay 40 'птицеводство'
+shot "$tree" tree-find
 stop

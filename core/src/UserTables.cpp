@@ -371,7 +371,8 @@ std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {
         return {};
     const std::string target = UserTablesPath(folder);
     if (fs.Remove(target) != 0) {
-        if (errno == ENOENT)
+        // A file standing where the folder would be leaves no store to remove either.
+        if (errno == ENOENT || errno == ENOTDIR)
             return {};
         return SystemError("cannot remove", target);
     }

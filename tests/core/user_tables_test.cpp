@@ -321,6 +321,11 @@ TEST(user_tables_store, folders_are_created_private_and_forgetting_removes_the_s
     EXPECT_FALSE(std::filesystem::exists(UserTablesPath(folder)));
     EXPECT_EQ(ForgetUserTables(folder), "") << "forgetting twice is no fault";
     EXPECT_EQ(LoadClassifierData(folder).status.state, UserDataState::Absent);
+    // A file where the folder would be: no store can be there, so nothing to forget either.
+    const std::string file = home / "file";
+    WriteText(file, "");
+    EXPECT_EQ(LoadClassifierData(file).status.state, UserDataState::Absent);
+    EXPECT_EQ(ForgetUserTables(file), "");
 }
 
 TEST(user_data_folder, follows_the_xdg_rules) {

@@ -174,6 +174,11 @@ void TfrmTree::MakeControls() {
 
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
+    // A note on a branch without a list is about that branch: another one chosen, it goes.
+    connect(tv1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (Label1->text() != Label1Text())
+            SetStatus(Label1Text());
+    });
     connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
     connect(btnFind, &QToolButton::clicked, this, &TfrmTree::btnFindClick);
     connect(pnlFind, &okonh::ui::FindBar::TextChanged, this, &TfrmTree::ApplyFilter);

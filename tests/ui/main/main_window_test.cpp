@@ -13,6 +13,7 @@
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -693,6 +694,23 @@ private slots:
             menu->close();
         }
         QVERIFY2(shown.contains(item), qPrintable(shown.join(QLatin1String(" | "))));
+    }
+
+    void file_dialog_kinds_speak_russian_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << QDir::tempPath() << "Папка";
+        QTest::newRow("the root") << "/"
+                                  << "Диск";
+    }
+
+    // The file dialog's column of kinds, which Qt asks of the icon provider.
+    void file_dialog_kinds_speak_russian() {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        static const bool installed = okonh::ui::InstallQtTranslations();
+        QVERIFY2(installed, "Qt's Russian catalogue is missing (qt6-translations-l10n)");
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(path)), kind);
     }
 
     void buttons_open_the_other_windows() {

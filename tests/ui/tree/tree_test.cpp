@@ -216,7 +216,7 @@ private slots:
         QVERIFY(Label1()->geometry().right() < Panel1()->width());
     }
 
-    void status_line_is_reset_by_a_list_and_by_reopening() {
+    void status_line_is_reset_by_a_list_another_branch_and_reopening() {
         if (!HasCode(m_main->Names(), "21240") || !HasCode(m_main->Enterprises(), "21241"))
             QSKIP("the shipped tables lack 21240 or the list of 21241");
         const QString hint =
@@ -231,6 +231,12 @@ private slots:
         pick(2124);
         QVERIFY(Label1()->text() != hint);
         pick(21241);
+        QCOMPARE(Label1()->text(), hint);
+        pick(2124);
+        QVERIFY(Label1()->text() != hint);
+        // Another branch chosen, by arrow key or click, the note about the last one goes.
+        QTest::keyClick(tv1(), Qt::Key_Down);
+        QVERIFY(tv1()->currentItem()->data(0, Qt::UserRole).toInt() != 2124);
         QCOMPARE(Label1()->text(), hint);
         pick(2124);
         m_tree->hide();
