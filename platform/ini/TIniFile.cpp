@@ -18,6 +18,9 @@
 namespace okonh::platform {
 namespace {
 
+// UTF-8's byte-order mark, which an editor may put before the first section.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 constexpr char kEscape = '\x98';
 
 // Blanks around names and values, not line breaks.
@@ -192,7 +195,7 @@ void TIniFile::Parse(const std::string& bytes) {
                                      std::count(bytes.begin(), bytes.end(), '\r'));
     // An editor that saved the file as UTF-8 may have put a byte-order mark before the first
     // section; read as Windows-1251 it would spoil that section's name.
-    std::size_t pos = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    std::size_t pos = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (pos < bytes.size()) {
         --linesLeft;
         std::size_t end = LineEnd(bytes, pos);
@@ -333,6 +336,10 @@ bool TIniFile::UpdateFile() {
         for (const Line& line : s.lines)
             bytes += line.text + "\n";
     }
+    // A read skips a byte-order mark, so text that itself begins with those bytes keeps them
+    // only behind a mark of its own; otherwise the next read would lose them.
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.insert(0, kByteOrderMark);
     const QFileInfo info(m_path);
     if (!MakeSettingsFolder(info.absolutePath())) {
         m_error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());

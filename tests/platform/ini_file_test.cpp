@@ -171,6 +171,25 @@ TEST_F(IniFileTest, line_breaks_in_a_value_cannot_break_the_file) {
     EXPECT_EQ(again.ReadString("frmMain", "Count", "none"), "none");
 }
 
+// The mark is skipped when read and dropped when saved, but a first line that itself begins with
+// the mark's bytes must survive any number of saves.
+TEST_F(IniFileTest, text_beginning_like_a_byte_order_mark_survives_saving) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const QString path = WriteFile(mark + mark + "x=1\n[s]\nk=2\n");
+    std::string saved;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
+        ASSERT_TRUE(ini.UpdateFile()) << ini.ErrorText().toStdString();
+        if (round > 0) {
+            EXPECT_EQ(ReadFile(path), saved);
+        }
+        saved = ReadFile(path);
+    }
+    EXPECT_EQ(saved, mark + mark + "x=1\n[s]\nk=2\n");
+}
+
 TEST_F(IniFileTest, names_that_would_break_the_file_are_refused) {
     TIniFile ini(PathOf("settings"));
     EXPECT_FALSE(ini.WriteString("a\nb", "k", "v"));
