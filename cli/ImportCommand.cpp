@@ -137,7 +137,13 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (forget) {
         if (import || dryRun || !files.empty() || introduction)
             return UsageError(err, "--forget-import takes nothing else");
-        const std::string error = ForgetUserTables(folder);
+        // Nothing stored, nothing to forget: the folder is not made just to lock it.
+        StoreLock lock;
+        std::string error;
+        if (HasUserTables(folder))
+            error = LockUserTables(folder, lock);
+        if (error.empty())
+            error = ForgetUserTables(folder);
         if (!error.empty()) {
             err << "okonh: " << error << "\n";
             return 1;
@@ -148,6 +154,15 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (files.empty() && !introduction)
         return UsageError(err, "--import needs at least one file");
 
+    // Held from reading the store to replacing it, so that an import running at the same time
+    // is built on, not overwritten. A dry run writes nothing and needs none.
+    StoreLock lock;
+    if (!dryRun) {
+        if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
+            err << "okonh: " << error << "\nokonh: nothing imported\n";
+            return 1;
+        }
+    }
     ClassifierData current = LoadClassifierData(folder);
     if (current.status.state != UserDataState::Absent &&
         current.status.state != UserDataState::InUse) {

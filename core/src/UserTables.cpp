@@ -10,8 +10,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace okonh {
 namespace {
@@ -364,6 +367,66 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables,
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {
     StoreFileSystem fs;
     return WriteUserTables(folder, tables, fs);
+}
+
+StoreLock::StoreLock(StoreLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+StoreLock& StoreLock::operator=(StoreLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+StoreLock::~StoreLock() {
+    Release();
+}
+
+void StoreLock::Release() {
+    // Closing drops the lock; the file stays, so a waiting import locks the same file.
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+}
+
+std::string UserTablesLockPath(const std::string& folder) {
+    return folder + "/tables.lock";
+}
+
+std::string LockUserTables(const std::string& folder, StoreLock& lock,
+                           std::chrono::milliseconds wait) {
+    lock.Release();
+    if (folder.empty())
+        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    StoreFileSystem fs;
+    if (MakeFolders(folder, fs) != 0)
+        return SystemError("cannot create the folder", folder);
+    const std::string path = UserTablesLockPath(folder);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return SystemError("cannot open the lock file", path);
+    // Polled rather than blocking, so that an import left hanging elsewhere is reported, not
+    // waited for without end.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
+            const std::string error = SystemError("cannot lock", path);
+            ::close(fd);
+            return error;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            return "another import into " + folder + " is still running after " +
+                   (wait.count() % 1000 == 0 ? std::to_string(wait.count() / 1000) + " s"
+                                             : std::to_string(wait.count()) + " ms") +
+                   " (" + path + " is locked); try again when it has finished";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    lock.m_fd = fd;
+    return {};
 }
 
 std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {

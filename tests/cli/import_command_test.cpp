@@ -6,13 +6,18 @@
 #include "okonh/UserTables.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace okonh::cli {
 namespace {
@@ -304,6 +309,89 @@ TEST_F(command_line_import, input_format_is_the_one_the_file_is_read_as) {
     ASSERT_EQ(right.status, 0) << right.err;
     EXPECT_NE(right.out.find("read " + file + ": CSV/TSV, UTF-8"), std::string::npos) << right.out;
     EXPECT_EQ(Call({"--names", "90003"}).out, "проверочное хозяйство\n");
+}
+
+// Two imports at the same moment, in two processes, each storing records of its own one file at
+// a time: every record of both must end up stored, none dropped by the other's rename.
+TEST_F(command_line_import, two_imports_at_once_keep_each_others_records) {
+    constexpr int kRounds = 12;
+    struct Taken {
+        std::string code, name;
+    };
+    std::vector<std::vector<std::string>> files(2);
+    std::vector<Taken> taken;
+    for (int who = 0; who < 2; ++who)
+        for (int i = 0; i < kRounds; ++i) {
+            const Taken t{std::to_string(90010 + who * 40 + i),
+                          std::string(who == 0 ? "первая" : "вторая") +
+                              " пробная загрузка, запись " + std::to_string(i)};
+            files[who].push_back(home / (t.code + ".csv"));
+            WriteText(files[who].back(), t.code + ";" + t.name + "\n");
+            taken.push_back(t);
+        }
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int who = 0; who < 2; ++who) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Both start together once the parent closes its end of the pipe.
+            ::close(start[1]);
+            char c;
+            while (::read(start[0], &c, 1) > 0) {
+            }
+            for (const auto& file : files[who])
+                if (Call({"--import", file}).status != 0)
+                    ::_exit(1);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    for (const auto& t : taken)
+        EXPECT_EQ(Call({"--names", t.code}).out, t.name + "\n") << t.code;
+}
+
+// Another import holding the store past the wait: refused, said so, nothing written.
+TEST_F(command_line_import, an_import_held_up_too_long_is_refused_and_writes_nothing) {
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    const std::string before = ReadText(Store());
+    const std::string file = home / "other.csv";
+    WriteText(file, "90001;пробная отрасль, не дождавшаяся очереди\n");
+    // A lock of its own open file, as another process would hold it.
+    const int held = ::open(UserTablesLockPath(home / "okonh").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } rows[] = {
+        {"import", {"--import", file}},
+        {"forget", {"--forget-import"}},
+    };
+    for (const auto& row : rows) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto r = Call(row.args);
+        EXPECT_EQ(r.status, 1) << row.name;
+        EXPECT_GE(std::chrono::steady_clock::now() - started, kStoreLockWait) << row.name;
+        EXPECT_NE(r.err.find("another import into " + home / "okonh" + " is still running"),
+                  std::string::npos)
+            << row.name << ": " << r.err;
+        EXPECT_EQ(ReadText(Store()), before) << row.name;
+    }
+    // A dry run writes nothing, so it does not wait.
+    const auto dry = Call({"--import", "--dry-run", file});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    ::close(held);
+    EXPECT_EQ(Call({"--import", file}).status, 0) << "the lock is free again";
+    EXPECT_EQ(Call({"--names", "90001"}).out, "пробная отрасль, не дождавшаяся очереди\n");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -326,6 +327,45 @@ TEST(user_tables_store, folders_are_created_private_and_forgetting_removes_the_s
     WriteText(file, "");
     EXPECT_EQ(LoadClassifierData(file).status.state, UserDataState::Absent);
     EXPECT_EQ(ForgetUserTables(file), "");
+}
+
+TEST(store_lock, one_holder_at_a_time_and_never_through_a_symlink) {
+    using namespace std::chrono_literals;
+    TempFolder home;
+    const std::string folder = home / "share/okonh";
+    StoreLock first;
+    ASSERT_EQ(LockUserTables(folder, first, 0ms), "");
+    EXPECT_TRUE(first.Held());
+    struct stat st {};
+    ASSERT_EQ(::stat(UserTablesLockPath(folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    StoreLock second;
+    const std::string refused = LockUserTables(folder, second, 100ms);
+    EXPECT_NE(refused.find("another import into " + folder + " is still running after 100 ms"),
+              std::string::npos)
+        << refused;
+    EXPECT_FALSE(second.Held());
+    StoreLock moved = std::move(first);
+    EXPECT_FALSE(first.Held());
+    EXPECT_NE(LockUserTables(folder, second, 0ms), "") << "moving keeps the lock";
+    moved.Release();
+    EXPECT_EQ(LockUserTables(folder, second, 0ms), "");
+    EXPECT_TRUE(second.Held());
+    second.Release();
+
+    // A symlink planted at the lock's name is refused, its target neither made nor changed.
+    const std::string other = home / "elsewhere";
+    const std::string planted = home / "planted-folder";
+    ASSERT_EQ(::mkdir(planted.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(other.c_str(), UserTablesLockPath(planted).c_str()), 0);
+    StoreLock third;
+    EXPECT_NE(LockUserTables(planted, third, 0ms).find("cannot open the lock file"),
+              std::string::npos);
+    EXPECT_FALSE(third.Held());
+    EXPECT_FALSE(std::filesystem::exists(other));
 }
 
 TEST(user_data_folder, follows_the_xdg_rules) {

@@ -89,6 +89,17 @@ WindowImport ImportInWindow(const QStringList& files) {
     WindowImport result;
     // Read again: the command line may have imported since this window started. A store that
     // cannot be used is replaced, since the window offers no other way out of it.
+    // Held until the store is replaced, so that an import from the command line at the same
+    // time is built on, not overwritten.
+    StoreLock lock;
+    if (const std::string error = LockUserTables(UserDataFolder(), lock); !error.empty()) {
+        result.report = QStringLiteral("Классификатор не загружен: в это же время идёт другая "
+                                       "загрузка классификатора, или папку данных не удалось "
+                                       "открыть.\n\n%1\n\nТаблицы остались прежними. "
+                                       "Попробуйте ещё раз, когда другая загрузка закончится.")
+                            .arg(U(error));
+        return result;
+    }
     const ClassifierData base = LoadClassifierData(UserDataFolder());
     const bool replacesUntrusted = !UntrustedTablesMessage(base.status).isEmpty();
     std::string error;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <ctime>
 #include <functional>
@@ -101,6 +102,35 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables)
 // before `now`. A symlink, a folder or any other name is never touched, nor followed. Returns
 // how many were removed; what cannot be removed stays, the store does not depend on it.
 std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now);
+
+// An import holds this from reading the store to replacing it, so that a second import at the
+// same time builds on the first one's result instead of dropping it. Reading the store needs
+// none: it is replaced by one rename.
+class StoreLock {
+public:
+    StoreLock() = default;
+    StoreLock(StoreLock&& other) noexcept;
+    StoreLock& operator=(StoreLock&& other) noexcept;
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    ~StoreLock();
+    bool Held() const { return m_fd >= 0; }
+    void Release();
+
+private:
+    friend std::string LockUserTables(const std::string&, StoreLock&, std::chrono::milliseconds);
+    int m_fd = -1;
+};
+
+// How long an import waits for another one to finish before it gives up.
+inline constexpr std::chrono::milliseconds kStoreLockWait{3000};
+
+std::string UserTablesLockPath(const std::string& folder);
+// Takes the exclusive lock on the store in `folder` (a lock file there, made 0600 and never
+// followed through a symlink), creating the folder (0700). Waits at most `wait` for another
+// holder. Empty on success, else why not (English); `lock` is then not held.
+std::string LockUserTables(const std::string& folder, StoreLock& lock,
+                           std::chrono::milliseconds wait = kStoreLockWait);
 
 // Removes the stored tables; an absent store is not an error.
 std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs);

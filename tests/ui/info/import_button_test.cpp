@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
 #include <memory>
 
 using okonh::test::Control;
@@ -131,6 +132,31 @@ private slots:
         QVERIFY(m_messages.front().contains(QStringLiteral("/dev/zero: is not a regular file")));
         QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+    }
+
+    // An import from the command line holding the store past the wait: the window refuses,
+    // says why, and its tables stay.
+    void an_import_running_elsewhere_is_waited_for_then_refused() {
+        Start();
+        okonh::StoreLock held;
+        QCOMPARE(QString::fromStdString(
+                     okonh::LockUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(),
+                                           held, std::chrono::milliseconds(0))),
+                 QString());
+        m_answer = {QStringLiteral(OKONH_UI_FIXTURES "/synthetic-table.txt")};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.front().contains(
+                     QStringLiteral("в это же время идёт другая загрузка классификатора")),
+                 qPrintable(m_messages.front()));
+        QVERIFY(m_messages.front().contains(QStringLiteral("Таблицы остались прежними")));
+        QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+
+        held.Release();
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 2);
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
     }
 
     // The window offers no encoding or column options: its box says where they are.
