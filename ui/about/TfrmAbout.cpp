@@ -8,6 +8,7 @@
 #include "about/TShadowLabel.h"
 #include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
+#include "common/MadeOnPolish.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
@@ -171,17 +172,8 @@ void TfrmAbout::MakeControls() {
 }
 
 bool TfrmAbout::event(QEvent* event) {
-    // Qt polishes a window before it first shows it: its controls are made then, so a window
-    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
-    // widget for in the first turn of the event loop waits until then too.
-    if (!m_made) {
-        if (event->type() == QEvent::PolishRequest)
-            return true;
-        if (event->type() == QEvent::Polish) {
-            m_made = true;
-            MakeControls();
-        }
-    }
+    if (okonh::ui::MakeControlsOnPolish(event, m_made, [this] { MakeControls(); }))
+        return true;
     return QDialog::event(event);
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/Accessibility.h"
 #include "common/FileDialog.h"
+#include "common/MadeOnPolish.h"
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
@@ -138,17 +139,8 @@ void TfrmInfo::MakeControls() {
 }
 
 bool TfrmInfo::event(QEvent* event) {
-    // Qt polishes a window before it first shows it: its controls are made then, so a window
-    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
-    // widget for in the first turn of the event loop waits until then too.
-    if (!m_made) {
-        if (event->type() == QEvent::PolishRequest)
-            return true;
-        if (event->type() == QEvent::Polish) {
-            m_made = true;
-            MakeControls();
-        }
-    }
+    if (okonh::ui::MakeControlsOnPolish(event, m_made, [this] { MakeControls(); }))
+        return true;
     return QWidget::event(event);
 }
 

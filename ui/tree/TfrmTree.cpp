@@ -6,6 +6,7 @@
 #include "common/AnswerHint.h"
 #include "common/Application.h"
 #include "common/Faults.h"
+#include "common/MadeOnPolish.h"
 #include "common/MessageBox.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -199,17 +200,8 @@ void TfrmTree::MakeControls() {
 }
 
 bool TfrmTree::event(QEvent* event) {
-    // Qt polishes a window before it first shows it: its controls are made then, so a window
-    // made at start-up and never opened costs the start nothing. The polish Qt asks every new
-    // widget for in the first turn of the event loop waits until then too.
-    if (!m_made) {
-        if (event->type() == QEvent::PolishRequest)
-            return true;
-        if (event->type() == QEvent::Polish) {
-            m_made = true;
-            MakeControls();
-        }
-    }
+    if (okonh::ui::MakeControlsOnPolish(event, m_made, [this] { MakeControls(); }))
+        return true;
     return QWidget::event(event);
 }
 
