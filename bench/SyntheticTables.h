@@ -149,9 +149,11 @@ inline std::string Words(Random& random, int count) {
     return out;
 }
 
+} // namespace detail
+
 // Branch keys with 1 to 5 significant digits in the published counts, each under a key one digit
 // shorter, in code order.
-inline std::vector<std::string> Codes() {
+inline std::vector<std::string> SyntheticCodes() {
     const std::vector<int> tops = {1, 2, 3, 5, 6, 7, 8, 9};
     const int perLevel[] = {34, 123, 271, 320};
     std::vector<std::vector<int>> levels = {tops};
@@ -175,12 +177,10 @@ inline std::vector<std::string> Codes() {
     return codes;
 }
 
-} // namespace detail
-
 inline ClassifierTable SyntheticNames() {
     detail::Random random;
     ClassifierTable table;
-    for (const std::string& code : detail::Codes())
+    for (const std::string& code : SyntheticCodes())
         table.Add(code + "\t" +
                   Utf8ToCp1251(detail::Words(random, 2 + static_cast<int>(random.Next(4)))) + "\t");
     return table;
@@ -191,7 +191,7 @@ inline ClassifierTable SyntheticNames() {
 inline ClassifierTable SyntheticLists() {
     detail::Random random;
     ClassifierTable table;
-    const std::vector<std::string> codes = detail::Codes();
+    const std::vector<std::string> codes = SyntheticCodes();
     std::size_t made = 0;
     for (std::size_t i = 8; i < codes.size() && made < kSyntheticLists; ++i) {
         if (codes.size() - i > kSyntheticLists - made && random.Next(4) == 0)

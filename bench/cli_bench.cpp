@@ -6,6 +6,7 @@
 // Process start-up is not in these figures; scripts/measure.sh times the real program for it.
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
+#include "SyntheticTables.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
@@ -28,27 +29,11 @@ struct Record {
 
 // Codes spread over the levels as the published table has them: 8, 34, 123, 271, 320.
 std::vector<Record> SyntheticNames() {
-    const std::vector<int> tops = {1, 2, 3, 5, 6, 7, 8, 9};
-    const int perLevel[] = {34, 123, 271, 320};
-    std::vector<std::vector<int>> levels = {tops};
-    for (const int count : perLevel) {
-        const std::vector<int>& parents = levels.back();
-        std::vector<int> level;
-        for (int i = 0; i < count; ++i) {
-            const int parentCount = static_cast<int>(parents.size());
-            level.push_back(parents[static_cast<std::size_t>(i % parentCount)] * 10 + 1 +
-                            i / parentCount);
-        }
-        levels.push_back(level);
-    }
     std::vector<Record> records;
-    for (const auto& level : levels)
-        for (const int key : level) {
-            std::string code = std::to_string(key);
-            code.resize(5, '0');
-            records.push_back(
-                {code, okonh::Utf8ToCp1251("синтетическая группировка для замера " + code)});
-        }
+    for (const std::string& code : okonh::bench::SyntheticCodes()) {
+        records.push_back(
+            {code, okonh::Utf8ToCp1251("синтетическая группировка для замера " + code)});
+    }
     // In code order, as the compiled-in tables come.
     std::sort(records.begin(), records.end(),
               [](const Record& a, const Record& b) { return a.code < b.code; });

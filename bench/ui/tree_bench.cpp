@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Opening the branch tree window, from the menu's action to the filled tree painted on screen,
 // against a bare tree widget filled with as many plain items.
+#include "SyntheticTables.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
 #include "main/TfrmMain.h"
@@ -61,36 +62,20 @@ okonh::ClassifierTable SyntheticNames() {
         "пищевая",      "легкая",         "строительство",  "материалов", "изделий",
         "ремонт",       "оборудования",   "транспорт",      "связь",      "торговля",
         "хозяйство",    "сельское",       "коммунальное",   "снабжение",  "добыча"};
-    const std::vector<int> tops = {1, 2, 3, 5, 6, 7, 8, 9};
-    const int perLevel[] = {34, 123, 271, 320};
-    std::vector<std::vector<int>> levels = {tops};
-    for (const int count : perLevel) {
-        const std::vector<int>& parents = levels.back();
-        std::vector<int> level;
-        for (int i = 0; i < count; ++i) {
-            const int parentCount = static_cast<int>(parents.size());
-            level.push_back(parents[static_cast<std::size_t>(i % parentCount)] * 10 + 1 +
-                            i / parentCount);
-        }
-        levels.push_back(level);
-    }
     okonh::ClassifierTable table;
     unsigned seed = 12345;
-    for (const std::vector<int>& level : levels)
-        for (const int key : level) {
-            std::string code = std::to_string(key);
-            code.resize(5, '0');
-            QString name;
+    for (const std::string& code : okonh::bench::SyntheticCodes()) {
+        QString name;
+        seed = seed * 1103515245u + 12345u;
+        const int count = 2 + static_cast<int>((seed >> 16) % 4);
+        for (int w = 0; w < count; ++w) {
             seed = seed * 1103515245u + 12345u;
-            const int count = 2 + static_cast<int>((seed >> 16) % 4);
-            for (int w = 0; w < count; ++w) {
-                seed = seed * 1103515245u + 12345u;
-                if (w > 0)
-                    name += QLatin1Char(' ');
-                name += QString::fromUtf8(words[(seed >> 16) % std::size(words)]);
-            }
-            table.Add(code + "\t" + okonh::ui::ToCore(name) + "\t");
+            if (w > 0)
+                name += QLatin1Char(' ');
+            name += QString::fromUtf8(words[(seed >> 16) % std::size(words)]);
         }
+        table.Add(code + "\t" + okonh::ui::ToCore(name) + "\t");
+    }
     return table;
 }
 
