@@ -14,8 +14,11 @@ namespace {
 
 using platform::TIniFile;
 
-// Lines as the reader counts them: LF, CRLF and a lone CR each end one.
+// Lines as the reader counts them: LF, CRLF and a lone CR each end one; a leading byte-order
+// mark is no text of its own.
 std::size_t LineCount(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     std::size_t lines = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\n' ||
