@@ -8,7 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core fonts-dejavu-extra xvfb xauth
     clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
     desktop-file-utils man-db groff-base file
     libstemmer-dev libuchardet-dev libshp-dev libxml2-dev

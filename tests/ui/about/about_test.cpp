@@ -11,6 +11,7 @@
 #include "shell/Shell.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -159,6 +160,15 @@ private slots:
         QVERIFY(lblSite()->font().bold());
         QVERIFY(RxLabel1()->font().bold());
         QCOMPARE(lblSite()->ShadowColor(), m_about->palette().color(QPalette::Light));
+    }
+
+    // With a wider stand-in face the legal notice runs past its label and is cut off.
+    void every_line_fits_its_label() {
+        for (QLabel* label : {Label2(), Label3()}) {
+            const QFontMetrics metrics(label->font());
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                QVERIFY2(metrics.horizontalAdvance(line) <= label->width(), qPrintable(line));
+        }
     }
 
     // The shadow is painted first and one pixel up and left of the text over it.
