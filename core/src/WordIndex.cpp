@@ -36,8 +36,8 @@ std::vector<TextSpan> Merged(std::vector<TextSpan> spans) {
     return out;
 }
 
-// Distinct words of the texts being indexed, by views into their folded copy. Every word of
-// every text is looked up once; open addressing spares a node-based map's allocations.
+// Distinct strings (words, or the stretches between blanks) of the texts being indexed, by views
+// into a folded copy of them; open addressing spares a node-based map's allocations.
 class WordIds {
 public:
     explicit WordIds(std::size_t expected) {
@@ -121,10 +121,8 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
     std::stable_sort(m_branches.begin(), m_branches.end(),
                      [](const Branch& a, const Branch& b) { return a.code < b.code; });
 
-    // One pass of the word breaks over all texts, folded: a line break always ends a word, and
-    // one long text costs the iterator less than 1 300 short ones. Folding changes letters into
-    // letters only, so the breaks fall where they fall in the texts themselves, and every word
-    // is looked up in place.
+    // The texts are folded into one copy, each ending in a line break. Folding changes letters
+    // into letters only, so the word breaks fall where they fall in the texts themselves.
     std::string folded;
     std::vector<std::size_t> starts; // of each text in `folded`: name and list of each branch
     std::size_t size = 0;
@@ -138,22 +136,73 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
             folded += '\n';
         }
     starts.push_back(folded.size());
-    WordIds wordIds(folded.size() / 64);
-    m_tokens.reserve(folded.size() / 8);
-    std::size_t text = 0;
-    m_forms.Visit(folded, [&](std::size_t offset, std::size_t length, bool number) {
-        while (offset >= starts[text + 1])
-            ++text;
+
+    // A blank or a line break always ends a word, so the texts are cut there into pieces and
+    // only the distinct pieces go through the word breaks, in one pass over a copy of them
+    // joined by line breaks: the lists repeat their words so much that this is a fifth of the
+    // text, and the word breaks were half the cost of the index.
+    struct Piece {
+        std::size_t at;     // in `folded`
+        std::uint32_t id;   // distinct piece
+        std::uint32_t text; // as in Token
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(folded.size() / 8);
+    WordIds pieceIds(folded.size() / 64);
+    std::string distinct;                 // each distinct piece once, each ending in a line break
+    std::vector<std::size_t> pieceStarts; // of each distinct piece in `distinct`
+    distinct.reserve(folded.size() / 4);
+    for (std::size_t t = 0; t + 1 < starts.size(); ++t)
+        for (std::size_t i = starts[t]; i < starts[t + 1];) {
+            const char c = folded[i];
+            if (c == ' ' || c == '\n') {
+                ++i;
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (folded[end] != ' ' && folded[end] != '\n') // every text ends in a line break
+                ++end;
+            const auto [id, added] = pieceIds.Insert(std::string_view(folded).substr(i, end - i));
+            if (added) {
+                pieceStarts.push_back(distinct.size());
+                distinct.append(folded, i, end - i);
+                distinct += '\n';
+            }
+            pieces.push_back(Piece{i, id, static_cast<std::uint32_t>(t)});
+            i = end;
+        }
+    pieceStarts.push_back(distinct.size());
+
+    // The words of each distinct piece, by their place in it.
+    struct PieceWord {
+        std::uint32_t offset, length, word;
+    };
+    std::vector<PieceWord> pieceWords;
+    std::vector<std::uint32_t> pieceFirst(pieceStarts.size(), 0); // into pieceWords, per piece
+    WordIds wordIds(distinct.size() / 16);
+    std::size_t piece = 0;
+    m_forms.Visit(distinct, [&](std::size_t offset, std::size_t length, bool number) {
+        while (offset >= pieceStarts[piece + 1])
+            pieceFirst[++piece] = static_cast<std::uint32_t>(pieceWords.size());
         if (number)
             return;
-        const std::string_view word = std::string_view(folded).substr(offset, length);
+        const std::string_view word = std::string_view(distinct).substr(offset, length);
         const auto [id, added] = wordIds.Insert(word);
         if (added)
             m_words.emplace_back(word);
-        m_tokens.push_back(Token{static_cast<std::uint32_t>(offset - starts[text]),
-                                 static_cast<std::uint32_t>(length), id,
-                                 static_cast<std::uint32_t>(text)});
+        pieceWords.push_back(PieceWord{static_cast<std::uint32_t>(offset - pieceStarts[piece]),
+                                       static_cast<std::uint32_t>(length), id});
     });
+    while (++piece < pieceFirst.size())
+        pieceFirst[piece] = static_cast<std::uint32_t>(pieceWords.size());
+
+    m_tokens.reserve(folded.size() / 8);
+    for (const Piece& p : pieces) {
+        const auto at = static_cast<std::uint32_t>(p.at - starts[p.text]);
+        for (std::uint32_t w = pieceFirst[p.id]; w < pieceFirst[p.id + 1]; ++w)
+            m_tokens.push_back(
+                Token{at + pieceWords[w].offset, pieceWords[w].length, pieceWords[w].word, p.text});
+    }
     // Tokens come in text order, so each text's tokens are one run.
     std::vector<std::uint32_t> firstOf(starts.size(), static_cast<std::uint32_t>(m_tokens.size()));
     for (std::size_t t = m_tokens.size(); t-- > 0;)

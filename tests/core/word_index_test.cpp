@@ -141,6 +141,28 @@ TEST(word_index, spans_of_repeated_words_are_merged) {
     EXPECT_EQ(MatchedListItems(found.front()), "");
 }
 
+// Repeated stretches between blanks are broken into words once; each place must still be its own.
+TEST(word_index, places_of_a_stretch_repeated_across_texts) {
+    const ClassifierTable names =
+        MakeTable({{"10000", "ремонт обуви"}, {"20000", "обуви  ремонт,ремонт-обуви"}});
+    const ClassifierTable lists = MakeTable({{"10000", "мастерские; ремонт,ремонт-обуви"}});
+    const WordIndex index(names, lists);
+    const auto at = [](const std::vector<FoundBranch>& found, const std::string& code) {
+        for (const FoundBranch& f : found)
+            if (f.code == code)
+                return f.words.at(0);
+        return WordPlaces{};
+    };
+    const auto repair = index.Find(Cp("ремонт"));
+    ASSERT_EQ(repair.size(), 2u);
+    EXPECT_EQ(at(repair, "10000").inName, (std::vector<TextSpan>{{0, 6}}));
+    EXPECT_EQ(at(repair, "10000").inList, (std::vector<TextSpan>{{12, 6}, {19, 6}}));
+    EXPECT_EQ(at(repair, "20000").inName, (std::vector<TextSpan>{{7, 6}, {14, 6}}));
+    const auto shoes = index.Find(Cp("обуви"));
+    EXPECT_EQ(at(shoes, "10000").inList, (std::vector<TextSpan>{{26, 5}}));
+    EXPECT_EQ(at(shoes, "20000").inName, (std::vector<TextSpan>{{0, 5}, {21, 5}}));
+}
+
 TEST(word_index, list_whose_code_has_no_name_is_found) {
     const ClassifierTable names = MakeTable({{"10000", "промышленность"}});
     const ClassifierTable lists = MakeTable({{"12345", "сыроварни"}});
