@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "okonh/WordIndex.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -249,6 +250,36 @@ TEST(word_forms, folding_moves_no_word_break) {
         EXPECT_EQ(raw[i].offset, fromFolded[i].offset) << i;
         EXPECT_EQ(raw[i].length, fromFolded[i].length) << i;
         EXPECT_EQ(raw[i].number, fromFolded[i].number) << i;
+    }
+}
+
+TEST(word_forms, a_blank_or_line_break_ends_a_word_whatever_stands_beside_it) {
+    // The index breaks the stretches between blanks into words one by one, not whole texts.
+    std::string text;
+    for (int b = 1; b < 256; ++b)
+        for (const int next : {b, int{'a'}, 0xE0, 0xAD, int{'1'}, int{'.'}})
+            for (const char blank : {' ', '\n'}) {
+                text += static_cast<char>(b);
+                text += blank;
+                text += static_cast<char>(next);
+                text += static_cast<char>(b);
+            }
+    WordForms forms;
+    std::vector<TextWord> byStretch;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
+        for (TextWord w : forms.Split(std::string_view(text).substr(i, end - i))) {
+            w.offset += i;
+            byStretch.push_back(std::move(w));
+        }
+        i = end + 1;
+    }
+    const auto whole = forms.Split(text);
+    ASSERT_EQ(whole.size(), byStretch.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].offset, byStretch[i].offset) << i;
+        EXPECT_EQ(whole[i].length, byStretch[i].length) << i;
+        EXPECT_EQ(whole[i].number, byStretch[i].number) << i;
     }
 }
 
