@@ -171,21 +171,24 @@ WindowImport ImportInWindow(const QStringList& files) {
         if (lines.size() > kListedInBox)
             report += QStringLiteral("… и ещё %1\n").arg(lines.size() - kListedInBox);
     };
-    std::vector<QString> changed, left;
+    std::vector<QString> replacedLines, addedLines, left;
     for (const auto& c : o.changes) {
         const QString what =
             c.enterprises ? QStringLiteral("предприятия") : QStringLiteral("наименование");
-        changed.push_back(
-            c.before.empty()
-                ? QStringLiteral("%1 (%2): %3").arg(U(c.code), what, U(c.after))
-                : QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
+        if (c.before.empty())
+            addedLines.push_back(QStringLiteral("%1 (%2): %3").arg(U(c.code), what, U(c.after)));
+        else
+            replacedLines.push_back(
+                QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
     }
     for (const auto& n : o.leftOut)
         left.push_back(QStringLiteral("%1%2: %3")
                            .arg(QFile::decodeName(n.file.c_str()),
                                 n.line > 0 ? QStringLiteral(":%1").arg(n.line) : QString(),
                                 U(n.message)));
-    list(QStringLiteral("Изменено:"), changed);
+    // Headed as the counts above name them.
+    list(QStringLiteral("Заменено:"), replacedLines);
+    list(QStringLiteral("Добавлено:"), addedLines);
     list(QStringLiteral("Пропущено:"), left);
     // The window reads a published text's last record as possibly cut, as the command line does
     // by default; only the command line can be told otherwise.

@@ -92,7 +92,12 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         const QString report = m_messages.front();
         QVERIFY2(report.contains(QStringLiteral(
-                     "21241 (наименование): птицеводство яичное → тестовое имя птицеводства")),
+                     "Заменено:\n21241 (наименование): птицеводство яичное → тестовое имя "
+                     "птицеводства\n")),
+                 qPrintable(report));
+        // A code the tables lacked is listed as added, not as changed.
+        QVERIFY2(report.contains(
+                     QStringLiteral("Добавлено:\n19991 (наименование): тестовая группа один\n")),
                  qPrintable(report));
         QVERIFY(report.contains(QStringLiteral("Пропущено:")));
         QVERIFY(report.contains(QStringLiteral("synthetic-table.txt:4: 49991")));
