@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "CliCall.h"
 #include "CommandLine.h"
 
 #include <array>
@@ -13,18 +14,8 @@
 namespace okonh::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Call(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = Run(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Call;
+using test::Result;
 
 TEST(command_line, looks_up_both_tables) {
     const auto r = Call({"21241,", "1"});

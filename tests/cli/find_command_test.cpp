@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "CliCall.h"
 #include "CommandLine.h"
 #include "FindCommand.h"
 #include "TempFolder.h"
@@ -12,17 +13,8 @@
 namespace okonh::cli {
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Call(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Call;
+using test::Result;
 
 // The codes of a per-code TSV answer, in order; the header line must come first.
 std::vector<std::string> Codes(const std::string& tsv) {

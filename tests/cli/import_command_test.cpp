@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "CliCall.h"
 #include "CommandLine.h"
 #include "Fixtures.h"
 #include "TempFolder.h"
@@ -29,17 +30,8 @@ using test::WriteText;
 const std::string kFixtures = OKONH_CLI_FIXTURES;
 const std::string kTable = kFixtures + "/synthetic-table.txt";
 
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result Call(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = Run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::Call;
+using test::Result;
 
 std::size_t Lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
