@@ -58,7 +58,7 @@ void Type(QWidget* edit, QChar c) {
 }
 
 // Args: view (1 by codes, 0 by names). Types "ремонт оборудования предприятий" key by key, over
-// and over; each key is one iteration, the first key of each round building the word index.
+// and over; each key is one iteration, the very first one also building the word index.
 void tree_find_key(benchmark::State& state) {
     auto fixture = std::make_unique<FindFixture>();
     TfrmTree& tree = fixture->tree;
@@ -97,7 +97,8 @@ void tree_find_key(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
     }
-    // The first key of a round also builds the index and shows the most branches.
+    // The first key of a round shows the most branches; that of the first round also builds the
+    // index.
     state.counters["first_key_ms"] = rounds > 0 ? firstKeys / rounds * 1000 : 0;
     state.counters["worst_other_key_ms"] = worst * 1000;
     tree.hide();

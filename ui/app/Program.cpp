@@ -57,6 +57,7 @@ Program::Program(QStringList arguments) try {
                      [info = m_info.get()] { BringUp(info); });
     QObject::connect(main, &TfrmMain::AboutRequested, m_about.get(),
                      [about = m_about.get()] { about->ShowModal(); });
+    QObject::connect(main, &TfrmMain::TablesReplaced, m_tree.get(), &TfrmTree::TablesChanged);
     QObject::connect(m_info.get(), &TfrmInfo::ImportRequested, m_main.get(),
                      [this](const QStringList& files) { Import(files); });
 
@@ -78,7 +79,6 @@ Program::Program(QStringList arguments) try {
 void Program::Use(okonh::ClassifierData data) {
     m_info->SetIntroduction(data.introduction);
     m_main->SetTables(std::move(data.names), std::move(data.enterprises));
-    m_tree->TablesChanged();
 }
 
 void Program::Import(const QStringList& files) {

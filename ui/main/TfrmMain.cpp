@@ -193,6 +193,7 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::SetTables(okonh::ClassifierTable names, okonh::ClassifierTable enterprises) {
     shOKONH = std::move(names);
     shOkonh1 = std::move(enterprises);
+    emit TablesReplaced();
 }
 
 std::vector<std::string> TfrmMain::HistoryItems() const {

@@ -44,6 +44,8 @@ signals:
     void InfoRequested();
     // Show the About window modally; the handler returns once it has been closed.
     void AboutRequested();
+    // SetTables replaced the tables that Names() and Enterprises() refer to.
+    void TablesReplaced();
 
 public slots:
     void Button1Click();

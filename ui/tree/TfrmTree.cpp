@@ -223,9 +223,9 @@ void TfrmTree::FormShow() {
 void TfrmTree::FillTree() {
     const BuildScope scope(tv1, m_anchor);
     m_hotItem = nullptr;
-    // A new tree, perhaps from new tables: the finding starts afresh with it.
+    // A new tree: the finding starts afresh with it. The word index depends on the tables
+    // alone and is kept until they are replaced.
     pnlFind->hide();
-    m_index.reset();
     m_items.clear();
     m_itemByValue.clear();
     m_results.clear();
@@ -372,6 +372,7 @@ void TfrmTree::GoToResult(int index) {
 }
 
 void TfrmTree::TablesChanged() {
+    m_index.reset();
     if (isVisible())
         FillTree();
 }

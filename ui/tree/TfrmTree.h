@@ -38,7 +38,7 @@ public:
     ~TfrmTree() override;
 
 public slots:
-    // The tables were replaced: an open tree is built again from them.
+    // The tables were replaced: the word index goes, and an open tree is built again from them.
     void TablesChanged();
     void tv1DblClick();
     void Button1Click();
@@ -82,7 +82,7 @@ private:
 
     okonh::ui::FindBar* pnlFind = nullptr;
     QToolButton* btnFind = nullptr;
-    std::unique_ptr<okonh::WordIndex> m_index; // made at the first search after each opening
+    std::unique_ptr<okonh::WordIndex> m_index; // made at the first search on these tables
     bool m_byCodes = true;                     // the view of the tree now shown
     QList<QTreeWidgetItem*> m_items;           // every node, in tree order
     QHash<int, QTreeWidgetItem*> m_itemByValue;

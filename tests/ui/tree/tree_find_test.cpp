@@ -84,19 +84,7 @@ private slots:
         m_main = &m_program->Main();
         m_tree = &m_program->Tree();
         // Tables of the test's own, given the way an import gives them.
-        m_main->SetTables(
-            okonh::test::MakeTable({{"10000", "промышленность"},
-                                    {"11000", "обувная промышленность"},
-                                    {"11100", "ремонт обуви"},
-                                    {"20000", "сельское хозяйство"},
-                                    {"21000", "животноводство"},
-                                    {"21240", "птицеводство"},
-                                    {"21241", "птицеводство яичное"},
-                                    {"21242", "птицеводство мясное"},
-                                    {"30000", "лесное хозяйство"}}),
-            okonh::test::MakeTable({{"11100", "мастерские по ремонту обуви, обувные ателье"},
-                                    {"21241", "птицефабрики, производство яиц"},
-                                    {"21242", "бройлерные птицефабрики"}}));
+        UseFixtureTables();
         okonh::ui::SetMessageHook(
             [this](okonh::ui::BoxKind kind, const QString& caption, const QString& text) {
                 QCOMPARE(kind, okonh::ui::BoxKind::Message);
@@ -335,7 +323,42 @@ private slots:
         QCOMPARE(Marks()->CaptionSpans(tv1()->currentItem()), (QList<int>{0, 7}));
     }
 
+    // The word index outlives a closing, but not tables replaced while the window was closed.
+    void tables_replaced_while_closed_are_searched() {
+        Open(true);
+        StartFinding();
+        Type(QStringLiteral("обуви"));
+        QCOMPARE(CurrentValue(), 11);
+        m_tree->hide();
+        m_main->SetTables(okonh::test::MakeTable({{"10000", "промышленность"},
+                                                  {"17000", "легкая промышленность"},
+                                                  {"17200", "ремонт обуви"}}),
+                          okonh::ClassifierTable());
+        Open(true);
+        QTest::keyClick(tv1(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(txtFind()->text(), QStringLiteral("обуви"));
+        QCOMPARE(CurrentValue(), 172);
+        QCOMPARE(ShownValues(tv1()), (QList<int>{1, 17, 172}));
+        m_tree->hide();
+        UseFixtureTables();
+    }
+
 private:
+    void UseFixtureTables() {
+        m_main->SetTables(
+            okonh::test::MakeTable({{"10000", "промышленность"},
+                                    {"11000", "обувная промышленность"},
+                                    {"11100", "ремонт обуви"},
+                                    {"20000", "сельское хозяйство"},
+                                    {"21000", "животноводство"},
+                                    {"21240", "птицеводство"},
+                                    {"21241", "птицеводство яичное"},
+                                    {"21242", "птицеводство мясное"},
+                                    {"30000", "лесное хозяйство"}}),
+            okonh::test::MakeTable({{"11100", "мастерские по ремонту обуви, обувные ателье"},
+                                    {"21241", "птицефабрики, производство яиц"},
+                                    {"21242", "бройлерные птицефабрики"}}));
+    }
     QTreeWidget* tv1() const { return okonh::test::Control<QTreeWidget>(m_tree, "tv1"); }
     void Type(const QString& text) const { ::Type(txtFind(), text); }
     MatchDelegate* Marks() const {
