@@ -231,6 +231,13 @@ void TfrmMain::Button1Click() {
 void TfrmMain::ShowHints(std::string_view query) {
     // The fields' text stays the answer; a hint only says why an empty one is empty, and each
     // search replaces it.
+    const bool namesEmpty = mKod->document()->isEmpty();
+    const bool listsEmpty = mKod1->document()->isEmpty();
+    if (!namesEmpty && !listsEmpty) { // nothing to explain: the query is not looked up again
+        mKod->setPlaceholderText(QString());
+        mKod1->setPlaceholderText(QString());
+        return;
+    }
     const okonh::RecordKinds noKinds;
     const auto answers =
         okonh::AnswerPerCode(okonh::CutQuery(query), {shOKONH, shOkonh1, noKinds, noKinds});
@@ -238,12 +245,10 @@ void TfrmMain::ShowHints(std::string_view query) {
     const auto hint = [&cut](const QString& gap) {
         return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
     };
-    mKod->setPlaceholderText(mKod->document()->isEmpty()
-                                 ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
-                                 : QString());
-    mKod1->setPlaceholderText(mKod1->document()->isEmpty()
-                                  ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count()))
-                                  : QString());
+    mKod->setPlaceholderText(namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
+                                        : QString());
+    mKod1->setPlaceholderText(
+        listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
 }
 
 void TfrmMain::Button2Click() {
