@@ -53,14 +53,17 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
 
 const char* const kImportHelp =
     "\n"
-    "Importing the classifier from your own copy (it replaces the records of the same code):\n"
+    "Importing the classifier from your own copy (it replaces the records of the\n"
+    "same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf or html; found\n"
-    "                        from the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf or html;\n"
+    "                        found from the content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
-    "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
-    "                        a table's columns by name or number, where finding them fails\n"
+    "  --code-column=C, --check-digit-column=C, --name-column=C,\n"
+    "  --enterprises-column=C\n"
+    "                        a table's columns by name or number, where finding them\n"
+    "                        fails\n"
     "  --ends-whole          a published text ends with a whole record\n"
     "  --introduction=FILE   a plain text file with the classifier's introduction\n"
     "  --forget-import       go back to the compiled-in tables\n";
