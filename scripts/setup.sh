@@ -13,7 +13,7 @@ packages=(
     desktop-file-utils man-db groff-base file
     libstemmer-dev libuchardet-dev libshp-dev libxml2-dev
     qt6-translations-l10n lintian clang-format-14
-    debhelper appstream appstream-compose mandoc bash-completion zsh fish
+    debhelper appstream appstream-compose mandoc bash-completion zsh fish debootstrap
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"
