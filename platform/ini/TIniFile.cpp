@@ -162,8 +162,14 @@ QString ProfilePath(const QString& name) {
         return name;
     QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
     // Relative values are invalid there and are ignored.
-    if (dir.isEmpty() || QDir::isRelativePath(dir))
-        dir = QDir::homePath() + QStringLiteral("/.config");
+    if (dir.isEmpty() || QDir::isRelativePath(dir)) {
+        const QString home = qEnvironmentVariable("HOME");
+        // Qt would take the root for a missing home; the settings then have no place at all
+        // rather than a folder made at the top of the disk.
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        dir = home + QStringLiteral("/.config");
+    }
     return dir + QLatin1Char('/') + name;
 }
 

@@ -11,8 +11,8 @@
 
 namespace okonh::platform {
 
-// A bare settings name (no folder) lives in $XDG_CONFIG_HOME, else in ~/.config; a name with a
-// folder is taken as it stands.
+// A bare settings name (no folder) lives in $XDG_CONFIG_HOME, else in $HOME/.config; empty when
+// neither names an absolute folder. A name with a folder is taken as it stands.
 QString ProfilePath(const QString& name);
 
 // Creates `folder` and any missing parents, each private to the user (0700); true when it is

@@ -288,6 +288,41 @@ TEST_F(FormStorageTest, read_only_folder_gets_the_file_rewritten_in_place) {
               QStringList{QStringLiteral("zvOKONH")});
 }
 
+// With no home (HOME unset, as for a service started with an empty environment) the history
+// starts empty and the save fails as any failed write does; nothing is made anywhere, not at the
+// root and not in the current folder.
+TEST_F(FormStorageTest, without_a_home_the_history_has_no_place) {
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QString cwd = QDir::currentPath();
+    const bool rootHadConfig = QFileInfo::exists(QStringLiteral("/.config"));
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    for (const char* relative : {static_cast<const char*>(nullptr), "config"}) {
+        SCOPED_TRACE(relative ? relative : "(unset)");
+        qunsetenv("HOME");
+        if (relative == nullptr)
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", relative);
+        TFormStorage storage(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items");
+        const auto result = storage.Restore();
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_FALSE(result.replace);
+        EXPECT_TRUE(storage.Restored());
+        EXPECT_EQ(storage.Save({"21241"}), QStringLiteral("Unable to write to zvOKONH"));
+        EXPECT_TRUE(storage.Save({"21241"}).isEmpty()); // reported once
+    }
+    QDir::setCurrent(cwd);
+    hadHome ? qputenv("HOME", home) : qunsetenv("HOME");
+    hadXdg ? qputenv("XDG_CONFIG_HOME", xdg) : qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    if (!rootHadConfig) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.config")));
+    }
+}
+
 struct MergeCase {
     const char* name;
     Items stored; // in the file when both copies started

@@ -306,5 +306,50 @@ TEST(profile_path, bare_name_goes_to_the_configuration_folder) {
         qputenv("XDG_CONFIG_HOME", saved);
 }
 
+// Sets or clears an environment variable for one scope.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value == nullptr)
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentValue() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Without an absolute home the settings have no place: not the root's /.config, not the
+// current folder.
+TEST(profile_path, no_place_without_a_home) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } rows[] = {
+        {nullptr, nullptr, ""},         {"relative/dir", nullptr, ""},     {"", "", ""},
+        {nullptr, "relative/home", ""}, {"/cfg", nullptr, "/cfg/zvOKONH"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.xdg ? row.xdg : "(unset)") + " " +
+                     (row.home ? row.home : "(unset)"));
+        const EnvironmentValue xdg("XDG_CONFIG_HOME", row.xdg);
+        const EnvironmentValue home("HOME", row.home);
+        EXPECT_EQ(ProfilePath(QStringLiteral("zvOKONH")), QLatin1String(row.expected));
+    }
+}
+
 } // namespace
 } // namespace okonh::platform
