@@ -238,6 +238,47 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
     }
 }
 
+// An imported text holds what a user's file held; the look-up's TSV and JSON must still keep
+// their fields apart. A TAB is made a blank by the reader, so it can break no column.
+TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
+    const struct {
+        const char* name;
+        const char* csv; // the name's field in a CSV row
+        const char* tsv;
+        const char* json;
+    } rows[] = {
+        {"backslash", "пробная \\ отрасль", "пробная \\\\ отрасль", "\"пробная \\\\ отрасль\""},
+        {"quote", "\"пробная \"\"отрасль\"\"\"", "пробная \"отрасль\"",
+         "\"пробная \\\"отрасль\\\"\""},
+        {"tab", "\"пробная\tотрасль\"", "пробная отрасль", "\"пробная отрасль\""},
+        {"all_three", "\"\\\"\"\tпробная\"", "\\\\\" пробная", "\"\\\\\\\" пробная\""},
+    };
+    for (const auto& row : rows) {
+        const std::string file = home / (std::string(row.name) + ".csv");
+        WriteText(file, std::string("90001;") + row.csv + ";склады\n90002;пробная отрасль;\n");
+        const auto imported = Call({"--import", file});
+        ASSERT_EQ(imported.status, 0) << row.name << ": " << imported.err;
+
+        const auto tsv = Call({"--per-code", "90001"});
+        const std::string line = tsv.out.substr(tsv.out.find('\n') + 1);
+        std::vector<std::string> fields;
+        for (std::size_t at = 0; at <= line.size();) {
+            const auto end = line.find_first_of("\t\n", at);
+            fields.push_back(line.substr(at, end - at));
+            if (end == std::string::npos || line[end] == '\n')
+                break;
+            at = end + 1;
+        }
+        ASSERT_EQ(fields.size(), 11u) << row.name << ": " << tsv.out;
+        EXPECT_EQ(fields[5], row.tsv) << row.name;
+
+        const auto json = Call({"--per-code", "--format=json", "90001"});
+        EXPECT_NE(json.out.find(std::string("\"name\": ") + row.json + ", \"name_source\""),
+                  std::string::npos)
+            << row.name << ": " << json.out;
+    }
+}
+
 struct Format {
     const char* name;
     const char* file;
