@@ -72,7 +72,9 @@ constexpr const char* kHelp =
     "Exit status: 0 for a normal run (the default form also when nothing matched; the\n"
     "per-code form only when the tables hold every key); 3 when a per-code key has no record,\n"
     "a query line holds no code or --find found nothing; 2 for a usage error; 1 when the input\n"
-    "cannot be read or the output cannot be written.\n";
+    "cannot be read or the output cannot be written, or an import was refused, took nothing\n"
+    "or could not be stored; 4 when an import left lines out and stored the rest (a dry run:\n"
+    "would store it).\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 

@@ -25,6 +25,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotFound = 3; // per-code form: some key has no record, or no code
 // An import refused or not stored, or a store that cannot be forgotten.
 inline constexpr int kExitImportFailed = kExitIoError;
+// An import that left lines out but stored the rest: neither success nor the look-up's "no
+// record".
+inline constexpr int kExitImportPartial = 4;
 
 // "okonh: MESSAGE (see okonh --help)" on `err`; returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);
