@@ -8,7 +8,7 @@ _okonh() {
 
     case $prev in
         --format)
-            mapfile -t COMPREPLY < <(compgen -W 'tsv json' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W 'tsv json csv' -- "$cur")
             return
             ;;
         --tree)
@@ -35,7 +35,7 @@ _okonh() {
 
     if [[ $cur == -* ]]; then
         local options='--names --enterprises --json --per-code --format= --input= --find
-            --limit --tree --data-report -h --help -V --version
+            --limit --tree --export --data-report -h --help -V --version
             --import --dry-run --input-format= --encoding= --code-column=
             --check-digit-column= --name-column= --enterprises-column= --ends-whole
             --introduction= --forget-import'

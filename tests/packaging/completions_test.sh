@@ -56,8 +56,8 @@ done
 
 # What is offered after a word: name | the command line | the candidates, one blank between.
 cases=(
-    "the output formats|okonh --format=|json tsv"
-    "the output formats, as a separate word|okonh --format |json tsv"
+    "the output formats|okonh --format=|csv json tsv"
+    "the output formats, as a separate word|okonh --format |csv json tsv"
     "the tree views|okonh --tree |codes names"
     "the import formats|okonh --import --input-format=|csv dbf html text tsv"
     "the encodings|okonh --import --encoding=|cp866 koi8-r utf-8 windows-1251"
