@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "FindCommand.h"
 
-#include "CommandLine.h"
-#include "ImportCommand.h"
+#include "CommandParts.h"
 #include "PerCodeFormat.h"
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
@@ -44,7 +43,7 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             out << HelpText();
-            return 0;
+            return kExitOk;
         } else if (arg == "--json") {
             format = PerCodeFormat::Json;
         } else if (OptionValue(args, i, "--format", value)) {
@@ -67,9 +66,9 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return UsageError(err, "--find needs the words to look for");
 
     // The tables in use, the user's imported ones where present, as for every other answer.
-    const ClassifierData data = LoadTablesForRun(err);
-    const ClassifierTable& names = data.names;
-    const ClassifierTable& enterprises = data.enterprises;
+    const RunTables tables(err);
+    const ClassifierTable& names = tables.Data().names;
+    const ClassifierTable& enterprises = tables.Data().enterprises;
     const WordIndex index(names, enterprises);
     if (!index.HasDictionary())
         err << "okonh: words are compared by their stems only, without the Russian dictionary ("
@@ -88,15 +87,12 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (found.empty())
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.
-    const RecordKinds nameKinds = NameKindsInUse(data);
-    const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
-    const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
     writer.Begin();
     for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
-        writer.Write(i + 1, AnswerCode(found[i].code, tables));
+        writer.Write(i + 1, AnswerCode(found[i].code, tables.View()));
     writer.End();
-    return 0;
+    return kExitOk;
 }
 
 } // namespace okonh::cli
