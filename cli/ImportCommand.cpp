@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ImportCommand.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -75,16 +75,6 @@ bool IsImportCommand(const std::vector<std::string>& args) {
     return false;
 }
 
-ClassifierData LoadTablesForRun(std::ostream& err) {
-    ClassifierData data = LoadClassifierData();
-    const auto& s = data.status;
-    if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
-        err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
-               "then import again.\n";
-    return data;
-}
-
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool import = false, forget = false, dryRun = false, optionsEnded = false;
     readers::ReadOptions options;
@@ -146,10 +136,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             error = ForgetUserTables(folder);
         if (!error.empty()) {
             err << "okonh: " << error << "\n";
-            return 1;
+            return kExitImportFailed;
         }
         out << "the imported classifier is forgotten; the compiled-in tables are in use\n";
-        return 0;
+        return kExitOk;
     }
     if (files.empty() && !introduction)
         return UsageError(err, "--import needs at least one file");
@@ -160,7 +150,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (!dryRun) {
         if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
             err << "okonh: " << error << "\nokonh: nothing imported\n";
-            return 1;
+            return kExitImportFailed;
         }
     }
     ClassifierData current = LoadClassifierData(folder);
@@ -169,7 +159,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "okonh: the imported classifier in " << current.status.path << " cannot be used ("
             << current.status.detail
             << "); remove it with okonh --forget-import, then import again\n";
-        return 1;
+        return kExitImportFailed;
     }
     const ImportRun run = ImportFiles(current, files, introduction, options, TodayDate());
     if (run.refused) {
@@ -177,25 +167,25 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
         err << "okonh: nothing imported\n";
-        return 1;
+        return kExitImportFailed;
     }
     PrintOutcome(out, run);
     if (!run.outcome.errors.empty()) {
         for (const auto& e : run.outcome.errors)
             err << "okonh: " << e << "\n";
         err << "okonh: the tables in use fail the data check; nothing imported\n";
-        return 1;
+        return kExitImportFailed;
     }
     if (run.outcome.taken == 0 && !run.outcome.introductionTaken) {
         err << "okonh: no record could be imported; nothing written\n";
-        return 1;
+        return kExitImportFailed;
     }
     ClassifierData after;
     after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
     std::string error;
     if (!BuildClassifierData(run.outcome.tables, after, error)) {
         err << "okonh: " << error << "\nokonh: nothing imported\n";
-        return 1;
+        return kExitImportFailed;
     }
     if (dryRun) {
         out << "dry run: nothing written\n";
@@ -205,12 +195,12 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             err << "okonh: " << error
                 << "\nokonh: nothing imported; the tables stored before "
                    "stay as they were\n";
-            return 1;
+            return kExitImportFailed;
         }
         out << "stored in " << UserTablesPath(folder) << "\n";
     }
     out << "after the import, " << DataReport(after);
-    return 0;
+    return kExitOk;
 }
 
 } // namespace okonh::cli
