@@ -16,7 +16,7 @@ _okonh() {
             return
             ;;
         --input-format)
-            mapfile -t COMPREPLY < <(compgen -W 'text csv tsv dbf html' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W 'text csv tsv dbf html xlsx ods docx' -- "$cur")
             return
             ;;
         --encoding)

@@ -22,7 +22,7 @@ complete -c okonh -s V -l version -d 'Print the version'
 
 complete -c okonh -l import -d 'Import the classifier from the files given'
 complete -c okonh -l dry-run -d 'With --import, report what it would do and write nothing'
-complete -c okonh -l input-format -x -a 'text csv tsv dbf html' -d 'Format of the files to import'
+complete -c okonh -l input-format -x -a 'text csv tsv dbf html xlsx ods docx' -d 'Format of the files to import'
 complete -c okonh -l encoding -x -a 'utf-8 windows-1251 cp866 koi8-r' -d 'Encoding of the files to import'
 complete -c okonh -l code-column -x -d 'Column of the codes, by header or number'
 complete -c okonh -l check-digit-column -x -d 'Column of the check digits, by header or number'

@@ -59,7 +59,7 @@ cases=(
     "the output formats|okonh --format=|csv json tsv"
     "the output formats, as a separate word|okonh --format |csv json tsv"
     "the tree views|okonh --tree |codes names"
-    "the import formats|okonh --import --input-format=|csv dbf html text tsv"
+    "the import formats|okonh --import --input-format=|csv dbf docx html ods text tsv xlsx"
     "the encodings|okonh --import --encoding=|cp866 koi8-r utf-8 windows-1251"
     "a file to read queries from|okonh --input=s|sample.csv"
     "the files to import|okonh --import --dry-run s|sample.csv"
