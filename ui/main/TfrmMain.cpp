@@ -77,6 +77,17 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     return button;
 }
 
+// Qt repaints an answer field whole only when its hint appears or goes; a hint replaced by
+// another would be drawn over the old one's pixels only where the text changed. A screen reader
+// reads the hint as the field's description.
+void SetHint(QPlainTextEdit* field, const QString& hint) {
+    if (field->placeholderText() == hint)
+        return;
+    field->setPlaceholderText(hint);
+    field->setAccessibleDescription(hint);
+    field->viewport()->update();
+}
+
 // The history as the query box's list: texts only, chosen but never edited in the list.
 class HistoryModel : public QStringListModel {
 public:
@@ -234,8 +245,8 @@ void TfrmMain::ShowHints(std::string_view query) {
     const bool namesEmpty = mKod->document()->isEmpty();
     const bool listsEmpty = mKod1->document()->isEmpty();
     if (!namesEmpty && !listsEmpty) { // nothing to explain: the query is not looked up again
-        mKod->setPlaceholderText(QString());
-        mKod1->setPlaceholderText(QString());
+        SetHint(mKod, QString());
+        SetHint(mKod1, QString());
         return;
     }
     const okonh::RecordKinds noKinds;
@@ -245,10 +256,9 @@ void TfrmMain::ShowHints(std::string_view query) {
     const auto hint = [&cut](const QString& gap) {
         return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
     };
-    mKod->setPlaceholderText(namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
-                                        : QString());
-    mKod1->setPlaceholderText(
-        listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
+    SetHint(mKod, namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count())) : QString());
+    SetHint(mKod1,
+            listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
 }
 
 void TfrmMain::Button2Click() {
