@@ -9,11 +9,14 @@
 #include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "common/MadeOnPolish.h"
+#include "common/WindowPlacement.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -165,6 +168,32 @@ void TfrmAbout::MakeControls() {
     lblClose = new THotLabel(this);
     Hot(lblClose, QStringLiteral("lblClose"), {12, 276, 71, 18});
     lblClose->setToolTip(QStringLiteral("Закрыть окно \"О программе\""));
+    okonh::ui::SetAccessibleRole(lblClose, QAccessible::Button);
+    okonh::ui::SetShortcutDescription(lblClose, QStringLiteral("Esc, Ctrl+W"));
+    // The links are read by what they show, the address; the badges by their product and its
+    // page. What the tooltip adds stays their description.
+    for (TShadowLabel* link : {lblSite, RxLabel1}) {
+        okonh::ui::SetAccessibleRole(link, QAccessible::Link);
+        link->setAccessibleName(link->text());
+    }
+    THotLabel* const badges[] = {lblProduct1, lblProduct2, lblProduct3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        okonh::ui::SetAccessibleRole(badges[i], QAccessible::Link);
+        badges[i]->setAccessibleName(maker.products[i].lines.join(QLatin1Char(' ')) +
+                                     QStringLiteral(", ") + maker.products[i].address.toString());
+    }
+    // Tab goes through the links, then the badges, then the close area.
+    setTabOrder(lblSite, RxLabel1);
+    setTabOrder(RxLabel1, lblProduct1);
+    setTabOrder(lblProduct1, lblProduct2);
+    setTabOrder(lblProduct2, lblProduct3);
+    setTabOrder(lblProduct3, lblClose);
+    // Esc closes it as a dialog; Ctrl+W as any other window of the program.
+    auto* closing = new QAction(this);
+    closing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closing->setShortcutContext(Qt::WindowShortcut);
+    connect(closing, &QAction::triggered, this, &TfrmAbout::lblCloseClick);
+    addAction(closing);
     connect(lblClose, &THotLabel::MouseEnter, this, &TfrmAbout::lblCloseMouseEnter);
     connect(lblClose, &THotLabel::MouseLeave, this, &TfrmAbout::lblCloseMouseLeave);
     connect(lblClose, &THotLabel::Click, this, &TfrmAbout::lblCloseClick);
@@ -186,8 +215,11 @@ void TfrmAbout::ShowModal() {
     if (!m_placed) {
         m_placed = true;
         if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+            move(okonh::ui::CentredOver(s->availableGeometry(), size()));
     }
+    // Nothing in it has the focus when it opens, so an Enter or a blank typed at once, meant
+    // for the window below, opens no link; Tab reaches them.
+    setFocus(Qt::OtherFocusReason);
     exec();
 }
 

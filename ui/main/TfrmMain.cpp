@@ -107,6 +107,7 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
       FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items"),
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
     setWindowTitle(QStringLiteral("Quorvin"));
     setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh")));
     setFixedSize(385, 227);
@@ -182,7 +183,14 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
         addAction(action);
     };
     shortcut(QKeySequence(Qt::Key_F1), &TfrmMain::Button4Click);
-    shortcut(QKeySequence(Qt::Key_F2), &TfrmMain::Button3MouseDown);
+    // From the keyboard the first view is highlighted at once, so F2 and Enter open the tree.
+    shortcut(QKeySequence(Qt::Key_F2), [this] {
+        Button3MouseDown();
+        PopupMenu1->setActiveAction(N1);
+    });
+    okonh::ui::SetShortcutDescription(Button1, QStringLiteral("Enter"));
+    okonh::ui::SetShortcutDescription(Button4, QStringLiteral("F1"));
+    okonh::ui::SetShortcutDescription(Button3, QStringLiteral("F2"));
 
     connect(Button1, &QToolButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TfrmMain::Button2Click);

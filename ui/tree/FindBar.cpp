@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "tree/FindBar.h"
 
+#include "common/Accessibility.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +15,8 @@ namespace okonh::ui {
 FindBar::FindBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("pnlFind"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetAccessibleRole(this, QAccessible::Pane);
+    setAccessibleName(QStringLiteral("Поиск по словам"));
 
     auto* label = new QLabel(QStringLiteral("&Найти:"), this);
     label->setObjectName(QStringLiteral("lblFind"));
@@ -35,6 +39,9 @@ FindBar::FindBar(QWidget* parent) : QFrame(parent) {
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
+    // The box's own clear button has no words of its own.
+    for (QToolButton* clear : m_edit->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Очистить"));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 2, 2);
