@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "about/THotLabel.h"
 
+#include "common/Accessibility.h"
+
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,8 +13,10 @@
 
 namespace okonh::ui {
 
-// The Tab key reaches it, a click does not move the focus to it: the mouse works as before.
+// The Tab key reaches it, a click does not move the focus to it: the mouse works as before. To a
+// screen reader it is a link, as most of them are; set before Qt can make its interface.
 THotLabel::THotLabel(QWidget* parent) : QLabel(parent) {
+    SetAccessibleRole(this, QAccessible::Link);
     setFocusPolicy(Qt::TabFocus);
 }
 

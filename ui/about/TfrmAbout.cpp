@@ -59,6 +59,7 @@ void Paint(QLabel* label) {
 
 PixmapPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
     auto* picture = new PixmapPicture(name, parent);
+    okonh::ui::SetAccessibleRole(picture, QAccessible::Graphic);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -172,16 +173,19 @@ void TfrmAbout::MakeControls() {
     okonh::ui::SetShortcutDescription(lblClose, QStringLiteral("Esc, Ctrl+W"));
     // The links are read by what they show, the address; the badges by their product and its
     // page. What the tooltip adds stays their description.
-    for (TShadowLabel* link : {lblSite, RxLabel1}) {
-        okonh::ui::SetAccessibleRole(link, QAccessible::Link);
+    for (TShadowLabel* link : {lblSite, RxLabel1})
         link->setAccessibleName(link->text());
-    }
     THotLabel* const badges[] = {lblProduct1, lblProduct2, lblProduct3};
-    for (std::size_t i = 0; i < 3; ++i) {
-        okonh::ui::SetAccessibleRole(badges[i], QAccessible::Link);
+    for (std::size_t i = 0; i < 3; ++i)
         badges[i]->setAccessibleName(maker.products[i].lines.join(QLatin1Char(' ')) +
                                      QStringLiteral(", ") + maker.products[i].address.toString());
-    }
+    // The pictures are named by what they stand for.
+    Image1->setAccessibleName(windowTitle());
+    for (PixmapPicture* look : {imgClose, imgCloseA})
+        look->setAccessibleName(QStringLiteral("Закрыть"));
+    PixmapPicture* const icons[] = {imgProduct1, imgProduct2, imgProduct3};
+    for (std::size_t i = 0; i < 3; ++i)
+        icons[i]->setAccessibleName(maker.products[i].lines.value(0));
     // Tab goes through the links, then the badges, then the close area.
     setTabOrder(lblSite, RxLabel1);
     setTabOrder(RxLabel1, lblProduct1);

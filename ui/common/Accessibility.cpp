@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -79,6 +81,10 @@ void NameControls(QWidget* window) {
         if (!name.isEmpty())
             control->setAccessibleName(name);
     }
+    // The box one types into inside a combo box is read by the box's name.
+    for (QComboBox* box : window->findChildren<QComboBox*>())
+        if (QLineEdit* edit = box->lineEdit(); edit && edit->accessibleName().isEmpty())
+            edit->setAccessibleName(box->accessibleName());
     if (window->accessibleName().isEmpty())
         window->setAccessibleName(window->windowTitle());
 }
@@ -91,6 +97,12 @@ void SetAccessibleRole(QWidget* control, QAccessible::Role role) {
     }();
     (void)installed;
     control->setProperty(kRoleProperty, static_cast<int>(role));
+    // While a screen reader listens, Qt may have made the control's interface already (a label
+    // whose text was set, a widget hidden), and it would keep the old role.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control);
+            made != nullptr && made->role() != role)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void SetShortcutDescription(QWidget* control, const QString& keys) {

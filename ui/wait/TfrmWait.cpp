@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "wait/TfrmWait.h"
 
+#include "common/Accessibility.h"
 #include "common/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,7 @@ TfrmWait::TfrmWait(QWidget* parent)
     // It only tells the user to wait; it must not take the focus from the window at work.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -41,6 +43,7 @@ TfrmWait::TfrmWait(QWidget* parent)
     Shape1->setPalette(shapePalette);
     Shape1->setAutoFillBackground(true);
     Shape1->setGeometry(0, 0, kWidth, kHeight);
+    okonh::ui::SetAccessibleRole(Shape1, QAccessible::Pane);
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
@@ -83,6 +86,7 @@ void TfrmWait::ShowOver(const QString& message, QWidget* anchor) {
         show();
     }
     lblMessage->setText(message);
+    setAccessibleName(message);
     PaintNow();
 }
 
