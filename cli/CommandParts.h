@@ -6,6 +6,8 @@
 // tables of a run and the writing of JSON and TSV fields. No command includes the dispatcher.
 
 #include "okonh/ClassifierData.h"
+#include "okonh/CodeAnswer.h"
+#include "okonh/CodeIndex.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -23,6 +25,9 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitNotFound = 3; // per-code form: some key has no record, or no code
 // An import refused or not stored, or a store that cannot be forgotten.
 inline constexpr int kExitImportFailed = kExitIoError;
+// An import that left lines out but stored the rest: neither success nor the look-up's "no
+// record".
+inline constexpr int kExitImportPartial = 4;
 
 // "okonh: MESSAGE (see okonh --help)" on `err`; returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);
@@ -38,6 +43,29 @@ std::string_view HelpText();
 // The tables for a look-up: the imported ones when they can be trusted, else the compiled-in
 // ones with one line on `err` saying so.
 ClassifierData LoadTablesForRun(std::ostream& err);
+
+// The tables of one run with what the per-code answers read beside them (kinds of source, an
+// index by code), made once whatever the number of queries. Neither copied nor moved: the view
+// and the indexes point into it.
+class RunTables {
+public:
+    explicit RunTables(std::ostream& err);
+    RunTables(const RunTables&) = delete;
+    RunTables& operator=(const RunTables&) = delete;
+
+    const ClassifierData& Data() const { return m_data; }
+    CodeTables View() const {
+        return {m_data.names,      m_data.enterprises, m_nameKinds,
+                m_enterpriseKinds, &m_nameIndex,       &m_enterpriseIndex};
+    }
+
+private:
+    ClassifierData m_data;
+    RecordKinds m_nameKinds;
+    RecordKinds m_enterpriseKinds;
+    CodeIndex m_nameIndex;
+    CodeIndex m_enterpriseIndex;
+};
 
 // JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);

@@ -56,14 +56,17 @@ const char* const kImportHelp =
     "Importing the classifier from your own copy (it replaces the records of the same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf or html; found\n"
-    "                        from the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xlsx, ods\n"
+    "                        or docx; found from the content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
     "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
     "                        a table's columns by name or number, where finding them fails\n"
     "  --ends-whole          a published text ends with a whole record\n"
     "  --introduction=FILE   a plain text file with the classifier's introduction\n"
-    "  --forget-import       go back to the compiled-in tables\n";
+    "  --forget-import       go back to the compiled-in tables\n"
+    "The report begins \"taken N of M records; K lines left out\". An import that leaves\n"
+    "out any line stores the rest and exits 4; one that takes nothing stores nothing and\n"
+    "exits 1; a dry run exits as the import would.\n";
 
 bool IsImportCommand(const std::vector<std::string>& args) {
     for (const auto& a : args) {
@@ -144,62 +147,70 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (files.empty() && !introduction)
         return UsageError(err, "--import needs at least one file");
 
-    // Held from reading the store to replacing it, so that an import running at the same time
-    // is built on, not overwritten. A dry run writes nothing and needs none.
-    StoreLock lock;
-    if (!dryRun) {
-        if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
-            err << "okonh: " << error << "\nokonh: nothing imported\n";
-            return kExitImportFailed;
-        }
-    }
-    ClassifierData current = LoadClassifierData(folder);
-    if (current.status.state != UserDataState::Absent &&
-        current.status.state != UserDataState::InUse) {
-        err << "okonh: the imported classifier in " << current.status.path << " cannot be used ("
-            << current.status.detail
+    ImportRequest request;
+    request.folder = folder;
+    request.files = files;
+    request.introduction = introduction;
+    request.options = options;
+    request.date = TodayDate();
+    request.dryRun = dryRun;
+    request.damaged = DamagedStore::Refuse;
+    const ImportResult result = RunImport(request);
+    switch (result.status) {
+    case ImportStatus::Busy:
+        err << "okonh: " << result.error << "\nokonh: nothing imported\n";
+        return kExitImportFailed;
+    case ImportStatus::StoreUnusable:
+        err << "okonh: the imported classifier in " << result.before.path << " cannot be used ("
+            << result.before.detail
             << "); remove it with okonh --forget-import, then import again\n";
         return kExitImportFailed;
-    }
-    const ImportRun run = ImportFiles(current, files, introduction, options, TodayDate());
-    if (run.refused) {
-        for (const auto& f : run.files)
+    case ImportStatus::Unreadable:
+        for (const auto& f : result.run.files)
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
         err << "okonh: nothing imported\n";
         return kExitImportFailed;
+    case ImportStatus::FailsCheck:
+    case ImportStatus::NothingTaken:
+    case ImportStatus::NotStored:
+    case ImportStatus::Stored:
+    case ImportStatus::Partial:
+        break;
     }
-    PrintOutcome(out, run);
-    if (!run.outcome.errors.empty()) {
-        for (const auto& e : run.outcome.errors)
-            err << "okonh: " << e << "\n";
-        err << "okonh: the tables in use fail the data check; nothing imported\n";
+    out << ImportCountLine(result.counts) << "\n";
+    PrintOutcome(out, result.run);
+    switch (result.status) {
+    case ImportStatus::FailsCheck:
+        if (!result.run.outcome.errors.empty()) {
+            for (const auto& e : result.run.outcome.errors)
+                err << "okonh: " << e << "\n";
+            err << "okonh: the tables in use fail the data check; nothing imported\n";
+        } else {
+            err << "okonh: " << result.error << "\nokonh: nothing imported\n";
+        }
         return kExitImportFailed;
-    }
-    if (run.outcome.taken == 0 && !run.outcome.introductionTaken) {
+    case ImportStatus::NothingTaken:
         err << "okonh: no record could be imported; nothing written\n";
         return kExitImportFailed;
-    }
-    ClassifierData after;
-    after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
-    std::string error;
-    if (!BuildClassifierData(run.outcome.tables, after, error)) {
-        err << "okonh: " << error << "\nokonh: nothing imported\n";
+    case ImportStatus::NotStored:
+        err << "okonh: " << result.error
+            << "\nokonh: nothing imported; the tables stored before stay as they were\n";
         return kExitImportFailed;
+    default:
+        break;
     }
-    if (dryRun) {
+    if (dryRun)
         out << "dry run: nothing written\n";
-    } else {
-        error = WriteUserTables(folder, run.outcome.tables);
-        if (!error.empty()) {
-            err << "okonh: " << error
-                << "\nokonh: nothing imported; the tables stored before "
-                   "stay as they were\n";
-            return kExitImportFailed;
-        }
+    else
         out << "stored in " << UserTablesPath(folder) << "\n";
+    out << "after the import, " << DataReport(result.after);
+    if (result.status == ImportStatus::Partial) {
+        err << "okonh: " << result.counts.leftOut << " line(s) left out, listed above; "
+            << (dryRun ? "the rest would be stored" : "the rest is stored") << " (status "
+            << kExitImportPartial << ")\n";
+        return kExitImportPartial;
     }
-    out << "after the import, " << DataReport(after);
     return kExitOk;
 }
 
