@@ -9,6 +9,7 @@
 #include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "common/MadeOnPolish.h"
+#include "common/Palette.h"
 #include "common/WindowPlacement.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
@@ -75,6 +76,8 @@ void Hot(THotLabel* label, const QString& name, const QRect& place) {
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
+    // Its links' shadow is the light colour of a light window.
+    okonh::ui::UseLightPalette(this);
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
     // Made with the window: it sets the tooltip timing of the whole program.

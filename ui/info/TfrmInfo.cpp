@@ -5,6 +5,7 @@
 #include "common/Accessibility.h"
 #include "common/FileDialog.h"
 #include "common/MadeOnPolish.h"
+#include "common/Palette.h"
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
@@ -60,6 +61,7 @@ QFont FixedPitchFont() {
 TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmInfo"));
     okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Информация об ОКОНХ"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
@@ -134,7 +136,7 @@ void TfrmInfo::MakeControls() {
     lblIncomplete = new QLabel(Panel1);
     lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
     QPalette grey = lblIncomplete->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    grey.setColor(QPalette::WindowText, okonh::ui::NoteGrey());
     lblIncomplete->setPalette(grey);
     ShowCompleteness(m_introduction.isNull() ? okonh::CompiledIntroduction().size()
                                              : m_introductionLines);

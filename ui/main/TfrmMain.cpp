@@ -7,6 +7,7 @@
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
+#include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
@@ -108,6 +109,8 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
     okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    // Drawn for a light window: the navy captions stay readable under a dark desktop scheme.
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Quorvin"));
     setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh")));
     setFixedSize(385, 227);

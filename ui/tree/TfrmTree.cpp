@@ -8,6 +8,7 @@
 #include "common/Faults.h"
 #include "common/MadeOnPolish.h"
 #include "common/MessageBox.h"
+#include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
@@ -91,6 +92,7 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
     : QWidget(parent, Qt::Window), m_names(names), m_enterprises(enterprises), m_anchor(anchor) {
     setObjectName(QStringLiteral("frmTree"));
     okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Дерево отраслей"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);

@@ -3,6 +3,7 @@
 #include "wait/TfrmWait.h"
 
 #include "common/Accessibility.h"
+#include "common/Palette.h"
 #include "common/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ TfrmWait::TfrmWait(QWidget* parent)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
     okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
