@@ -279,6 +279,33 @@ TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
     }
 }
 
+// The commonest copy, a code and a name a line with one blank between, is taken whole; where
+// the reader takes a list for a table, the option the advice names takes it.
+TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
+    const std::string list = home / "list.txt";
+    WriteText(list, "90001 пробная отрасль первая\n90002 - пробная отрасль вторая\n"
+                    "90003 2 проверочное хозяйство\n");
+    const auto r = Call({"--import", list});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 3 records; 0 lines left out");
+    EXPECT_NE(r.out.find("read " + list + ": names list, UTF-8, 3 record(s)"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"--names", "90002"}).out, "пробная отрасль вторая\n");
+
+    // A name wrapped over five lines is more than a name: read as a collapsed table, refused.
+    const std::string wrapped = home / "wrapped.txt";
+    WriteText(wrapped, "90004 пробная\nотрасль\nв пяти\nстроках\nвсего\n"
+                       "90005 пробная отрасль пятая\n");
+    const auto table = Call({"--import", "--ends-whole", wrapped});
+    EXPECT_EQ(table.status, kExitImportFailed) << table.out;
+    EXPECT_NE(table.out.find("--layout=names"), std::string::npos) << table.out;
+    const auto names = Call({"--import", "--layout=names", wrapped});
+    ASSERT_EQ(names.status, kExitOk) << names.err;
+    EXPECT_EQ(Call({"--names", "90004"}).out, "пробная отрасль в пяти строках всего\n");
+
+    EXPECT_EQ(Call({"--import", "--layout=columns", list}).status, kExitUsage);
+}
+
 struct Format {
     const char* name;
     const char* file;

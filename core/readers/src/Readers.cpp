@@ -43,6 +43,10 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
         (options.format == Format::Auto && LooksDelimited(lines, separator))) {
         result.format = Format::Delimited;
         ReadDelimited(lines, separator, options, result);
+    } else if (options.format == Format::NamesList || options.layout == Layout::Names ||
+               (options.layout == Layout::Auto && LooksLikeNamesList(lines, options))) {
+        result.format = Format::NamesList;
+        ReadNamesList(lines, options, result);
     } else {
         result.format = Format::PublishedText;
         ReadPublishedText(lines, options, result);
@@ -95,6 +99,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     case Format::Auto:
     case Format::PublishedText:
     case Format::Delimited:
+    case Format::NamesList:
         break;
     }
     return ReadText(bytes, options);
@@ -133,6 +138,8 @@ std::string_view FormatName(Format format) {
         return "DBF";
     case Format::Html:
         return "HTML";
+    case Format::NamesList:
+        return "names list";
     case Format::Auto:
         break;
     }
@@ -190,8 +197,8 @@ bool ParseFormatName(std::string_view text, Format& format) {
 }
 
 bool IsReadOptionName(std::string_view name) {
-    return name == "--input-format" || name == "--encoding" || name == "--code-column" ||
-           name == "--check-digit-column" || name == "--name-column" ||
+    return name == "--input-format" || name == "--encoding" || name == "--layout" ||
+           name == "--code-column" || name == "--check-digit-column" || name == "--name-column" ||
            name == "--enterprises-column";
 }
 
@@ -213,6 +220,20 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         error =
             "unknown encoding \"" + value + "\": use auto, utf-8, windows-1251, cp866 or koi8-r";
         return false;
+    }
+    if (name == "--layout") {
+        const std::string word = Lower(value);
+        if (word == "auto")
+            options.layout = Layout::Auto;
+        else if (word == "table")
+            options.layout = Layout::Table;
+        else if (word == "names")
+            options.layout = Layout::Names;
+        else {
+            error = "unknown layout \"" + value + "\": use auto, table or names";
+            return false;
+        }
+        return true;
     }
     auto& columns = options.columns;
     std::string* column = name == "--code-column"          ? &columns.code

@@ -16,7 +16,7 @@
 // and saved web pages. The format and the encoding are told from the content.
 namespace okonh::readers {
 
-enum class Format { Auto, PublishedText, Delimited, Dbf, Html };
+enum class Format { Auto, PublishedText, Delimited, Dbf, Html, NamesList };
 enum class TextEncoding { Auto, Utf8, Windows1251, Cp866, Koi8r };
 
 // A column given by its header text (UTF-8, any case) or by its number counted from 1.
@@ -28,8 +28,13 @@ struct ColumnNames {
     std::string enterprises;
 };
 
+// How a text of lines that begin with codes is laid out: the published table (name and list in
+// columns), or one name to a code. Auto: a list of names when no line shows a second column.
+enum class Layout { Auto, Table, Names };
+
 struct ReadOptions {
     Format format = Format::Auto;
+    Layout layout = Layout::Auto;
     TextEncoding encoding = TextEncoding::Auto;
     // The published text ends with a whole record (else its last one may go on overleaf).
     bool endsWhole = false;
@@ -93,7 +98,7 @@ struct DecodedText {
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
 DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
 
-// Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML";
+// Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML", "names list";
 // "UTF-8", "Windows-1251", "CP866", "KOI8-R".
 std::string_view FormatName(Format format);
 std::string_view EncodingName(TextEncoding encoding);
@@ -103,8 +108,8 @@ bool ParseEncodingName(std::string_view text, TextEncoding& encoding);
 bool ParseFormatName(std::string_view text, Format& format);
 
 // The reading options of both importers, by their command-line names: --input-format,
-// --encoding, --code-column, --check-digit-column, --name-column, --enterprises-column. Each
-// takes a value.
+// --encoding, --layout, --code-column, --check-digit-column, --name-column, --enterprises-column.
+// Each takes a value.
 bool IsReadOptionName(std::string_view name);
 // Sets `options` from one of them; false with `error` (English, naming the option) for a value
 // it cannot take.
