@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ImportCommand.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -81,16 +81,6 @@ bool IsImportCommand(const std::vector<std::string>& args) {
     return false;
 }
 
-ClassifierData LoadTablesForRun(std::ostream& err) {
-    ClassifierData data = LoadClassifierData();
-    const auto& s = data.status;
-    if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
-        err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
-               "then import again.\n";
-    return data;
-}
-
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     bool import = false, forget = false, dryRun = false, optionsEnded = false;
     readers::ReadOptions options;
@@ -152,10 +142,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             error = ForgetUserTables(folder);
         if (!error.empty()) {
             err << "okonh: " << error << "\n";
-            return 1;
+            return kExitImportFailed;
         }
         out << "the imported classifier is forgotten; the compiled-in tables are in use\n";
-        return 0;
+        return kExitOk;
     }
     if (files.empty() && !introduction)
         return UsageError(err, "--import needs at least one file");
@@ -172,18 +162,18 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     switch (result.status) {
     case ImportStatus::Busy:
         err << "okonh: " << result.error << "\nokonh: nothing imported\n";
-        return 1;
+        return kExitImportFailed;
     case ImportStatus::StoreUnusable:
         err << "okonh: the imported classifier in " << result.before.path << " cannot be used ("
             << result.before.detail
             << "); remove it with okonh --forget-import, then import again\n";
-        return 1;
+        return kExitImportFailed;
     case ImportStatus::Unreadable:
         for (const auto& f : result.run.files)
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
         err << "okonh: nothing imported\n";
-        return 1;
+        return kExitImportFailed;
     case ImportStatus::FailsCheck:
     case ImportStatus::NothingTaken:
     case ImportStatus::NotStored:
@@ -202,14 +192,14 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else {
             err << "okonh: " << result.error << "\nokonh: nothing imported\n";
         }
-        return 1;
+        return kExitImportFailed;
     case ImportStatus::NothingTaken:
         err << "okonh: no record could be imported; nothing written\n";
-        return 1;
+        return kExitImportFailed;
     case ImportStatus::NotStored:
         err << "okonh: " << result.error
             << "\nokonh: nothing imported; the tables stored before stay as they were\n";
-        return 1;
+        return kExitImportFailed;
     default:
         break;
     }
@@ -221,10 +211,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     if (result.status == ImportStatus::Partial) {
         err << "okonh: " << result.counts.leftOut << " line(s) left out, listed above; "
             << (dryRun ? "the rest would be stored" : "the rest is stored") << " (status "
-            << kPartialImportStatus << ")\n";
-        return kPartialImportStatus;
+            << kExitImportPartial << ")\n";
+        return kExitImportPartial;
     }
-    return 0;
+    return kExitOk;
 }
 
 } // namespace okonh::cli

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "CliCall.h"
 #include "CommandLine.h"
+#include "CommandParts.h"
 #include "Fixtures.h"
-#include "ImportCommand.h"
 #include "TempFolder.h"
 #include "okonh/UserTables.h"
 
@@ -63,7 +63,7 @@ protected:
 TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records) {
     // 49991 is left out: the rest is stored, and the status says it was not all.
     const auto r = Call({"--import", "--ends-whole", kTable});
-    ASSERT_EQ(r.status, kPartialImportStatus) << r.err;
+    ASSERT_EQ(r.status, kExitImportPartial) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 4 records; 1 lines left out");
     EXPECT_NE(r.out.find("read " + kTable + ": published text, UTF-8, 4 record(s)"),
               std::string::npos)
@@ -104,7 +104,7 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
 }
 
 TEST_F(command_line_import, the_installed_program_reads_the_store_in_a_new_process) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kPartialImportStatus);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string command = "'" + std::string(OKONH_EXE) + "' --names 21241 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -118,7 +118,7 @@ TEST_F(command_line_import, the_installed_program_reads_the_store_in_a_new_proce
 
 TEST_F(command_line_import, a_dry_run_writes_nothing) {
     const auto r = Call({"--import", "--dry-run", "--ends-whole", kTable});
-    EXPECT_EQ(r.status, kPartialImportStatus) << "as the import would: " << r.err;
+    EXPECT_EQ(r.status, kExitImportPartial) << "as the import would: " << r.err;
     EXPECT_NE(r.out.find("dry run: nothing written\n"), std::string::npos);
     EXPECT_NE(r.out.find("name 21241: птицеводство яичное → "), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
@@ -126,7 +126,7 @@ TEST_F(command_line_import, a_dry_run_writes_nothing) {
 }
 
 TEST_F(command_line_import, refuses_what_is_not_a_regular_file_and_stores_nothing) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kPartialImportStatus);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string before = ReadText(Store());
     const std::string fifo = home / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -151,7 +151,7 @@ TEST_F(command_line_import, refuses_what_is_not_a_regular_file_and_stores_nothin
 }
 
 TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tables_answer) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kPartialImportStatus);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string whole = ReadText(Store());
     WriteText(Store(), whole.substr(0, whole.size() / 2));
     for (const std::vector<std::string>& args :
@@ -173,7 +173,7 @@ TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tab
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("--forget-import"), std::string::npos);
     EXPECT_EQ(Call({"--forget-import"}).status, 0);
-    EXPECT_EQ(Call({"--import", "--ends-whole", kTable}).status, kPartialImportStatus);
+    EXPECT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
 }
 
 TEST_F(command_line_import, an_introduction_is_taken_whole_or_not_at_all) {
@@ -209,13 +209,13 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
         {"all", "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n", false, 0,
          "taken 2 of 2 records; 0 lines left out", true},
         {"one_failing_the_check", "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n",
-         false, kPartialImportStatus, "taken 1 of 2 records; 1 lines left out", true},
+         false, kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
         {"one_the_reader_leaves_out",
          "90001;пробная отрасль первая\n90001;пробная отрасль повторная\n", false,
-         kPartialImportStatus, "taken 1 of 2 records; 1 lines left out", true},
+         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
         {"dry_run_of_one_left_out",
          "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n", true,
-         kPartialImportStatus, "taken 1 of 2 records; 1 lines left out", false},
+         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", false},
         {"nothing_taken", "49991;пробная ветвь на четвёрку\n", false, 1,
          "taken 0 of 1 records; 1 lines left out", false},
         {"dry_run_of_nothing_taken", "49991;пробная ветвь на четвёрку\n", true, 1,
@@ -467,7 +467,7 @@ TEST_F(command_line_import, two_imports_at_once_keep_each_others_records) {
 
 // Another import holding the store past the wait: refused, said so, nothing written.
 TEST_F(command_line_import, an_import_held_up_too_long_is_refused_and_writes_nothing) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kPartialImportStatus);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string before = ReadText(Store());
     const std::string file = home / "other.csv";
     WriteText(file, "90001;пробная отрасль, не дождавшаяся очереди\n");
