@@ -418,20 +418,27 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
-TEST(html, cells_spanning_rows_keep_the_columns_and_a_record_going_on_below_is_not_cut) {
+// Rows under a code cell that spans them are its record going on; rows under a code cell that
+// does not span them may be texts or a record without its code, and are said, not guessed.
+TEST(html, rows_under_a_spanning_code_cell_join_its_record_and_columns_keep_their_places) {
     const std::string page =
         "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
         "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
-        "<tr><td rowspan=\"2\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
+        "<tr><td rowspan=\"3\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
         "<td>предприятия и</td></tr>\n"
         "<tr><td>склады</td></tr>\n"
+        "<tr><td>(кроме</td><td>баз)</td></tr>\n"
         "<tr><td>90002</td><td>пробная отрасль вторая</td><td rowspan=\"2\">базы</td></tr>\n"
         "<tr><td>90003</td><td>проверочное хозяйство</td></tr>\n"
+        "<tr><td>90004</td><td>пробная отрасль четвёртая</td><td>цеха и</td></tr>\n"
+        "<tr><td></td><td></td><td>мастерские</td></tr>\n"
         "</table></body></html>";
     const auto result = ReadClassifier(page, {});
-    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"},
+    ExpectRecords(result, {{"90001", "пробная отрасль первая (кроме", "предприятия и склады баз)"},
+                           {"90002", "пробная отрасль вторая", "базы"},
                            {"90003", "проверочное хозяйство", ""}});
-    EXPECT_NE(ProblemAt(result, 3).find("90001: the rows under it"), std::string::npos)
+    EXPECT_EQ(result.records[0].line, 3u);
+    EXPECT_NE(ProblemAt(result, 8).find("90004: the rows under it"), std::string::npos)
         << AllProblems(result);
 }
 
