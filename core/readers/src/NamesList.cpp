@@ -243,7 +243,7 @@ void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& /*opti
             problem("already at line " + std::to_string(first->second));
             continue;
         }
-        const std::string name = LowerFirstWord(Unquoted(r.text));
+        const std::string name = LowerFirstWord(CleanText(Unquoted(r.text)));
         if (name.empty()) {
             problem("no name");
             continue;

@@ -44,7 +44,8 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
         result.format = Format::Delimited;
         ReadDelimited(lines, separator, options, result);
     } else if (options.format == Format::NamesList || options.layout == Layout::Names ||
-               (options.layout == Layout::Auto && LooksLikeNamesList(lines, options))) {
+               (options.layout == Layout::Auto && options.format == Format::Auto &&
+                LooksLikeNamesList(lines, options))) {
         result.format = Format::NamesList;
         ReadNamesList(lines, options, result);
     } else {
