@@ -306,6 +306,28 @@ TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
     EXPECT_EQ(Call({"--import", "--layout=columns", list}).status, kExitUsage);
 }
 
+// A table whose lists stand in a memo file: read with it, and without it the names are stored
+// but the import says the lists were left out and does not exit 0.
+TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
+    const auto made = readers::fixtures::MakeDbfWithMemo(readers::fixtures::Sample(),
+                                                         readers::TextEncoding::Cp866, 0x26,
+                                                         readers::fixtures::MemoKind::FoxPro);
+    const std::string table = home / "table.dbf";
+    WriteText(table, made.dbf);
+    const auto without = Call({"--import", table});
+    EXPECT_EQ(without.status, kExitImportPartial) << without.err;
+    EXPECT_EQ(without.out.substr(0, without.out.find('\n')),
+              "taken 3 of 3 records; 1 lines left out");
+    EXPECT_NE(without.out.find("table.fpt or "), std::string::npos) << without.out;
+    EXPECT_EQ(Call({"90001"}).out, "пробная отрасль первая\n\n") << "no list";
+
+    WriteText(home / "table.fpt", made.memo);
+    const auto with = Call({"--import", table});
+    EXPECT_EQ(with.status, kExitOk) << with.err;
+    EXPECT_EQ(Call({"90001"}).out,
+              "пробная отрасль первая\nпредприятия для проверки чтения, ёмкости и склады\n");
+}
+
 struct Format {
     const char* name;
     const char* file;

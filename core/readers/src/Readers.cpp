@@ -77,6 +77,11 @@ void RefuseForeignDocument(std::string_view bytes) {
 } // namespace
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
+    return ReadClassifier(bytes, options, nullptr);
+}
+
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
+                          const MemoFile* memo) {
     if (bytes.empty())
         throw ReadError("the file is empty");
     RefuseForeignDocument(bytes);
@@ -91,7 +96,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     switch (format) {
     case Format::Dbf:
         result.format = Format::Dbf;
-        ReadDbf(bytes, options, result);
+        ReadDbf(bytes, memo, options, result);
         return result;
     case Format::Html:
         result.format = Format::Html;
@@ -114,7 +119,11 @@ std::string ReadRegularFile(const std::string& path) {
 }
 
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
-    return ReadClassifier(ReadRegularFile(path), options);
+    const std::string bytes = ReadRegularFile(path);
+    if (options.format == Format::Dbf || (options.format == Format::Auto && LooksLikeDbf(bytes)))
+        if (const auto memo = FindMemoFile(path, bytes))
+            return ReadClassifier(bytes, options, &*memo);
+    return ReadClassifier(bytes, options);
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {

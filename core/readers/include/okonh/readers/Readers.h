@@ -75,8 +75,19 @@ inline constexpr std::uint64_t kMaxInputSize = kMaxDataFileBytes;
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options);
 
+// The memo file of a dBase table, which holds the texts of its memo fields: .dbt (dBase III/IV)
+// or .fpt (FoxPro) beside the .dbf.
+struct MemoFile {
+    std::string name;  // the file found, or the names looked for; for messages
+    std::string bytes; // empty when not found
+    bool found = false;
+    bool foxPro = false; // an .fpt
+};
+// As above, with the table's memo file; null when none was looked for.
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options, const MemoFile* memo);
+
 // Regular files only (a FIFO, a device or a folder is refused without reading it), up to
-// kMaxInputSize.
+// kMaxInputSize. A dBase table with memo fields is read with its memo file beside it.
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options);
 
 // The bytes of a regular file up to kMaxInputSize; throws ReadError as ReadClassifierFile does
