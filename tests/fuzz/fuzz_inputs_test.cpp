@@ -36,6 +36,9 @@ const std::vector<Target>& Targets() {
         {"delimited", CheckDelimited},
         {"dbf", CheckDbf},
         {"html", CheckHtml},
+        {"xlsx", CheckXlsx},
+        {"ods", CheckOds},
+        {"docx", CheckDocx},
         {"user_tables", CheckUserTables},
         {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI

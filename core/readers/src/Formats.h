@@ -19,6 +19,10 @@ bool LooksLikeHtml(std::string_view bytes);
 // Rows of fields split at TAB, ';' or ',' with one column of codes; gives the separator.
 bool LooksDelimited(const std::vector<TextLine>& lines, char& separator);
 
+// Lines of a text, read as CSV/TSV or as a published text; gives which.
+Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
+                 ReadResult& result);
+
 void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
                    ReadResult& result);
 // `memo`: the table's memo file, null when none was looked for.
