@@ -36,8 +36,14 @@ Child Start(std::vector<std::string> args, bool closedOutput = false) {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // Closed before the child starts: closed after, it could write its few bytes first.
+    if (closedOutput) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
     for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
+        if (fd >= 0)
+            posix_spawn_file_actions_addclose(&actions, fd);
     args.insert(args.begin(), OKONH_EXE);
     std::vector<char*> argv;
     for (auto& a : args)
@@ -52,10 +58,6 @@ Child Start(std::vector<std::string> args, bool closedOutput = false) {
     child.in = in[1];
     child.out = out[0];
     child.err = err[0];
-    if (closedOutput) {
-        ::close(child.out);
-        child.out = -1;
-    }
     return child;
 }
 
