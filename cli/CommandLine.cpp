@@ -320,7 +320,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 } // namespace
 
 std::string_view HelpText() {
-    static const std::string text = std::string(kHelp) + kImportHelp + kHelpEnd;
+    static const std::string text = std::string(kHelp) + std::string(ImportHelp()) + kHelpEnd;
     return text;
 }
 

@@ -57,9 +57,13 @@ const char* const kImportHelp =
     "same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xlsx,\n"
-    "                        ods or docx; found from the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls,\n"
+    "                        xlsx, ods, doc, docx, rtf or pdf; found from the\n"
+    "                        content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
+    "  --layout=L            a text of codes as the published table (table) or as\n"
+    "                        one name to a code (names); names when no line shows a\n"
+    "                        second column (a TAB or two blanks after the name)\n"
     "  --code-column=C, --check-digit-column=C, --name-column=C,\n"
     "  --enterprises-column=C\n"
     "                        a table's columns by name or number, where finding them\n"
@@ -71,14 +75,8 @@ const char* const kImportHelp =
     "leaves out any line stores the rest and exits 4; one that takes nothing stores\n"
     "nothing and exits 1; a dry run exits as the import would.\n";
 
-bool IsImportCommand(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (a == "--")
-            return false;
-        if (a == "--import" || a == "--forget-import")
-            return true;
-    }
-    return false;
+std::string_view ImportHelp() {
+    return kImportHelp;
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

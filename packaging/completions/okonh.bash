@@ -16,7 +16,11 @@ _okonh() {
             return
             ;;
         --input-format)
-            mapfile -t COMPREPLY < <(compgen -W 'text csv tsv dbf html xlsx ods docx' -- "$cur")
+            mapfile -t COMPREPLY < <(compgen -W 'text csv tsv dbf html xls xlsx ods doc docx rtf pdf' -- "$cur")
+            return
+            ;;
+        --layout)
+            mapfile -t COMPREPLY < <(compgen -W 'table names' -- "$cur")
             return
             ;;
         --encoding)
@@ -36,7 +40,7 @@ _okonh() {
     if [[ $cur == -* ]]; then
         local options='--names --enterprises --json --per-code --format= --input= --find
             --limit --tree --export --data-report -h --help -V --version
-            --import --dry-run --input-format= --encoding= --code-column=
+            --import --dry-run --input-format= --encoding= --layout= --code-column=
             --check-digit-column= --name-column= --enterprises-column= --ends-whole
             --introduction= --forget-import'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")

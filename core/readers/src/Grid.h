@@ -15,6 +15,8 @@ struct Row {
     std::vector<std::string> cells;
     bool lossy = false; // a character had no Windows-1251 form
     std::string fault;  // set: the row is broken (an unclosed quote...)
+    // Cells a cell of a row above spans into (an HTML rowspan); empty when none is.
+    std::vector<bool> spanned;
 };
 
 bool IsCode(std::string_view cell);

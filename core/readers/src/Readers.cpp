@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/readers/Readers.h"
 
+#include "CompoundFile.h"
 #include "Documents.h"
 #include "Formats.h"
 #include "PublishedText.h"
@@ -42,22 +43,6 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     return result;
 }
 
-// Documents users are likely to try, told by their first bytes, so the refusal says what to
-// do rather than that NUL bytes or no codes were found.
-void RefuseForeignDocument(std::string_view bytes) {
-    const auto starts = [bytes](std::string_view magic) {
-        return bytes.substr(0, magic.size()) == magic;
-    };
-    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
-                        "save the sheet as CSV, or the text as plain text");
-    if (starts("%PDF-"))
-        throw ReadError("a PDF document is not read: copy its text into a plain text file and "
-                        "import that");
-    if (starts("{\\rtf"))
-        throw ReadError("an RTF document is not read: open it and save it as plain text");
-}
-
 } // namespace
 
 namespace detail {
@@ -70,6 +55,12 @@ Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
         ReadDelimited(lines, separator, options, result);
         return Format::Delimited;
     }
+    if (options.format == Format::NamesList || options.layout == Layout::Names ||
+        (options.layout == Layout::Auto && options.format != Format::PublishedText &&
+         LooksLikeNamesList(lines, options))) {
+        ReadNamesList(lines, options, result);
+        return Format::NamesList;
+    }
     ReadPublishedText(lines, options, result);
     return Format::PublishedText;
 }
@@ -77,10 +68,23 @@ Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
 } // namespace detail
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
+    return ReadClassifier(bytes, options, nullptr);
+}
+
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
+                          const MemoFile* memo) {
     if (bytes.empty())
         throw ReadError("the file is empty");
-    RefuseForeignDocument(bytes);
     Format format = options.format;
+    if (format == Format::Auto) {
+        // Documents told by their first bytes, before a text reader could take them for text.
+        if (LooksLikeCompoundFile(bytes))
+            format = IsWordDocument(bytes) ? Format::Doc : Format::Xls;
+        else if (bytes.substr(0, 5) == "%PDF-")
+            format = Format::Pdf;
+        else if (LooksLikeRtf(bytes))
+            format = Format::Rtf;
+    }
     if (format == Format::Auto && bytes.substr(0, 4) == "PK\x03\x04") {
         format = ZipFormat(bytes);
         if (format == Format::Auto)
@@ -97,7 +101,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     switch (format) {
     case Format::Dbf:
         result.format = Format::Dbf;
-        ReadDbf(bytes, options, result);
+        ReadDbf(bytes, memo, options, result);
         return result;
     case Format::Html:
         result.format = Format::Html;
@@ -105,17 +109,26 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
         return result;
     case Format::Xlsx:
     case Format::Ods:
-    case Format::Docx: {
+    case Format::Docx:
+    case Format::Xls:
+    case Format::Doc:
+    case Format::Rtf:
+    case Format::Pdf: {
         result.format = format;
-        const auto read = format == Format::Xlsx  ? ReadXlsx
-                          : format == Format::Ods ? ReadOds
-                                                  : ReadDocx;
+        const auto read = format == Format::Xlsx   ? ReadXlsx
+                          : format == Format::Ods  ? ReadOds
+                          : format == Format::Docx ? ReadDocx
+                          : format == Format::Xls  ? ReadXls
+                          : format == Format::Doc  ? ReadDoc
+                          : format == Format::Rtf  ? ReadRtf
+                                                   : ReadPdf;
         read(bytes, options, result);
         return result;
     }
     case Format::Auto:
     case Format::PublishedText:
     case Format::Delimited:
+    case Format::NamesList:
         break;
     }
     return ReadText(bytes, options);
@@ -129,7 +142,11 @@ std::string ReadRegularFile(const std::string& path) {
 }
 
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
-    return ReadClassifier(ReadRegularFile(path), options);
+    const std::string bytes = ReadRegularFile(path);
+    if (options.format == Format::Dbf || (options.format == Format::Auto && LooksLikeDbf(bytes)))
+        if (const auto memo = FindMemoFile(path, bytes))
+            return ReadClassifier(bytes, options, &*memo);
+    return ReadClassifier(bytes, options);
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
@@ -154,12 +171,22 @@ std::string_view FormatName(Format format) {
         return "DBF";
     case Format::Html:
         return "HTML";
+    case Format::NamesList:
+        return "names list";
     case Format::Xlsx:
         return "XLSX";
     case Format::Ods:
         return "ODS";
     case Format::Docx:
         return "DOCX";
+    case Format::Xls:
+        return "XLS";
+    case Format::Doc:
+        return "DOC";
+    case Format::Rtf:
+        return "RTF";
+    case Format::Pdf:
+        return "PDF";
     case Format::Auto:
         break;
     }
@@ -217,14 +244,22 @@ bool ParseFormatName(std::string_view text, Format& format) {
         format = Format::Ods;
     else if (word == "docx")
         format = Format::Docx;
+    else if (word == "xls")
+        format = Format::Xls;
+    else if (word == "doc")
+        format = Format::Doc;
+    else if (word == "rtf")
+        format = Format::Rtf;
+    else if (word == "pdf")
+        format = Format::Pdf;
     else
         return false;
     return true;
 }
 
 bool IsReadOptionName(std::string_view name) {
-    return name == "--input-format" || name == "--encoding" || name == "--code-column" ||
-           name == "--check-digit-column" || name == "--name-column" ||
+    return name == "--input-format" || name == "--encoding" || name == "--layout" ||
+           name == "--code-column" || name == "--check-digit-column" || name == "--name-column" ||
            name == "--enterprises-column";
 }
 
@@ -238,7 +273,7 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         if (ParseFormatName(value, options.format))
             return true;
         error = "unknown input format \"" + value +
-                "\": use auto, text, csv, tsv, dbf, html, xlsx, ods or docx";
+                "\": use auto, text, csv, tsv, dbf, html, xls, xlsx, ods, doc, docx, rtf or pdf";
         return false;
     }
     if (name == "--encoding") {
@@ -247,6 +282,20 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         error =
             "unknown encoding \"" + value + "\": use auto, utf-8, windows-1251, cp866 or koi8-r";
         return false;
+    }
+    if (name == "--layout") {
+        const std::string word = Lower(value);
+        if (word == "auto")
+            options.layout = Layout::Auto;
+        else if (word == "table")
+            options.layout = Layout::Table;
+        else if (word == "names")
+            options.layout = Layout::Names;
+        else {
+            error = "unknown layout \"" + value + "\": use auto, table or names";
+            return false;
+        }
+        return true;
     }
     auto& columns = options.columns;
     std::string* column = name == "--code-column"          ? &columns.code
