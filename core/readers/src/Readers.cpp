@@ -40,9 +40,17 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     const auto lines = DecodeLines(bytes, result.encoding);
     char separator = 0;
     if (options.format == Format::Delimited ||
-        (options.format == Format::Auto && LooksDelimited(lines, separator))) {
+        (options.format == Format::Auto && LooksDelimited(lines, options, separator))) {
         result.format = Format::Delimited;
         ReadDelimited(lines, separator, options, result);
+    } else if (options.sink != nullptr) {
+        // A plain text: each line one cell, for the sink to split as its table needs.
+        result.format = Format::PublishedText;
+        std::vector<TableRow> rows;
+        rows.reserve(lines.size());
+        for (const auto& line : lines)
+            rows.push_back({line.number, {line.text}, line.lossy, {}});
+        options.sink->Take(result.format, rows, {});
     } else {
         result.format = Format::PublishedText;
         ReadPublishedText(lines, options, result);
