@@ -4,6 +4,7 @@
 
 #include "FindCommand.h"
 #include "ImportCommand.h"
+#include "KeyCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/BranchTree.h"
@@ -11,6 +12,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/KeyStore.h"
 #include "okonh/utils.h"
 
 #include <fstream>
@@ -171,6 +173,9 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
 
     PerCodeWriter writer(out, o.format,
                          {tables.data.names.Count(), tables.data.enterprises.Count()});
+    // Read only here: the default form never shows an OKVED code.
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     bool allFound = true;
     if (in) {
@@ -198,6 +203,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return RunFind(rest, out, err);
         }
     }
+    if (IsKeyCommand(args))
+        return RunKeyCommand(args, out, err);
     if (IsImportCommand(args))
         return RunImportCommand(args, out, err);
     Options o;
@@ -212,13 +219,13 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp << kImportHelp;
+            out << kHelp << kImportHelp << kKeyHelp;
             return kExitOk;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";
             return kExitOk;
         } else if (arg == "--data-report") {
-            out << DataReport(LoadTablesForRun(err));
+            out << DataReport(LoadTablesForRun(err)) << KeyReport(LoadKey(UserDataFolder()));
             return kExitOk;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())

@@ -8,6 +8,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
+#include "okonh/KeyStore.h"
 #include "okonh/WordIndex.h"
 
 #include <charconv>
@@ -78,6 +79,8 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
     const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
         writer.Write(i + 1, AnswerCode(found[i].code, tables));

@@ -3,6 +3,7 @@
 #include "PerCodeFormat.h"
 
 #include "CommandLine.h"
+#include "OkvedColumn.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
@@ -119,14 +120,15 @@ std::string_view StatusWord(CodeStatus status) {
 
 std::string PerCodeTsvHeader() {
     return "line\tkey\tcode\tstatus\tlevel\tname\tname_source\tenterprises\tenterprises_source\t"
-           "parents\tnote\n";
+           "parents\tnote\tokved\tokved_note\n";
 }
 
 std::string PerCodeTsv(std::size_t line, const std::optional<CodeAnswer>& answer,
-                       const HeldCounts& held) {
+                       const HeldCounts& held, const KeyLoad* key) {
     std::string out = std::to_string(line) + "\t";
     if (!answer)
-        return out + "\t\tno-code\t\t\t\t\t\t\t" + Note(answer, held) + "\n";
+        return out + "\t\tno-code\t\t\t\t\t\t\t" + Note(answer, held) + "\t\t\n";
+    const OkvedColumn okved = OkvedOf(key, answer);
     const CodeAnswer& a = *answer;
     std::string parents;
     for (const auto& p : a.parents)
@@ -134,19 +136,21 @@ std::string PerCodeTsv(std::size_t line, const std::optional<CodeAnswer>& answer
     out += TsvField(a.key) + "\t" + a.code + "\t" + std::string(StatusWord(a.status)) + "\t" +
            Level(a) + "\t" + TsvField(Text(a.name).value_or("")) + "\t" + Kind(a.nameKind) + "\t" +
            TsvField(Text(a.enterprises).value_or("")) + "\t" + Kind(a.enterprisesKind) + "\t" +
-           parents + "\t" + Note(answer, held) + "\n";
+           parents + "\t" + Note(answer, held) + "\t" + TsvField(OkvedText(okved)) + "\t" +
+           TsvField(okved.note) + "\n";
     return out;
 }
 
 std::string PerCodeJson(std::size_t line, const std::optional<CodeAnswer>& answer,
-                        const HeldCounts& held) {
+                        const HeldCounts& held, const KeyLoad* key) {
     std::string out = "{\"line\": " + std::to_string(line) + ", ";
     if (!answer)
         return out +
                "\"key\": null, \"code\": null, \"status\": \"no-code\", \"level\": null, "
                "\"name\": null, \"name_source\": null, \"enterprises\": null, "
                "\"enterprises_source\": null, \"parents\": [], \"note\": " +
-               JsonString(Note(answer, held)) + "}";
+               JsonString(Note(answer, held)) + ", \"okved\": [], \"okved_note\": null}";
+    const OkvedColumn okved = OkvedOf(key, answer);
     const CodeAnswer& a = *answer;
     std::string parents = "[";
     for (const auto& p : a.parents)
@@ -162,7 +166,8 @@ std::string PerCodeJson(std::size_t line, const std::optional<CodeAnswer>& answe
            ", \"enterprises\": " + JsonOrNull(Text(a.enterprises)) +
            ", \"enterprises_source\": " + JsonOrNull(NonEmpty(Kind(a.enterprisesKind))) +
            ", \"parents\": " + parents + ", \"note\": " + JsonOrNull(NonEmpty(Note(answer, held))) +
-           "}";
+           ", \"okved\": " + OkvedJson(okved) +
+           ", \"okved_note\": " + JsonOrNull(NonEmpty(okved.note)) + "}";
     return out;
 }
 
@@ -175,10 +180,10 @@ void PerCodeWriter::Begin() {
 
 void PerCodeWriter::Write(std::size_t line, const std::optional<CodeAnswer>& answer) {
     if (m_format == PerCodeFormat::Tsv) {
-        m_out << PerCodeTsv(line, answer, m_held);
+        m_out << PerCodeTsv(line, answer, m_held, m_key);
         return;
     }
-    m_out << (m_first ? "\n  " : ",\n  ") << PerCodeJson(line, answer, m_held);
+    m_out << (m_first ? "\n  " : ",\n  ") << PerCodeJson(line, answer, m_held, m_key);
     m_first = false;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/CodeAnswer.h"
+#include "okonh/KeyStore.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -40,6 +41,8 @@ std::string PerCodeTsvHeader();
 class PerCodeWriter {
 public:
     PerCodeWriter(std::ostream& out, PerCodeFormat format, HeldCounts held);
+    // The transition key the okved column reads; it must outlive the writer.
+    void SetKey(const KeyLoad* key) { m_key = key; }
     void Begin();
     void Write(std::size_t line, const std::optional<CodeAnswer>& answer);
     void End();
@@ -48,6 +51,7 @@ private:
     std::ostream& m_out;
     PerCodeFormat m_format;
     HeldCounts m_held;
+    const KeyLoad* m_key = nullptr;
     bool m_first = true;
 };
 
