@@ -205,8 +205,9 @@ std::vector<std::string> KeyTable::SourcesOf(std::string_view okved) const {
 
 std::optional<std::string> KeyTable::NameOf(OkvedEdition edition, std::string_view okved) const {
     const auto it = std::lower_bound(
-        m_names.begin(), m_names.end(), std::tie(edition, okved),
-        [](const KeyName& n, const auto& key) { return std::tie(n.edition, n.okved) < key; });
+        m_names.begin(), m_names.end(), okved, [edition](const KeyName& n, std::string_view code) {
+            return n.edition != edition ? n.edition < edition : n.okved < code;
+        });
     if (it == m_names.end() || it->edition != edition || it->okved != okved)
         return std::nullopt;
     return it->name;

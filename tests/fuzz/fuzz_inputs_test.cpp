@@ -36,6 +36,7 @@ const std::vector<Target>& Targets() {
         {"dbf", CheckDbf},
         {"html", CheckHtml},
         {"user_tables", CheckUserTables},
+        {"key_reader", CheckKeyReader},
         {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
