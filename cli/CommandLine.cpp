@@ -68,7 +68,9 @@ constexpr const char* kHelp =
     "Exit status: 0 for a normal run (the default form also when nothing matched; the\n"
     "per-code form only when the tables hold every key); 3 when a per-code key has no record,\n"
     "a query line holds no code or --find found nothing; 2 for a usage error; 1 when the input\n"
-    "cannot be read or the output cannot be written.\n";
+    "cannot be read or the output cannot be written, or an import was refused, took nothing\n"
+    "or could not be stored; 4 when an import left lines out and stored the rest (a dry run:\n"
+    "would store it).\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 
@@ -281,63 +283,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 
 } // namespace
 
-bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
-                 std::optional<std::string>& value) {
-    const std::string& arg = args[i];
-    if (arg == name) {
-        value = i + 1 < args.size() ? std::optional(args[++i]) : std::nullopt;
-        if (!value)
-            value = std::string(); // present without a value: the caller says so
-        return true;
-    }
-    if (arg.rfind(name + "=", 0) == 0) {
-        value = arg.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
-    return kExitUsage;
-}
-
 std::string_view HelpText() {
     return kHelp;
-}
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (b < 0x20) {
-                static const char* hex = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[b >> 4];
-                out += hex[b & 15];
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

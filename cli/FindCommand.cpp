@@ -2,8 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "FindCommand.h"
 
-#include "CommandLine.h"
-#include "ImportCommand.h"
+#include "CommandParts.h"
 #include "PerCodeFormat.h"
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
@@ -44,7 +43,7 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             out << HelpText();
-            return 0;
+            return kExitOk;
         } else if (arg == "--json") {
             format = PerCodeFormat::Json;
         } else if (OptionValue(args, i, "--format", value)) {
@@ -85,7 +84,7 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
         writer.Write(i + 1, AnswerCode(found[i].code, tables));
     writer.End();
-    return 0;
+    return kExitOk;
 }
 
 } // namespace okonh::cli

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 
 #include <iosfwd>
 #include <string>
@@ -16,8 +16,8 @@ inline constexpr int kNothingFound = kExitNotFound;
 // `okonh --find WORDS...`: `args` are the command line's arguments without the program name and
 // without the --find itself. Prints the branches found, best first, one record a branch in the
 // per-code form (TSV, or JSON with --json or --format=json), and returns the exit status:
-// 0 when something was found, kNothingFound when nothing was (and nothing is printed), 2 for a
-// usage error.
+// kExitOk when something was found, kNothingFound when nothing was (and nothing is printed),
+// kExitUsage for a usage error.
 int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace okonh::cli

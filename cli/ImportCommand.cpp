@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ImportCommand.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -63,7 +63,10 @@ const char* const kImportHelp =
     "                        a table's columns by name or number, where finding them fails\n"
     "  --ends-whole          a published text ends with a whole record\n"
     "  --introduction=FILE   a plain text file with the classifier's introduction\n"
-    "  --forget-import       go back to the compiled-in tables\n";
+    "  --forget-import       go back to the compiled-in tables\n"
+    "The report begins \"taken N of M records; K lines left out\". An import that leaves\n"
+    "out any line stores the rest and exits 4; one that takes nothing stores nothing and\n"
+    "exits 1; a dry run exits as the import would.\n";
 
 bool IsImportCommand(const std::vector<std::string>& args) {
     for (const auto& a : args) {
@@ -73,16 +76,6 @@ bool IsImportCommand(const std::vector<std::string>& args) {
             return true;
     }
     return false;
-}
-
-ClassifierData LoadTablesForRun(std::ostream& err) {
-    ClassifierData data = LoadClassifierData();
-    const auto& s = data.status;
-    if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
-        err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
-               "then import again.\n";
-    return data;
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -146,71 +139,79 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             error = ForgetUserTables(folder);
         if (!error.empty()) {
             err << "okonh: " << error << "\n";
-            return 1;
+            return kExitImportFailed;
         }
         out << "the imported classifier is forgotten; the compiled-in tables are in use\n";
-        return 0;
+        return kExitOk;
     }
     if (files.empty() && !introduction)
         return UsageError(err, "--import needs at least one file");
 
-    // Held from reading the store to replacing it, so that an import running at the same time
-    // is built on, not overwritten. A dry run writes nothing and needs none.
-    StoreLock lock;
-    if (!dryRun) {
-        if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
-            err << "okonh: " << error << "\nokonh: nothing imported\n";
-            return 1;
-        }
-    }
-    ClassifierData current = LoadClassifierData(folder);
-    if (current.status.state != UserDataState::Absent &&
-        current.status.state != UserDataState::InUse) {
-        err << "okonh: the imported classifier in " << current.status.path << " cannot be used ("
-            << current.status.detail
+    ImportRequest request;
+    request.folder = folder;
+    request.files = files;
+    request.introduction = introduction;
+    request.options = options;
+    request.date = TodayDate();
+    request.dryRun = dryRun;
+    request.damaged = DamagedStore::Refuse;
+    const ImportResult result = RunImport(request);
+    switch (result.status) {
+    case ImportStatus::Busy:
+        err << "okonh: " << result.error << "\nokonh: nothing imported\n";
+        return kExitImportFailed;
+    case ImportStatus::StoreUnusable:
+        err << "okonh: the imported classifier in " << result.before.path << " cannot be used ("
+            << result.before.detail
             << "); remove it with okonh --forget-import, then import again\n";
-        return 1;
-    }
-    const ImportRun run = ImportFiles(current, files, introduction, options, TodayDate());
-    if (run.refused) {
-        for (const auto& f : run.files)
+        return kExitImportFailed;
+    case ImportStatus::Unreadable:
+        for (const auto& f : result.run.files)
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
         err << "okonh: nothing imported\n";
-        return 1;
+        return kExitImportFailed;
+    case ImportStatus::FailsCheck:
+    case ImportStatus::NothingTaken:
+    case ImportStatus::NotStored:
+    case ImportStatus::Stored:
+    case ImportStatus::Partial:
+        break;
     }
-    PrintOutcome(out, run);
-    if (!run.outcome.errors.empty()) {
-        for (const auto& e : run.outcome.errors)
-            err << "okonh: " << e << "\n";
-        err << "okonh: the tables in use fail the data check; nothing imported\n";
-        return 1;
-    }
-    if (run.outcome.taken == 0 && !run.outcome.introductionTaken) {
-        err << "okonh: no record could be imported; nothing written\n";
-        return 1;
-    }
-    ClassifierData after;
-    after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
-    std::string error;
-    if (!BuildClassifierData(run.outcome.tables, after, error)) {
-        err << "okonh: " << error << "\nokonh: nothing imported\n";
-        return 1;
-    }
-    if (dryRun) {
-        out << "dry run: nothing written\n";
-    } else {
-        error = WriteUserTables(folder, run.outcome.tables);
-        if (!error.empty()) {
-            err << "okonh: " << error
-                << "\nokonh: nothing imported; the tables stored before "
-                   "stay as they were\n";
-            return 1;
+    out << ImportCountLine(result.counts) << "\n";
+    PrintOutcome(out, result.run);
+    switch (result.status) {
+    case ImportStatus::FailsCheck:
+        if (!result.run.outcome.errors.empty()) {
+            for (const auto& e : result.run.outcome.errors)
+                err << "okonh: " << e << "\n";
+            err << "okonh: the tables in use fail the data check; nothing imported\n";
+        } else {
+            err << "okonh: " << result.error << "\nokonh: nothing imported\n";
         }
-        out << "stored in " << UserTablesPath(folder) << "\n";
+        return kExitImportFailed;
+    case ImportStatus::NothingTaken:
+        err << "okonh: no record could be imported; nothing written\n";
+        return kExitImportFailed;
+    case ImportStatus::NotStored:
+        err << "okonh: " << result.error
+            << "\nokonh: nothing imported; the tables stored before stay as they were\n";
+        return kExitImportFailed;
+    default:
+        break;
     }
-    out << "after the import, " << DataReport(after);
-    return 0;
+    if (dryRun)
+        out << "dry run: nothing written\n";
+    else
+        out << "stored in " << UserTablesPath(folder) << "\n";
+    out << "after the import, " << DataReport(result.after);
+    if (result.status == ImportStatus::Partial) {
+        err << "okonh: " << result.counts.leftOut << " line(s) left out, listed above; "
+            << (dryRun ? "the rest would be stored" : "the rest is stored") << " (status "
+            << kExitImportPartial << ")\n";
+        return kExitImportPartial;
+    }
+    return kExitOk;
 }
 
 } // namespace okonh::cli

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "okonh/ClassifierData.h"
-
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -18,12 +16,9 @@ bool IsImportCommand(const std::vector<std::string>& args);
 
 // okonh --import [options] FILE... and okonh --forget-import: reads the user's classifier files,
 // lays them over the tables in use, checks and stores the result; prints what it took, what it
-// left out, what replaced what and the data report. 0 when stored (or a dry run passed), 1 when
-// refused, 2 for a usage error.
+// left out, what replaced what and the data report. kExitOk when stored (or a dry run passed),
+// kExitImportFailed when refused or nothing could be taken, kExitUsage for a usage error,
+// kExitImportPartial when lines were left out and the rest stored (or would be, in a dry run).
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// The tables for a look-up: the imported ones when they can be trusted, else the compiled-in
-// ones with one line on `err` saying so.
-ClassifierData LoadTablesForRun(std::ostream& err);
 
 } // namespace okonh::cli

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "KeyCommand.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "ImportCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/Encoding.h"
@@ -24,7 +24,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
     if (!dryRun)
         if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
             err << "okonh: " << error << "\nokonh: nothing imported\n";
-            return kExitIoError;
+            return kExitImportFailed;
         }
     const KeyImportRun run = ImportKeyFiles(files, edition, options, TodayDate());
     if (run.refused) {
@@ -32,7 +32,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
         err << "okonh: nothing imported; the key stored before stays as it was\n";
-        return kExitIoError;
+        return kExitImportFailed;
     }
     for (const auto& f : run.files) {
         out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.pairs
@@ -53,7 +53,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
         << " left out\n";
     if (run.key.Pairs().empty() && run.key.Names().empty()) {
         err << "okonh: nothing could be taken; nothing written\n";
-        return kExitIoError;
+        return kExitImportFailed;
     }
     KeyLoad after{KeyState::InUse, KeyStorePath(folder), "", run.key};
     if (dryRun) {
@@ -62,7 +62,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
         if (const std::string error = WriteKey(folder, run.key); !error.empty()) {
             err << "okonh: " << error
                 << "\nokonh: nothing imported; the key stored before stays as it was\n";
-            return kExitIoError;
+            return kExitImportFailed;
         }
         out << "stored in " << KeyStorePath(folder) << " (it replaces the key stored before)\n";
     }
@@ -70,7 +70,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
     if (!run.leftOut.empty()) {
         err << "okonh: " << run.leftOut.size() << " line(s) or code(s) were left out; the rest is "
             << (dryRun ? "what would be stored" : "stored") << "\n";
-        return kExitPartialImport;
+        return kExitImportPartial;
     }
     return kExitOk;
 }
@@ -205,7 +205,7 @@ int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::
             error = ForgetKey(folder);
         if (!error.empty()) {
             err << "okonh: " << error << "\n";
-            return kExitIoError;
+            return kExitImportFailed;
         }
         out << "the imported OKVED key is forgotten\n";
         return kExitOk;

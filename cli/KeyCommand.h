@@ -11,9 +11,6 @@ namespace okonh::cli {
 // The transition key's part of --help.
 extern const char* const kKeyHelp;
 
-// An import that stored what it took but left out lines that held codes.
-inline constexpr int kExitPartialImport = 4;
-
 // True when `args` ask for --import-key, --forget-key or --from-okved.
 bool IsKeyCommand(const std::vector<std::string>& args);
 

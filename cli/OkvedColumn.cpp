@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "OkvedColumn.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "okonh/Encoding.h"
 
 namespace okonh::cli {

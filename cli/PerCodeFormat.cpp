@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "PerCodeFormat.h"
 
-#include "CommandLine.h"
+#include "CommandParts.h"
 #include "OkvedColumn.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
@@ -40,29 +40,6 @@ std::string Note(const std::optional<CodeAnswer>& answer, const HeldCounts& held
         return "more than five digits: no OKONH code";
     }
     return {};
-}
-
-std::string TsvField(const std::string& utf8) {
-    std::string out;
-    for (const char c : utf8) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 std::string Kind(const std::optional<SourceKind>& kind) {

@@ -5,6 +5,9 @@
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace okonh {
 namespace {
 
@@ -40,12 +43,16 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     std::vector<ImportedRecord> records;
     std::vector<ImportNote> notes;
     for (const auto& path : files) {
-        ImportedFile file{path, "", "", 0, ""};
+        ImportedFile file{path, "", "", 0, 0, ""};
         try {
             const readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
             file.encoding = readers::EncodingName(result.encoding);
             file.records = result.records.size();
+            // A note on the whole file (a memo field not read) is no line of records.
+            file.leftOut = static_cast<std::size_t>(
+                std::count_if(result.problems.begin(), result.problems.end(),
+                              [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message});
             for (const auto& r : result.records)
@@ -59,7 +66,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     }
     std::optional<ImportedIntroduction> introduction;
     if (introductionFile) {
-        ImportedFile file{*introductionFile, "text", "", 0, ""};
+        ImportedFile file{*introductionFile, "text", "", 0, 0, ""};
         try {
             introduction = ImportedIntroduction{
                 *introductionFile, ReadIntroduction(*introductionFile, options.encoding, file)};
@@ -75,6 +82,91 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     run.outcome = MergeImport(current, records, introduction, date);
     run.outcome.leftOut.insert(run.outcome.leftOut.begin(), notes.begin(), notes.end());
     return run;
+}
+
+ImportCounts CountImport(const ImportRun& run) {
+    ImportCounts counts;
+    counts.taken = run.outcome.taken;
+    counts.leftOut = run.outcome.leftOut.size();
+    // The introduction's lines are no records.
+    for (const auto& f : run.files)
+        if (f.format != "text")
+            counts.records += f.records + f.leftOut;
+    return counts;
+}
+
+std::string ImportCountLine(const ImportCounts& counts) {
+    return "taken " + std::to_string(counts.taken) + " of " + std::to_string(counts.records) +
+           " records; " + std::to_string(counts.leftOut) + " lines left out";
+}
+
+std::string ImportCountLineRu(const ImportCounts& counts) {
+    // «из» takes the genitive: из 1 (21, 101) записи, из 2 (5, 11) записей.
+    const std::size_t n = counts.records;
+    const char* records = n % 10 == 1 && n % 100 != 11 ? "записи" : "записей";
+    return "Взято " + std::to_string(counts.taken) + " из " + std::to_string(n) + " " + records +
+           "; пропущено строк: " + std::to_string(counts.leftOut);
+}
+
+ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
+    ImportResult result;
+    // Held from reading the store to replacing it, so that an import running at the same time
+    // is built on, not overwritten. A dry run writes nothing and needs none.
+    StoreLock lock;
+    if (!request.dryRun) {
+        result.error = LockUserTables(request.folder, lock, request.lockWait);
+        if (!result.error.empty()) {
+            result.status = ImportStatus::Busy;
+            return result;
+        }
+    }
+    // Read again under the lock: another import may have stored since this process started.
+    const ClassifierData current = LoadClassifierData(request.folder);
+    result.before = current.status;
+    const bool unusable = current.status.state != UserDataState::Absent &&
+                          current.status.state != UserDataState::InUse;
+    if (unusable && request.damaged == DamagedStore::Refuse) {
+        result.status = ImportStatus::StoreUnusable;
+        return result;
+    }
+    result.run =
+        ImportFiles(current, request.files, request.introduction, request.options, request.date);
+    result.counts = CountImport(result.run);
+    if (result.run.refused) {
+        result.status = ImportStatus::Unreadable;
+        return result;
+    }
+    const ImportOutcome& o = result.run.outcome;
+    if (!o.errors.empty()) {
+        result.status = ImportStatus::FailsCheck;
+        return result;
+    }
+    if (o.taken == 0 && !o.introductionTaken) {
+        result.status = ImportStatus::NothingTaken;
+        return result;
+    }
+    ClassifierData after;
+    after.status = {UserDataState::InUse, UserTablesPath(request.folder), ""};
+    if (!BuildClassifierData(o.tables, after, result.error)) {
+        result.status = ImportStatus::FailsCheck;
+        return result;
+    }
+    if (!request.dryRun) {
+        result.error = WriteUserTables(request.folder, o.tables, fs);
+        if (!result.error.empty()) {
+            result.status = ImportStatus::NotStored;
+            return result;
+        }
+        result.replacedUnusable = unusable;
+    }
+    result.after = std::move(after);
+    result.status = o.leftOut.empty() ? ImportStatus::Stored : ImportStatus::Partial;
+    return result;
+}
+
+ImportResult RunImport(const ImportRequest& request) {
+    StoreFileSystem fs;
+    return RunImport(request, fs);
 }
 
 } // namespace okonh

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliCall.h"
 #include "CommandLine.h"
+#include "CommandParts.h"
 #include "FindCommand.h"
 #include "TempFolder.h"
 
@@ -143,7 +144,7 @@ TEST(find_command, searches_the_imported_tables) {
     const test::TempFolder home;
     const test::DataHome dataHome(home.Path());
     const std::string table = std::string(OKONH_CLI_FIXTURES) + "/synthetic-table.txt";
-    ASSERT_EQ(Call({"--import", "--ends-whole", table}).status, 0);
+    ASSERT_EQ(Call({"--import", "--ends-whole", table}).status, kExitImportPartial);
     // Names and lists that only the import holds, in other forms than the file's.
     EXPECT_EQ(Codes(Call({"--find", "тестовую", "группу"}).out), (V{"19991", "19992"}));
     const auto r = Call({"--find", "тестовых", "заводов"});

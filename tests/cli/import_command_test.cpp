@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliCall.h"
 #include "CommandLine.h"
+#include "CommandParts.h"
 #include "Fixtures.h"
 #include "TempFolder.h"
 #include "okonh/UserTables.h"
@@ -60,8 +61,10 @@ protected:
 };
 
 TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records) {
+    // 49991 is left out: the rest is stored, and the status says it was not all.
     const auto r = Call({"--import", "--ends-whole", kTable});
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.status, kExitImportPartial) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 4 records; 1 lines left out");
     EXPECT_NE(r.out.find("read " + kTable + ": published text, UTF-8, 4 record(s)"),
               std::string::npos)
         << r.out;
@@ -101,7 +104,7 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
 }
 
 TEST_F(command_line_import, the_installed_program_reads_the_store_in_a_new_process) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string command = "'" + std::string(OKONH_EXE) + "' --names 21241 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -115,7 +118,7 @@ TEST_F(command_line_import, the_installed_program_reads_the_store_in_a_new_proce
 
 TEST_F(command_line_import, a_dry_run_writes_nothing) {
     const auto r = Call({"--import", "--dry-run", "--ends-whole", kTable});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, kExitImportPartial) << "as the import would: " << r.err;
     EXPECT_NE(r.out.find("dry run: nothing written\n"), std::string::npos);
     EXPECT_NE(r.out.find("name 21241: птицеводство яичное → "), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home / "okonh"));
@@ -123,7 +126,7 @@ TEST_F(command_line_import, a_dry_run_writes_nothing) {
 }
 
 TEST_F(command_line_import, refuses_what_is_not_a_regular_file_and_stores_nothing) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string before = ReadText(Store());
     const std::string fifo = home / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -148,7 +151,7 @@ TEST_F(command_line_import, refuses_what_is_not_a_regular_file_and_stores_nothin
 }
 
 TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tables_answer) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string whole = ReadText(Store());
     WriteText(Store(), whole.substr(0, whole.size() / 2));
     for (const std::vector<std::string>& args :
@@ -170,7 +173,7 @@ TEST_F(command_line_import, a_damaged_store_is_said_once_and_the_compiled_in_tab
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("--forget-import"), std::string::npos);
     EXPECT_EQ(Call({"--forget-import"}).status, 0);
-    EXPECT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    EXPECT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
 }
 
 TEST_F(command_line_import, an_introduction_is_taken_whole_or_not_at_all) {
@@ -190,6 +193,90 @@ TEST_F(command_line_import, an_introduction_is_taken_whole_or_not_at_all) {
         std::string::npos)
         << refused.out;
     EXPECT_NE(Call({"--data-report"}).out.find("introduction lines: 2 of 139"), std::string::npos);
+}
+
+// An import that leaves lines out is no success: it stores what it took and exits with its own
+// status, a dry run too; one that takes nothing stores nothing.
+TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken) {
+    const struct {
+        const char* name;
+        const char* csv;
+        bool dryRun;
+        int status;
+        const char* first;
+        bool stored;
+    } rows[] = {
+        {"all", "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n", false, 0,
+         "taken 2 of 2 records; 0 lines left out", true},
+        {"one_failing_the_check", "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n",
+         false, kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
+        {"one_the_reader_leaves_out",
+         "90001;пробная отрасль первая\n90001;пробная отрасль повторная\n", false,
+         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
+        {"dry_run_of_one_left_out",
+         "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n", true,
+         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", false},
+        {"nothing_taken", "49991;пробная ветвь на четвёрку\n", false, 1,
+         "taken 0 of 1 records; 1 lines left out", false},
+        {"dry_run_of_nothing_taken", "49991;пробная ветвь на четвёрку\n", true, 1,
+         "taken 0 of 1 records; 1 lines left out", false},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(Call({"--forget-import"}).status, 0);
+        const std::string file = home / (std::string(row.name) + ".csv");
+        WriteText(file, row.csv);
+        std::vector<std::string> args = {"--import", file};
+        if (row.dryRun)
+            args.push_back("--dry-run");
+        const auto r = Call(args);
+        EXPECT_EQ(r.status, row.status) << row.name << ": " << r.err;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), row.first) << row.name;
+        EXPECT_EQ(std::filesystem::exists(Store()), row.stored) << row.name;
+        if (row.stored) {
+            EXPECT_EQ(Call({"--names", "90001"}).out, "пробная отрасль первая\n") << row.name;
+        }
+    }
+}
+
+// An imported text holds what a user's file held; the look-up's TSV and JSON must still keep
+// their fields apart. A TAB is made a blank by the reader, so it can break no column.
+TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
+    const struct {
+        const char* name;
+        const char* csv; // the name's field in a CSV row
+        const char* tsv;
+        const char* json;
+    } rows[] = {
+        {"backslash", "пробная \\ отрасль", "пробная \\\\ отрасль", "\"пробная \\\\ отрасль\""},
+        {"quote", "\"пробная \"\"отрасль\"\"\"", "пробная \"отрасль\"",
+         "\"пробная \\\"отрасль\\\"\""},
+        {"tab", "\"пробная\tотрасль\"", "пробная отрасль", "\"пробная отрасль\""},
+        {"all_three", "\"\\\"\"\tпробная\"", "\\\\\" пробная", "\"\\\\\\\" пробная\""},
+    };
+    for (const auto& row : rows) {
+        const std::string file = home / (std::string(row.name) + ".csv");
+        WriteText(file, std::string("90001;") + row.csv + ";склады\n90002;пробная отрасль;\n");
+        const auto imported = Call({"--import", file});
+        ASSERT_EQ(imported.status, 0) << row.name << ": " << imported.err;
+
+        const auto tsv = Call({"--per-code", "90001"});
+        const std::string line = tsv.out.substr(tsv.out.find('\n') + 1);
+        std::vector<std::string> fields;
+        for (std::size_t at = 0; at <= line.size();) {
+            const auto end = line.find_first_of("\t\n", at);
+            fields.push_back(line.substr(at, end - at));
+            if (end == std::string::npos || line[end] == '\n')
+                break;
+            at = end + 1;
+        }
+        ASSERT_EQ(fields.size(), 13u) << row.name << ": " << tsv.out;
+        EXPECT_EQ(fields[5], row.tsv) << row.name;
+
+        const auto json = Call({"--per-code", "--format=json", "90001"});
+        EXPECT_NE(json.out.find(std::string("\"name\": ") + row.json + ", \"name_source\""),
+                  std::string::npos)
+            << row.name << ": " << json.out;
+    }
 }
 
 struct Format {
@@ -353,7 +440,7 @@ TEST_F(command_line_import, two_imports_at_once_keep_each_others_records) {
 
 // Another import holding the store past the wait: refused, said so, nothing written.
 TEST_F(command_line_import, an_import_held_up_too_long_is_refused_and_writes_nothing) {
-    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, 0);
+    ASSERT_EQ(Call({"--import", "--ends-whole", kTable}).status, kExitImportPartial);
     const std::string before = ReadText(Store());
     const std::string file = home / "other.csv";
     WriteText(file, "90001;пробная отрасль, не дождавшаяся очереди\n");

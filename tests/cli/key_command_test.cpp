@@ -3,6 +3,7 @@
 // Every pair and OKVED name here is made up for the test; none is taken from the real key.
 #include "CliCall.h"
 #include "CommandLine.h"
+#include "CommandParts.h"
 #include "KeyCommand.h"
 #include "TempFolder.h"
 
@@ -116,7 +117,7 @@ TEST_F(key_command, from_okved_lists_the_okonh_codes_that_lead_to_a_code) {
 TEST_F(key_command, bad_codes_are_left_out_the_rest_stored_with_the_partial_status) {
     const auto key = File("key.csv", "ОКВЭД 2\n21241;01.24\n21242;1.24\n");
     const auto r = Call({"--import-key", key});
-    EXPECT_EQ(r.status, kExitPartialImport);
+    EXPECT_EQ(r.status, kExitImportPartial);
     EXPECT_NE(r.out.find(key + ":3: 21242: \"1.24\" is not an OKVED code"), std::string::npos)
         << r.out;
     EXPECT_NE(r.err.find("left out"), std::string::npos);

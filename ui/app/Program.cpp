@@ -88,7 +88,10 @@ void Program::Import(const QStringList& files) {
         return;
     if (result.applied)
         Use(std::move(result.data));
-    ShowMessage(m_info.get(), ApplicationTitle(), result.report);
+    if (result.warning)
+        ShowWarning(m_info.get(), ApplicationTitle(), result.report);
+    else
+        ShowMessage(m_info.get(), ApplicationTitle(), result.report);
 }
 
 Program::~Program() {

@@ -87,26 +87,15 @@ QString UntrustedTablesMessage(const UserDataStatus& status) {
 
 WindowImport ImportInWindow(const QStringList& files) {
     WindowImport result;
-    // Read again: the command line may have imported since this window started. A store that
-    // cannot be used is replaced, since the window offers no other way out of it.
-    // Held until the store is replaced, so that an import from the command line at the same
-    // time is built on, not overwritten.
-    StoreLock lock;
-    if (const std::string error = LockUserTables(UserDataFolder(), lock); !error.empty()) {
-        result.report = QStringLiteral("Классификатор не загружен: в это же время идёт другая "
-                                       "загрузка классификатора, или папку данных не удалось "
-                                       "открыть.\n\n%1\n\nТаблицы остались прежними. "
-                                       "Попробуйте ещё раз, когда другая загрузка закончится.")
-                            .arg(U(error));
-        return result;
-    }
-    const ClassifierData base = LoadClassifierData(UserDataFolder());
-    const bool replacesUntrusted = !UntrustedTablesMessage(base.status).isEmpty();
-    std::string error;
-    std::vector<std::string> paths;
+    ImportRequest request;
+    request.folder = UserDataFolder();
     for (const QString& file : files)
-        paths.push_back(QFile::encodeName(file).toStdString());
-    const ImportRun run = ImportFiles(base, paths, std::nullopt, {}, TodayDate());
+        request.files.push_back(QFile::encodeName(file).toStdString());
+    request.date = TodayDate();
+    // The window offers no other way out of a store it cannot use.
+    request.damaged = DamagedStore::Replace;
+    ImportResult done = RunImport(request);
+    const ImportRun& run = done.run;
     const auto refusal = [&](const QString& why, const std::vector<std::string>& details) {
         QString text = QStringLiteral("Классификатор не загружен: %1\n").arg(why);
         for (const auto& d : details)
@@ -114,36 +103,53 @@ WindowImport ImportInWindow(const QStringList& files) {
         text += QStringLiteral("\n\nТаблицы остались прежними.");
         result.report = text;
     };
-    if (run.refused) {
+    switch (done.status) {
+    case ImportStatus::Busy:
+        result.report = QStringLiteral("Классификатор не загружен: в это же время идёт другая "
+                                       "загрузка классификатора, или папку данных не удалось "
+                                       "открыть.\n\n%1\n\nТаблицы остались прежними. "
+                                       "Попробуйте ещё раз, когда другая загрузка закончится.")
+                            .arg(U(done.error));
+        return result;
+    case ImportStatus::StoreUnusable: // not asked for: the window replaces such a store
+    case ImportStatus::Unreadable: {
         std::vector<std::string> errors;
         for (const auto& f : run.files)
             if (!f.error.empty())
                 errors.push_back(f.error);
-        {
-            refusal(QStringLiteral("файл не удалось прочитать."), errors);
-            // The reader names the command line's options (the encoding, the columns), which
-            // the window does not offer.
-            for (const auto& f : run.files) {
-                const std::string why = f.error.substr(std::min(f.path.size(), f.error.size()));
-                if (why.find("option") != std::string::npos ||
-                    why.find("--") != std::string::npos) {
-                    result.report += QStringLiteral(
-                        "\n\nКодировку, формат и столбцы таблицы можно указать, загрузив файл "
-                        "из командной строки, например: okonh --import --encoding=cp866 ФАЙЛ "
-                        "(все параметры: okonh --help).");
-                    break;
-                }
+        refusal(QStringLiteral("файл не удалось прочитать."), errors);
+        // The reader names the command line's options (the encoding, the columns), which
+        // the window does not offer.
+        for (const auto& f : run.files) {
+            const std::string why = f.error.substr(std::min(f.path.size(), f.error.size()));
+            if (why.find("option") != std::string::npos || why.find("--") != std::string::npos) {
+                result.report += QStringLiteral(
+                    "\n\nКодировку, формат и столбцы таблицы можно указать, загрузив файл "
+                    "из командной строки, например: okonh --import --encoding=cp866 ФАЙЛ "
+                    "(все параметры: okonh --help).");
+                break;
             }
-            return result;
         }
-    }
-    const ImportOutcome& o = run.outcome;
-    if (!o.errors.empty()) {
-        refusal(QStringLiteral("таблицы не прошли проверку."), o.errors);
         return result;
     }
+    case ImportStatus::FailsCheck:
+        refusal(QStringLiteral("таблицы не прошли проверку."),
+                run.outcome.errors.empty() ? std::vector<std::string>{done.error}
+                                           : run.outcome.errors);
+        return result;
+    case ImportStatus::NotStored:
+        refusal(QStringLiteral("его не удалось сохранить."), {done.error});
+        return result;
+    case ImportStatus::NothingTaken:
+    case ImportStatus::Stored:
+    case ImportStatus::Partial:
+        break;
+    }
+    const ImportOutcome& o = run.outcome;
 
-    QString report;
+    // The count comes first, so that lines left out are not read past.
+    QString report = U(ImportCountLineRu(done.counts)) + QStringLiteral("\n\n");
+    result.warning = done.counts.leftOut > 0 || done.status == ImportStatus::NothingTaken;
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
                       .arg(QFile::decodeName(f.path.c_str()),
@@ -199,29 +205,17 @@ WindowImport ImportInWindow(const QStringList& files) {
             break;
         }
 
-    if (o.taken == 0) {
+    if (done.status == ImportStatus::NothingTaken) {
         result.report =
             report + QStringLiteral("\nНи одной записи не взято; таблицы остались прежними.");
         return result;
     }
-    const std::string folder = UserDataFolder();
-    ClassifierData after;
-    after.status = {UserDataState::InUse, UserTablesPath(folder), ""};
-    if (!BuildClassifierData(o.tables, after, error)) {
-        refusal(QStringLiteral("таблицы не прошли проверку."), {error});
-        return result;
-    }
-    error = WriteUserTables(folder, o.tables);
-    if (!error.empty()) {
-        refusal(QStringLiteral("его не удалось сохранить."), {error});
-        return result;
-    }
-    if (replacesUntrusted)
+    if (done.replacedUnusable)
         report += QStringLiteral("\nПрежний загруженный классификатор был повреждён и заменён.");
     report += QStringLiteral("\nКлассификатор сохранён в %1 и уже используется.")
-                  .arg(QString::fromStdString(UserTablesPath(folder)));
+                  .arg(QString::fromStdString(UserTablesPath(request.folder)));
     result.applied = true;
-    result.data = std::move(after);
+    result.data = std::move(done.after);
     result.report = report;
     return result;
 }

@@ -18,7 +18,8 @@ QString UntrustedTablesMessage(const UserDataStatus& status);
 struct WindowImport {
     bool applied = false; // the new tables are stored; `data` holds them
     ClassifierData data;
-    QString report; // for the box, whether applied or not
+    QString report;       // for the box, whether applied or not
+    bool warning = false; // lines were left out, or nothing was taken: a warning's icon
 };
 WindowImport ImportInWindow(const QStringList& files);
 

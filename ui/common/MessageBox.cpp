@@ -19,8 +19,10 @@ void Show(QWidget* parent, BoxKind kind, const QString& caption, const QString& 
         Hook()(kind, caption, text);
         return;
     }
-    QMessageBox box(kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption,
-                    text, QMessageBox::Ok, parent);
+    const QMessageBox::Icon icon = kind == BoxKind::Error     ? QMessageBox::Critical
+                                   : kind == BoxKind::Warning ? QMessageBox::Warning
+                                                              : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
     box.exec();
 }
 
@@ -28,6 +30,10 @@ void Show(QWidget* parent, BoxKind kind, const QString& caption, const QString& 
 
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
     Show(parent, BoxKind::Message, caption, text);
+}
+
+void ShowWarning(QWidget* parent, const QString& caption, const QString& text) {
+    Show(parent, BoxKind::Warning, caption, text);
 }
 
 void ShowError(QWidget* parent, const QString& text) {

@@ -13,11 +13,9 @@
 #include "common/TreeByCodes.h"
 #include "common/WindowPlacement.h"
 #include "okonh/BranchTree.h"
-#include "okonh/Record.h"
-#include "okonh/WordIndex.h"
 #include "okonh/utils.h"
 #include "tree/FindBar.h"
-#include "tree/MatchDelegate.h"
+#include "tree/TreeFinder.h"
 #include "wait/TfrmWait.h"
 
 #include <QEvent>
@@ -49,15 +47,6 @@ QString Label1Text() {
 constexpr int kOuterWidth = 584;
 constexpr int kOuterHeight = 469;
 constexpr int kPictureSize = 16;
-// Where a node stands in the window's list of all nodes.
-constexpr int kOrderRole = Qt::UserRole + 5;
-
-using okonh::ui::MatchDelegate;
-
-int ValueOf(const std::string& code) {
-    const std::string_view key = okonh::BranchKey(code);
-    return key.empty() ? 0 : std::stoi(std::string(key));
-}
 
 // Items are made off the view, children before parents, so the widget takes the finished
 // forest in one insertion instead of one model change per node.
@@ -166,12 +155,8 @@ void TfrmTree::MakeControls() {
     btnFind->setToolTip(QStringLiteral("Найти отрасль по словам (Ctrl+F)"));
     btnFind->setGeometry(Label1->geometry().right() + 8, 1, 20, 20);
 
-    pnlFind = new okonh::ui::FindBar(this);
-    pnlFind->hide();
-    pnlFind->setObjectName(QStringLiteral("pnlFind"));
-    layout->insertWidget(0, pnlFind);
-    m_marks = new MatchDelegate(tv1);
-    tv1->setItemDelegate(m_marks);
+    m_find = new okonh::ui::TreeFinder(this, tv1, m_names, m_enterprises);
+    layout->insertWidget(0, m_find->Bar());
 
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
@@ -182,20 +167,16 @@ void TfrmTree::MakeControls() {
     });
     connect(Button2, &QToolButton::clicked, this, &TfrmTree::Button1Click);
     connect(btnFind, &QToolButton::clicked, this, &TfrmTree::btnFindClick);
-    connect(pnlFind, &okonh::ui::FindBar::TextChanged, this, &TfrmTree::ApplyFilter);
-    connect(pnlFind, &okonh::ui::FindBar::NextRequested, this, [this] { StepResult(1); });
-    connect(pnlFind, &okonh::ui::FindBar::PreviousRequested, this, [this] { StepResult(-1); });
-    connect(pnlFind, &okonh::ui::FindBar::CloseRequested, this, &TfrmTree::CloseFind);
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &TfrmTree::btnFindClick);
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
-        if (pnlFind->isVisible())
-            StepResult(1);
+        if (m_find->IsOpen())
+            m_find->Step(1);
         else
             btnFindClick();
     });
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this), &QShortcut::activated, this,
-            [this] { StepResult(-1); });
+            [this] { m_find->Step(-1); });
     okonh::ui::NameControls(this);
 }
 
@@ -225,154 +206,29 @@ void TfrmTree::FillTree() {
     m_hotItem = nullptr;
     // A new tree: the finding starts afresh with it. The word index depends on the tables
     // alone and is kept until they are replaced.
-    pnlFind->hide();
-    m_items.clear();
-    m_itemByValue.clear();
-    m_results.clear();
-    m_marks->ClearMarks();
-    m_expandedBefore.clear();
-    m_filtering = false;
-    m_current = -1;
+    m_find->TreeAboutToChange();
     tv1->clear();
-    m_byCodes = TreeByCodes;
+    const bool byCodes = TreeByCodes;
     const okonh::BranchTree tree = okonh::BranchTree::Build(
-        m_names, m_byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
+        m_names, byCodes ? okonh::TreeView::ByCodes : okonh::TreeView::ByNames);
     const QIcon icon = ImageList1.isEmpty() ? QIcon() : ImageList1.front();
     QList<QTreeWidgetItem*> top;
     top.reserve(static_cast<qsizetype>(tree.Roots().size()));
     for (const okonh::BranchNode& node : tree.Roots())
         top.push_back(MakeItem(node, icon));
-    // Parents before children, as the filter wants them.
-    for (qsizetype i = 0; i < top.size(); ++i) {
-        QList<QTreeWidgetItem*> stack{top[i]};
-        while (!stack.isEmpty()) {
-            QTreeWidgetItem* item = stack.takeLast();
-            item->setData(0, kOrderRole, static_cast<int>(m_items.size()));
-            m_items.push_back(item);
-            m_itemByValue.insert(item->data(0, Qt::UserRole).toInt(), item);
-            for (int c = item->childCount(); c-- > 0;)
-                stack.push_back(item->child(c));
-        }
-    }
+    m_find->TreeMade(top, byCodes);
     tv1->addTopLevelItems(top);
 }
 
 void TfrmTree::btnFindClick() {
-    pnlFind->show();
-    pnlFind->Focus();
-    if (!pnlFind->Text().trimmed().isEmpty())
-        ApplyFilter(pnlFind->Text());
-}
-
-void TfrmTree::ApplyFilter(const QString& text) {
-    if (text.trimmed().isEmpty()) {
-        ShowWholeTree();
-        pnlFind->ShowCount(0, 0, true);
-        return;
-    }
-    std::vector<okonh::FoundBranch> found;
-    const bool ran = okonh::ui::ReportFaults(this, [&] {
-        if (!m_index)
-            m_index = std::make_unique<okonh::WordIndex>(m_names, m_enterprises);
-        found = m_index->Find(okonh::ui::ToCore(text), okonh::QueryEnd::Typing);
-    });
-    if (!ran)
-        return;
-    if (!m_filtering) {
-        m_filtering = true;
-        m_expandedBefore.clear();
-        for (QTreeWidgetItem* item : std::as_const(m_items))
-            if (item->isExpanded())
-                m_expandedBefore.insert(item);
-    }
-    tv1->setUpdatesEnabled(false);
-    ClearMarks();
-    m_results.clear();
-    std::vector<char> keep(static_cast<std::size_t>(m_items.size()), 0);
-    for (okonh::FoundBranch& f : found) {
-        QTreeWidgetItem* item = m_itemByValue.value(ValueOf(f.code));
-        if (item == nullptr)
-            continue; // a list whose code has no branch in the tree
-        m_results.push_back(item);
-        // The name begins after "21241 (" by codes and at the start by names.
-        const std::size_t nameAt = m_byCodes ? f.code.size() + 2 : 0;
-        m_marks->Mark(item, std::move(f), nameAt);
-        for (QTreeWidgetItem* up = item; up != nullptr; up = up->parent()) {
-            char& kept = keep[static_cast<std::size_t>(up->data(0, kOrderRole).toInt())];
-            if (kept)
-                break;
-            kept = 1;
-        }
-    }
-    // Only the rows whose state changes are touched: each costs the view a persistent index.
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        QTreeWidgetItem* item = m_items[i];
-        const bool hide = !keep[static_cast<std::size_t>(i)];
-        if (item->isHidden() != hide)
-            item->setHidden(hide);
-        if (!hide && item->childCount() > 0 && !item->isExpanded())
-            item->setExpanded(true);
-    }
-    tv1->setUpdatesEnabled(true);
-    m_current = -1;
-    if (!m_results.isEmpty())
-        GoToResult(0);
-    pnlFind->ShowCount(m_current, static_cast<int>(m_results.size()), false);
-}
-
-void TfrmTree::ClearMarks() {
-    m_marks->ClearMarks();
-}
-
-// Back to every node, expanded as before the finding, with the chosen node kept in sight.
-void TfrmTree::ShowWholeTree() {
-    m_results.clear();
-    m_current = -1;
-    if (!m_filtering)
-        return;
-    m_filtering = false;
-    tv1->setUpdatesEnabled(false);
-    ClearMarks();
-    for (QTreeWidgetItem* item : std::as_const(m_items)) {
-        if (item->isHidden())
-            item->setHidden(false);
-        const bool expanded = m_expandedBefore.contains(item);
-        if (item->isExpanded() != expanded)
-            item->setExpanded(expanded);
-    }
-    m_expandedBefore.clear();
-    QTreeWidgetItem* chosen = tv1->currentItem();
-    for (QTreeWidgetItem* up = chosen ? chosen->parent() : nullptr; up != nullptr;
-         up = up->parent())
-        up->setExpanded(true);
-    tv1->setUpdatesEnabled(true);
-    if (chosen != nullptr)
-        tv1->scrollToItem(chosen);
-}
-
-void TfrmTree::CloseFind() {
-    pnlFind->hide();
-    ShowWholeTree();
-    tv1->setFocus(Qt::OtherFocusReason);
-}
-
-void TfrmTree::StepResult(int step) {
-    const auto count = static_cast<int>(m_results.size());
-    if (count == 0)
-        return;
-    GoToResult(((m_current + step) % count + count) % count);
-    pnlFind->ShowCount(m_current, count, false);
-}
-
-void TfrmTree::GoToResult(int index) {
-    m_current = index;
-    QTreeWidgetItem* item = m_results[index];
-    tv1->setCurrentItem(item);
-    tv1->scrollToItem(item);
+    if (m_find != nullptr)
+        m_find->Open();
 }
 
 void TfrmTree::TablesChanged() {
-    m_index.reset();
+    // Before the first opening there is no finder yet, and nothing it could have kept.
+    if (m_find != nullptr)
+        m_find->TablesChanged();
     if (isVisible())
         FillTree();
 }
@@ -423,8 +279,8 @@ bool TfrmTree::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key == Qt::Key_Escape) {
             // With the find bar open, the first Escape brings the whole tree back.
-            if (pnlFind->isVisible())
-                CloseFind();
+            if (m_find->IsOpen())
+                m_find->Close();
             else
                 Button1Click();
             return true;

@@ -2,20 +2,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
-#include <memory>
 
 namespace okonh {
 class ClassifierTable;
-class WordIndex;
 namespace ui {
-class FindBar;
-class MatchDelegate;
+class TreeFinder;
 } // namespace ui
 } // namespace okonh
 
@@ -38,7 +33,7 @@ public:
     ~TfrmTree() override;
 
 public slots:
-    // The tables were replaced: the word index goes, and an open tree is built again from them.
+    // The tables were replaced: the finding forgets them, and an open tree is built again.
     void TablesChanged();
     void tv1DblClick();
     void Button1Click();
@@ -59,14 +54,6 @@ private:
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
-    // Finding by words: the tree keeps the found branches and their ancestors, expanded.
-    void ApplyFilter(const QString& text);
-    void ShowWholeTree();
-    void CloseFind();
-    void StepResult(int step);
-    void GoToResult(int index);
-    void ClearMarks();
-
     QTreeWidget* tv1 = nullptr;
     QList<QIcon> ImageList1; // the one node picture
     QFrame* Panel1 = nullptr;
@@ -80,17 +67,8 @@ private:
     bool m_placed = false;
     bool m_made = false;
 
-    okonh::ui::FindBar* pnlFind = nullptr;
     QToolButton* btnFind = nullptr;
-    std::unique_ptr<okonh::WordIndex> m_index; // made at the first search on these tables
-    bool m_byCodes = true;                     // the view of the tree now shown
-    QList<QTreeWidgetItem*> m_items;           // every node, in tree order
-    QHash<int, QTreeWidgetItem*> m_itemByValue;
-    QList<QTreeWidgetItem*> m_results;           // best first
-    okonh::ui::MatchDelegate* m_marks = nullptr; // draws the found words in bold
-    QSet<QTreeWidgetItem*> m_expandedBefore;
-    bool m_filtering = false;
-    int m_current = -1;
+    okonh::ui::TreeFinder* m_find = nullptr; // the find bar and what it found
 };
 
 extern TfrmTree* frmTree;

@@ -43,10 +43,13 @@ private slots:
         qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
         okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
         m_messages.clear();
+        m_kinds.clear();
         m_dialogs = 0;
-        okonh::ui::SetMessageHook([this](okonh::ui::BoxKind, const QString&, const QString& text) {
-            m_messages.push_back(text);
-        });
+        okonh::ui::SetMessageHook(
+            [this](okonh::ui::BoxKind kind, const QString&, const QString& text) {
+                m_messages.push_back(text);
+                m_kinds.push_back(kind);
+            });
         okonh::ui::SetFileDialogHook([this](const QString&, const QString&) {
             ++m_dialogs;
             return m_answer;
@@ -91,6 +94,11 @@ private slots:
         QCOMPARE(m_dialogs, 1);
         QCOMPARE(m_messages.size(), 1);
         const QString report = m_messages.front();
+        // 49991 is left out, and the text's last record, which may go on: the box says so
+        // first, with a warning's icon.
+        QCOMPARE(report.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("Взято 2 из 4 записей; пропущено строк: 2"));
+        QCOMPARE(m_kinds.front(), okonh::ui::BoxKind::Warning);
         QVERIFY2(report.contains(QStringLiteral(
                      "Заменено:\n21241 (наименование): птицеводство яичное → тестовое имя "
                      "птицеводства\n")),
@@ -113,6 +121,45 @@ private slots:
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
         QCOMPARE(Search(QStringLiteral("1")), QStringLiteral("промышленность"));
         QCOMPARE(m_messages.size(), 1);
+    }
+
+    // The count heads every report; only one that left lines out, or took nothing, warns.
+    void the_first_line_counts_what_was_taken_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("all") << QByteArray("90001;пробная отрасль первая\n"
+                                           "90002;пробная отрасль вторая\n")
+                             << QStringLiteral("Взято 2 из 2 записей; пропущено строк: 0") << false
+                             << true;
+        QTest::newRow("one_left_out")
+            << QByteArray("90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n")
+            << QStringLiteral("Взято 1 из 2 записей; пропущено строк: 1") << true << true;
+        QTest::newRow("nothing_taken")
+            << QByteArray("49991;пробная ветвь на четвёрку\n")
+            << QStringLiteral("Взято 0 из 1 записи; пропущено строк: 1") << true << false;
+    }
+    void the_first_line_counts_what_was_taken() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, first);
+        QFETCH(bool, warning);
+        QFETCH(bool, stored);
+        Start();
+        const QString path = m_home->filePath(QStringLiteral("копия.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.front().section(QLatin1Char('\n'), 0, 0), first);
+        QCOMPARE(m_kinds.front(),
+                 warning ? okonh::ui::BoxKind::Warning : okonh::ui::BoxKind::Message);
+        QCOMPARE(QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))), stored);
+        QCOMPARE(Search(QStringLiteral("90001")),
+                 stored ? QStringLiteral("пробная отрасль первая") : QString());
     }
 
     void a_cancelled_dialog_or_a_refused_file_changes_nothing() {
@@ -280,6 +327,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<okonh::ui::Program> m_program;
     QStringList m_messages;
+    QList<okonh::ui::BoxKind> m_kinds;
     QStringList m_answer;
     int m_dialogs = 0;
 };
