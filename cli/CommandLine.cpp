@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "CommandLine.h"
 
+#include "ExportCommand.h"
 #include "FindCommand.h"
 #include "ImportCommand.h"
 #include "KeyCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
+#include "QueryReader.h"
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
@@ -33,6 +35,7 @@ constexpr const char* kHelp =
     "       okonh --per-code [--format=tsv|json] [--] QUERY...\n"
     "       okonh [OPTION...] --input=FILE     (or - in place of QUERY: standard input)\n"
     "       okonh --tree codes|names\n"
+    "       okonh --export [--format=tsv|json|csv]\n"
     "       okonh --data-report | --help | --version\n"
     "       okonh --import [--dry-run] [IMPORT OPTION]... FILE...\n"
     "       okonh --forget-import\n"
@@ -54,12 +57,15 @@ constexpr const char* kHelp =
     "                   record; \\t \\n \\r \\\\ escaped) or json (one array); implies\n"
     "                   --per-code (the format of files to import is --input-format)\n"
     "  --input=FILE     read one query a line from FILE (- for standard input), each\n"
-    "                   answered on its own\n"
+    "                   answered on its own as it is read; a line ends at LF, CRLF or CR\n"
     "  --find WORDS     the branches whose name or list of enterprises holds every word (in\n"
     "                   any form; a number keeps the codes beginning with it), best first, in\n"
     "                   the per-code form; nothing is printed when none is found\n"
     "  --limit N        with --find, print at most N branches\n"
     "  --tree VIEW      print the branch tree by codes or by names, two blanks of indent a level\n"
+    "  --export         print every record of the tables in use, in code order, in the per-code\n"
+    "                   form; --format=csv writes it for a spreadsheet: UTF-8 with a byte order\n"
+    "                   mark, fields separated by semicolons, lines ended by CRLF\n"
     "  --data-report    print which tables are in use, where they come from, how complete\n"
     "                   they are and the kind of source each record rests on\n"
     "  --help           print this help\n"
@@ -78,6 +84,7 @@ struct Options {
     Output output = Output::Both;
     bool outputChosen = false;
     bool perCode = false;
+    bool exportAll = false;
     PerCodeFormat format = PerCodeFormat::Tsv;
     std::optional<std::string> input; // a file, or "-" for standard input
     std::vector<std::string> words;
@@ -91,35 +98,26 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
     }
 }
 
-// The tables of one run, loaded once whatever the number of queries.
-struct Tables {
-    ClassifierData data;
-    RecordKinds nameKinds;
-    RecordKinds enterpriseKinds;
-    explicit Tables(std::ostream& err)
-        : data(LoadTablesForRun(err)), nameKinds(NameKindsInUse(data)),
-          enterpriseKinds(EnterpriseKindsInUse(data)) {}
-    CodeTables View() const { return {data.names, data.enterprises, nameKinds, enterpriseKinds}; }
-};
-
 // The default form: two lines (or one, or a JSON object) for one query cut as the window cuts it.
-void AnswerDefault(const Options& o, const Tables& tables, const std::string& utf8,
-                   std::size_t line, std::ostream& out, std::ostream& err) {
-    const std::string whole = Utf8ToCp1251(utf8);
+// `head` is the query's beginning, at least its first 256 characters when it is longer, and
+// `length` the whole query's length in Windows-1251 characters.
+void AnswerDefault(const Options& o, const ClassifierData& tables, std::string_view head,
+                   std::size_t length, std::size_t line, std::ostream& out, std::ostream& err) {
+    const std::string whole = Utf8ToCp1251(head);
     const std::string query(CutQuery(whole));
-    if (whole.size() > kMaxQueryLength) {
+    if (length > kMaxQueryLength) {
         err << "okonh: ";
         if (line > 0)
             err << "line " << line << ": ";
-        err << "characters " << query.size() + 1 << "-" << whole.size()
+        err << "characters " << query.size() + 1 << "-" << length
             << " were not looked up: a query is cut at " << kMaxQueryLength
             << " characters, before any code the cut would split (--per-code reads it whole)\n";
     }
     std::string names, enterprises;
     if (o.output != Output::Enterprises)
-        names = Cp1251ToUtf8(FindByCodes(query, tables.data.names));
+        names = Cp1251ToUtf8(FindByCodes(query, tables.names));
     if (o.output != Output::Names)
-        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.data.enterprises));
+        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.enterprises));
     switch (o.output) {
     case Output::Both:
         out << names << "\n" << enterprises << "\n";
@@ -157,15 +155,18 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     for (const auto& w : o.words)
         joined += (joined.empty() ? "" : " ") + w;
 
-    const Tables tables(err);
     bool readOk = true;
     if (!o.perCode) {
-        if (in)
-            readOk = ForEachQueryLine(*in, out, [&](std::size_t n, const std::string& line) {
-                AnswerDefault(o, tables, line, n, out, err);
-            });
-        else
-            AnswerDefault(o, tables, joined, 0, out, err);
+        const ClassifierData tables = LoadTablesForRun(err);
+        if (in) {
+            QueryReader reader(*in, out);
+            readOk =
+                reader.ForEachLine([&](std::size_t n, std::string_view head, std::size_t length) {
+                    AnswerDefault(o, tables, head, length, n, out, err);
+                });
+        } else {
+            AnswerDefault(o, tables, joined, Utf8ToCp1251(joined).size(), 0, out, err);
+        }
         if (!readOk) {
             err << "okonh: " << *o.input << ": cannot be read\n";
             return kExitIoError;
@@ -173,8 +174,9 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
         return kExitOk;
     }
 
+    const RunTables tables(err);
     PerCodeWriter writer(out, o.format,
-                         {tables.data.names.Count(), tables.data.enterprises.Count()});
+                         {tables.Data().names.Count(), tables.Data().enterprises.Count()});
     // Read only here: the default form never shows an OKVED code.
     const KeyLoad key = LoadKey(UserDataFolder());
     writer.SetKey(&key);
@@ -251,9 +253,11 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
                                                 : Output::Json;
         } else if (arg == "--per-code") {
             o.perCode = true;
+        } else if (arg == "--export") {
+            o.exportAll = true;
         } else if (OptionValue(args, i, "--format", value)) {
             std::string error;
-            if (!ParsePerCodeFormat(*value, o.format, error))
+            if (!ParsePerCodeFormat(*value, o.format, error, true))
                 return UsageError(err, error);
             o.perCode = true;
         } else if (OptionValue(args, i, "--input-format", value)) {
@@ -267,6 +271,15 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return UsageError(err, "unknown option " + arg);
         }
     }
+    if (o.exportAll) {
+        if (o.outputChosen || o.input || !o.words.empty())
+            return UsageError(err, "--export prints the whole tables: it takes no query and only "
+                                   "--format");
+        return RunExport(o.format, out, err);
+    }
+    if (o.format == PerCodeFormat::Csv)
+        return UsageError(err, "--format=csv goes with --export; to import a file of that format, "
+                               "use --import --input-format=csv");
     if (o.perCode && o.outputChosen)
         return UsageError(err, "--per-code answers both tables; leave out --names, "
                                "--enterprises and --json");

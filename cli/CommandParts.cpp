@@ -37,6 +37,11 @@ ClassifierData LoadTablesForRun(std::ostream& err) {
     return data;
 }
 
+RunTables::RunTables(std::ostream& err)
+    : m_data(LoadTablesForRun(err)), m_nameKinds(NameKindsInUse(m_data)),
+      m_enterpriseKinds(EnterpriseKindsInUse(m_data)), m_nameIndex(m_data.names),
+      m_enterpriseIndex(m_data.enterprises) {}
+
 void AppendJsonString(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';

@@ -6,6 +6,8 @@
 // tables of a run and the writing of JSON and TSV fields. No command includes the dispatcher.
 
 #include "okonh/ClassifierData.h"
+#include "okonh/CodeAnswer.h"
+#include "okonh/CodeIndex.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -41,6 +43,29 @@ std::string_view HelpText();
 // The tables for a look-up: the imported ones when they can be trusted, else the compiled-in
 // ones with one line on `err` saying so.
 ClassifierData LoadTablesForRun(std::ostream& err);
+
+// The tables of one run with what the per-code answers read beside them (kinds of source, an
+// index by code), made once whatever the number of queries. Neither copied nor moved: the view
+// and the indexes point into it.
+class RunTables {
+public:
+    explicit RunTables(std::ostream& err);
+    RunTables(const RunTables&) = delete;
+    RunTables& operator=(const RunTables&) = delete;
+
+    const ClassifierData& Data() const { return m_data; }
+    CodeTables View() const {
+        return {m_data.names,      m_data.enterprises, m_nameKinds,
+                m_enterpriseKinds, &m_nameIndex,       &m_enterpriseIndex};
+    }
+
+private:
+    ClassifierData m_data;
+    RecordKinds m_nameKinds;
+    RecordKinds m_enterpriseKinds;
+    CodeIndex m_nameIndex;
+    CodeIndex m_enterpriseIndex;
+};
 
 // JSON string literal of UTF-8 text.
 std::string JsonString(std::string_view utf8);

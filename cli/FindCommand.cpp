@@ -66,23 +66,20 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return UsageError(err, "--find needs the words to look for");
 
     // The tables in use, the user's imported ones where present, as for every other answer.
-    const ClassifierData data = LoadTablesForRun(err);
-    const ClassifierTable& names = data.names;
-    const ClassifierTable& enterprises = data.enterprises;
+    const RunTables tables(err);
+    const ClassifierTable& names = tables.Data().names;
+    const ClassifierTable& enterprises = tables.Data().enterprises;
     const WordIndex index(names, enterprises);
     const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
     if (found.empty())
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.
-    const RecordKinds nameKinds = NameKindsInUse(data);
-    const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
-    const CodeTables tables{names, enterprises, nameKinds, enterpriseKinds};
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
     const KeyLoad key = LoadKey(UserDataFolder());
     writer.SetKey(&key);
     writer.Begin();
     for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
-        writer.Write(i + 1, AnswerCode(found[i].code, tables));
+        writer.Write(i + 1, AnswerCode(found[i].code, tables.View()));
     writer.End();
     return kExitOk;
 }

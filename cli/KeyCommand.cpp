@@ -97,10 +97,9 @@ int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::
             << "); remove it with okonh --forget-key, then import it again\n";
         return kExitIoError;
     }
-    const ClassifierData data = LoadTablesForRun(err);
-    const RecordKinds nameKinds = NameKindsInUse(data);
-    const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
-    const CodeTables tables{data.names, data.enterprises, nameKinds, enterpriseKinds};
+    const RunTables run(err);
+    const ClassifierData& data = run.Data();
+    const CodeTables tables = run.View();
     PerCodeWriter writer(out, format, {data.names.Count(), data.enterprises.Count()});
     writer.SetKey(&key);
     writer.Begin();

@@ -39,16 +39,4 @@ std::string OkvedText(const OkvedColumn& column) {
     return out;
 }
 
-std::string OkvedJson(const OkvedColumn& column) {
-    std::string out = "[";
-    for (const auto& t : column.targets) {
-        if (out.size() > 1)
-            out += ", ";
-        out += "{\"code\": " + JsonString(t.okved) +
-               ", \"name\": " + (t.name ? JsonString(Cp1251ToUtf8(*t.name)) : std::string("null")) +
-               ", \"edition\": " + JsonString(std::string(EditionName(t.edition))) + "}";
-    }
-    return out + "]";
-}
-
 } // namespace okonh::cli

@@ -23,7 +23,5 @@ OkvedColumn OkvedOf(const KeyLoad* key, const std::optional<CodeAnswer>& answer)
 
 // "01.24 name (ОК 029-2001); 01.25 (ОК 029-2001)", UTF-8, not escaped.
 std::string OkvedText(const OkvedColumn& column);
-// [{"code": ..., "name": ... or null, "edition": ...}, ...]
-std::string OkvedJson(const OkvedColumn& column);
 
 } // namespace okonh::cli

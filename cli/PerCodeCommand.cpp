@@ -2,35 +2,38 @@
 // SPDX-License-Identifier: MIT
 #include "PerCodeCommand.h"
 
-#include "okonh/Encoding.h"
-
-#include <istream>
-#include <ostream>
-#include <string>
+#include "QueryReader.h"
 
 namespace okonh::cli {
 
 bool AnswerPerCodeQuery(std::string_view utf8, std::size_t line, const CodeTables& tables,
                         PerCodeWriter& writer) {
-    const auto answers = AnswerPerCode(Utf8ToCp1251(utf8), tables);
-    if (answers.empty()) {
+    // Digits are the same bytes in UTF-8 and Windows-1251, and no other character holds one.
+    const auto keys = QueryKeys(utf8);
+    if (keys.empty()) {
         writer.Write(line, std::nullopt);
         return false;
     }
     bool allFound = true;
-    for (const auto& a : answers) {
-        writer.Write(line, a);
-        allFound = allFound && a.status == CodeStatus::Found;
-    }
+    for (const auto key : keys)
+        allFound = writer.WriteKey(line, key, tables) && allFound;
     return allFound;
 }
 
 LinesAnswered AnswerPerCodeLines(std::istream& in, std::ostream& out, const CodeTables& tables,
                                  PerCodeWriter& writer) {
     LinesAnswered result;
-    result.readOk = ForEachQueryLine(in, out, [&](std::size_t number, const std::string& line) {
-        result.allFound = AnswerPerCodeQuery(line, number, tables, writer) && result.allFound;
-    });
+    QueryReader reader(in, out);
+    result.readOk = reader.ForEachKey(
+        [&](std::size_t line, std::string_view key) {
+            result.allFound = writer.WriteKey(line, key, tables) && result.allFound;
+        },
+        [&](std::size_t line, bool keys) {
+            if (!keys) {
+                writer.Write(line, std::nullopt);
+                result.allFound = false;
+            }
+        });
     return result;
 }
 

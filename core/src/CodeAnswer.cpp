@@ -3,6 +3,7 @@
 #include "okonh/CodeAnswer.h"
 
 #include "okonh/ClassifierTable.h"
+#include "okonh/CodeIndex.h"
 #include "okonh/Record.h"
 #include "okonh/Text.h"
 
@@ -10,7 +11,14 @@ namespace okonh {
 namespace {
 
 // The text of the record with exactly this code, if the table holds one.
-std::optional<std::string> TextOf(const ClassifierTable& table, std::string_view code) {
+std::optional<std::string> TextOf(const ClassifierTable& table, const CodeIndex* byCode,
+                                  std::string_view code) {
+    if (byCode) {
+        const std::string* record = byCode->Find(code);
+        if (!record)
+            return std::nullopt;
+        return std::string(RecordText(*record));
+    }
     const std::size_t index = table.FindFirstContaining(code);
     if (index == ClassifierTable::npos || RecordCode(table.At(index)) != code)
         return std::nullopt;
@@ -96,8 +104,8 @@ CodeAnswer AnswerCode(std::string_view key, const CodeTables& tables) {
         return answer;
     }
     answer.level = LevelOfCode(answer.code);
-    answer.name = TextOf(tables.names, answer.code);
-    answer.enterprises = TextOf(tables.enterprises, answer.code);
+    answer.name = TextOf(tables.names, tables.nameIndex, answer.code);
+    answer.enterprises = TextOf(tables.enterprises, tables.enterpriseIndex, answer.code);
     if (answer.name)
         answer.nameKind = tables.nameKinds.Find(answer.code);
     if (answer.enterprises)
@@ -113,7 +121,7 @@ CodeAnswer AnswerCode(std::string_view key, const CodeTables& tables) {
             continue;
         std::string parent(branchKey.substr(0, len));
         parent.append(5 - len, '0');
-        if (auto name = TextOf(tables.names, parent))
+        if (auto name = TextOf(tables.names, tables.nameIndex, parent))
             answer.parents.push_back({std::move(parent), std::move(*name)});
     }
     return answer;

@@ -102,6 +102,34 @@ std::string Utf8ToCp1251(std::string_view utf8) {
     return out;
 }
 
+std::string Utf16ToCp1251(std::string_view bytes, ByteOrder order) {
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return order == ByteOrder::LittleEndian ? char32_t(first | second << 8)
+                                                : char32_t(first << 8 | second);
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2 + 1);
+    std::size_t pos = 0;
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        char32_t cp = unit(pos);
+        if (cp >= 0xD800 && cp <= 0xDBFF && pos + 3 < bytes.size()) {
+            const char32_t low = unit(pos + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                // No Windows-1251 form lies beyond the first plane; the pair is one '?'.
+                cp = 0x10000;
+                pos += 2;
+            }
+        }
+        const int b = (cp >= 0xD800 && cp <= 0xDFFF) ? -1 : ToCp1251(cp);
+        out += b < 0 ? '?' : static_cast<char>(b);
+    }
+    if (pos < bytes.size())
+        out += '?';
+    return out;
+}
+
 std::string Cp1251ToUtf8(std::string_view cp1251) {
     std::string out;
     out.reserve(cp1251.size() * 2);

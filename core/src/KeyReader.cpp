@@ -121,9 +121,11 @@ public:
     }
     void Take(readers::Format format, const std::vector<TableRow>& rows,
               const std::vector<std::string>& header) override {
+        // A workbook hands over each sheet that holds codes: their rows are read as one table.
         m_format = format;
-        m_rows = rows;
-        m_header = header;
+        m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+        if (m_header.empty())
+            m_header = header;
         m_taken = true;
     }
 

@@ -6,6 +6,7 @@ set(OKONH_FUZZ_CHECKS_DIR ${CMAKE_CURRENT_LIST_DIR})
 # On the core, the data check and the importer.
 set(OKONH_FUZZ_CHECKS
     ${OKONH_FUZZ_CHECKS_DIR}/DataFilesCheck.cpp
+    ${OKONH_FUZZ_CHECKS_DIR}/DocumentChecks.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/EncodingCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/FindByCodesCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/KeyReaderCheck.cpp

@@ -33,6 +33,10 @@ std::string CheckPublishedText(std::string_view input);
 std::string CheckDelimited(std::string_view input);
 std::string CheckDbf(std::string_view input);
 std::string CheckHtml(std::string_view input);
+// The input is a workbook or a document: an XLSX, an ODS, a DOCX.
+std::string CheckXlsx(std::string_view input);
+std::string CheckOds(std::string_view input);
+std::string CheckDocx(std::string_view input);
 
 // The input is the store of imported tables, as the program reads it at start-up.
 std::string CheckUserTables(std::string_view input);

@@ -4,8 +4,10 @@
 #include "LineCount.h"
 #include "okonh/BranchTree.h"
 #include "okonh/ClassifierTable.h"
+#include "okonh/CodeIndex.h"
 #include "okonh/DataCheck.h"
 #include "okonh/Encoding.h"
+#include "okonh/Record.h"
 #include "okonh/utils.h"
 
 #include <string>
@@ -38,6 +40,30 @@ std::size_t CountNodes(const std::vector<BranchNode>& level) {
     return n;
 }
 
+// The index by code finds what a scan finds, on every five-digit key: what it finds has that
+// code and is the record a scan takes first, and it finds every record. A key it does not find
+// the scan cannot give either, as the scan takes only a record of that very code.
+std::string CheckIndex(const ClassifierTable& table, const char* what) {
+    const CodeIndex index(table);
+    std::size_t found = 0;
+    std::string key = "00000";
+    for (int n = 0; n < 100000; ++n) {
+        for (int i = 4, v = n; i >= 0; --i, v /= 10)
+            key[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+        const std::string* record = index.Find(key);
+        if (!record)
+            continue;
+        ++found;
+        const std::size_t scanned = table.FindFirstContaining(key);
+        if (RecordCode(*record) != key || scanned == ClassifierTable::npos ||
+            &table.At(scanned) != record)
+            return std::string(what) + ": the index and a scan disagree on " + key;
+    }
+    if (found != table.Count())
+        return std::string(what) + ": the index misses an accepted record";
+    return {};
+}
+
 // What passing the check promises: each record is found by its own code, and the tree builds.
 std::string CheckAccepted(const std::vector<DataRecord>& records, const char* what, bool names) {
     ClassifierTable table;
@@ -45,6 +71,8 @@ std::string CheckAccepted(const std::vector<DataRecord>& records, const char* wh
         table.Add(CompiledRecordText(r));
     if (table.Count() != records.size())
         return std::string(what) + ": accepted records collapsed in the table";
+    if (auto failed = CheckIndex(table, what); !failed.empty())
+        return failed;
     for (const auto& r : records) {
         const std::string answer = FindByCodes(r.code, table);
         if (answer != Utf8ToCp1251(r.text))

@@ -6,6 +6,26 @@
 #include <string>
 
 namespace okonh::fuzz {
+namespace {
+
+// Well-formed UTF-8 of the first plane as UTF-16 bytes in the given order.
+std::string PlaneZeroUtf16(std::string_view utf8, ByteOrder order) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+        unsigned cp = length == 1 ? b : length == 2 ? b & 0x1F : b & 0x0F;
+        for (std::size_t k = 1; k < length; ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        const char high = static_cast<char>(cp >> 8), low = static_cast<char>(cp & 0xFF);
+        out += order == ByteOrder::LittleEndian ? low : high;
+        out += order == ByteOrder::LittleEndian ? high : low;
+    }
+    return out;
+}
+
+} // namespace
 
 std::string CheckEncoding(std::string_view input) {
     // As Windows-1251: every byte but the unassigned 0x98 comes back unchanged.
@@ -22,6 +42,13 @@ std::string CheckEncoding(std::string_view input) {
         return "Windows-1251 text does not survive the way through UTF-8";
     if (HasCp1251Form(utf8) == unassigned)
         return "HasCp1251Form is wrong about converted Windows-1251 text";
+    for (const ByteOrder order : {ByteOrder::LittleEndian, ByteOrder::BigEndian}) {
+        if (Utf16ToCp1251(PlaneZeroUtf16(utf8, order), order) != expected)
+            return "Windows-1251 text does not survive the way through UTF-16";
+        // As UTF-16: at most one byte for each two, and one for an odd byte at the end.
+        if (Utf16ToCp1251(input, order).size() > (input.size() + 1) / 2)
+            return "Utf16ToCp1251 gave more bytes than there are characters";
+    }
 
     // As UTF-8: at most one byte a character, and text with a Windows-1251 form comes back whole.
     const std::string single = Utf8ToCp1251(input);

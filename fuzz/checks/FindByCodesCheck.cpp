@@ -4,6 +4,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/CodeAnswer.h"
+#include "okonh/CodeIndex.h"
 #include "okonh/Record.h"
 #include "okonh/utils.h"
 
@@ -13,15 +14,19 @@
 namespace okonh::fuzz {
 namespace {
 
+ClassifierTable Filled(void (*load)(ClassifierTable&)) {
+    ClassifierTable table;
+    load(table);
+    return table;
+}
+
 struct Tables {
-    ClassifierTable names;
-    ClassifierTable enterprises;
+    ClassifierTable names = Filled(LoadNames);
+    ClassifierTable enterprises = Filled(LoadEnterprises);
     RecordKinds nameKinds = RecordKinds::Of(CompiledNames());
     RecordKinds enterpriseKinds = RecordKinds::Of(CompiledEnterprises());
-    Tables() {
-        LoadNames(names);
-        LoadEnterprises(enterprises);
-    }
+    CodeIndex nameIndex{names};
+    CodeIndex enterpriseIndex{enterprises};
 };
 
 const Tables& Loaded() {
@@ -129,6 +134,22 @@ std::string CheckPerCode(std::string_view input, const Tables& t) {
         AnswerPerCode(input, {t.names, t.enterprises, t.nameKinds, t.enterpriseKinds});
     if (answers.size() != runs.size())
         return "AnswerPerCode: not one answer per run of digits";
+    // The index by code answers as the scan does, to the last parent.
+    const auto indexed =
+        AnswerPerCode(input, {t.names, t.enterprises, t.nameKinds, t.enterpriseKinds, &t.nameIndex,
+                              &t.enterpriseIndex});
+    if (indexed.size() != answers.size())
+        return "AnswerPerCode: the index gives another number of answers";
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const CodeAnswer &a = answers[i], &b = indexed[i];
+        bool same = a.status == b.status && a.name == b.name && a.nameKind == b.nameKind &&
+                    a.enterprises == b.enterprises && a.enterprisesKind == b.enterprisesKind &&
+                    a.parents.size() == b.parents.size();
+        for (std::size_t p = 0; same && p < a.parents.size(); ++p)
+            same = a.parents[p].code == b.parents[p].code && a.parents[p].name == b.parents[p].name;
+        if (!same)
+            return "AnswerPerCode: the index and a scan answer " + a.key + " differently";
+    }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const CodeAnswer& a = answers[i];
         if (a.key != runs[i])

@@ -8,26 +8,71 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace okonh::fuzz {
 namespace {
 
 using platform::TIniFile;
 
-// Lines as the reader counts them: LF, CRLF and a lone CR each end one; a leading byte-order
-// mark is no text of its own.
-std::size_t LineCount(std::string_view bytes) {
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' ||
-            (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+bool BeginsWithMark(std::string_view bytes) {
+    return bytes.starts_with(kUtf8Mark) || bytes.starts_with(kUtf16LeMark) ||
+           bytes.starts_with(kUtf16BeMark);
+}
+
+// Lines of text given as its characters' codes: LF, CRLF and a lone CR each end one, and a
+// Ctrl-Z ends the text.
+std::size_t LineCount(const std::vector<unsigned>& text) {
+    std::size_t lines = 0, i = 0;
+    for (; i < text.size() && text[i] != 0x1A; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++lines;
     }
-    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
+    if (i > 0 && text[i - 1] != '\n' && text[i - 1] != '\r')
         ++lines;
     return lines;
+}
+
+struct FoundText {
+    bool marked = false;       // began with a byte-order mark
+    bool firstIsBreak = false; // the text after the marks begins with a line break
+    std::size_t lines = 0;     // as the reader counts them
+};
+
+// A file as found, after any run of one kind of mark: in UTF-16 code units or in bytes. A line
+// break is never part of a longer UTF-8 sequence.
+FoundText Found(std::string_view bytes) {
+    FoundText found;
+    std::vector<unsigned> text;
+    if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+        const bool little = bytes.starts_with(kUtf16LeMark);
+        const std::string_view mark = bytes.substr(0, 2);
+        while (bytes.starts_with(mark))
+            bytes.remove_prefix(2);
+        found.marked = true;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]);
+            const auto b = static_cast<unsigned char>(bytes[i + 1]);
+            text.push_back(little ? a | b << 8 : a << 8 | b);
+        }
+        if (bytes.size() % 2 != 0)
+            text.push_back('?');
+    } else {
+        while (bytes.starts_with(kUtf8Mark)) {
+            bytes.remove_prefix(kUtf8Mark.size());
+            found.marked = true;
+        }
+        text.assign(bytes.begin(), bytes.end());
+        for (unsigned& c : text)
+            c &= 0xFF;
+    }
+    found.firstIsBreak = !text.empty() && (text[0] == '\n' || text[0] == '\r');
+    found.lines = LineCount(text);
+    return found;
 }
 
 bool Blank(char c) {
@@ -105,7 +150,17 @@ std::string CheckIniFile(std::string_view input) {
     if (!ini.UpdateFile())
         return "saving failed: " + ini.ErrorText().toStdString();
     const std::string saved = ReadFile(path);
-    const std::size_t foundLines = LineCount(found), savedLines = LineCount(saved);
+    if (BeginsWithMark(saved))
+        return "the saved file begins with a byte-order mark";
+    if (saved.find('\x1A') != std::string::npos)
+        return "the saved file holds a Ctrl-Z";
+    // A blank line goes before text that would read as a mark, which only a file read by its
+    // mark can hold at its start.
+    const FoundText foundText = Found(found);
+    const bool shielded = foundText.marked && !foundText.firstIsBreak && saved.starts_with('\n') &&
+                          BeginsWithMark(std::string_view(saved).substr(1));
+    const std::size_t foundLines = foundText.lines,
+                      savedLines = Found(saved).lines - (shielded ? 1 : 0);
     // Every line found is kept; a write adds at most a section header and a key line.
     if (savedLines < foundLines || savedLines > foundLines + (written ? 2 : 0))
         return "saving turned " + std::to_string(foundLines) + " lines into " +

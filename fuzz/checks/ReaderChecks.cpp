@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Checks.h"
 #include "LineCount.h"
+#include "ReaderCheck.h"
 #include "okonh/readers/Readers.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ bool Same(const ReadResult& a, const ReadResult& b) {
     return true;
 }
 
+} // namespace
+
 // Reads the input as `format`; a refusal is an answer too. Reading again with the encoding it
 // found named gives the same records: detection only chooses, it does not change the reading.
 std::string CheckFormat(std::string_view input, Format format, std::size_t lines) {
@@ -92,6 +95,8 @@ std::string CheckFormat(std::string_view input, Format format, std::size_t lines
     }
     return {};
 }
+
+namespace {
 
 std::size_t Lines(std::string_view input) {
     return static_cast<std::size_t>(LineCount(input));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ini/TIniFile.h"
 
+#include "okonh/Encoding.h"
 #include "okonh/Text.h"
 
 #include <QDir>
@@ -14,12 +15,47 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace okonh::platform {
 namespace {
 
-// UTF-8's byte-order mark, which an editor may put before the first section.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The byte-order marks an editor may put at the start: the file is then UTF-8 or UTF-16.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// DOS's end-of-file mark.
+constexpr char kEndOfFile = '\x1A';
+
+bool BeginsWithMark(std::string_view bytes) {
+    return bytes.starts_with(kUtf8Mark) || bytes.starts_with(kUtf16LeMark) ||
+           bytes.starts_with(kUtf16BeMark);
+}
+
+// The file as the program's Windows-1251 text, whatever mark it begins with. A mark repeated
+// (an editor adding one to text that held one already) is a mark all the same.
+std::string FileText(std::string file) {
+    std::string_view bytes(file);
+    std::string text;
+    if (bytes.starts_with(kUtf8Mark)) {
+        while (bytes.starts_with(kUtf8Mark))
+            bytes.remove_prefix(kUtf8Mark.size());
+        text = okonh::Utf8ToCp1251(bytes);
+    } else if (bytes.starts_with(kUtf16LeMark) || bytes.starts_with(kUtf16BeMark)) {
+        const std::string_view mark = bytes.substr(0, 2);
+        while (bytes.starts_with(mark))
+            bytes.remove_prefix(mark.size());
+        text = okonh::Utf16ToCp1251(bytes, mark == kUtf16LeMark ? okonh::ByteOrder::LittleEndian
+                                                                : okonh::ByteOrder::BigEndian);
+    } else {
+        text = std::move(file);
+    }
+    // Whatever follows a Ctrl-Z is not read, as other programs that read these files ignore it.
+    if (const std::size_t end = text.find(kEndOfFile); end != text.npos)
+        text.resize(end);
+    return text;
+}
 
 constexpr char kEscape = '\x98';
 
@@ -51,12 +87,13 @@ std::size_t LineEnd(const std::string& bytes, std::size_t pos) {
     return bytes.npos;
 }
 
+// A Ctrl-Z breaks a file as surely as a line break: nothing after it is read.
 bool HasLineBreak(std::string_view s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+    return s.find_first_of(std::string_view("\r\n\0\x1A", 4)) != s.npos;
 }
 
 std::string Escape(std::string_view value) {
-    if (value.find_first_of(std::string_view("\r\n\0\x98", 4)) == value.npos)
+    if (value.find_first_of(std::string_view("\r\n\0\x1A\x98", 5)) == value.npos)
         return std::string(value);
     std::string out;
     out.reserve(value.size() + 8);
@@ -70,6 +107,9 @@ std::string Escape(std::string_view value) {
             break;
         case '\0':
             out += kEscape, out += '0';
+            break;
+        case kEndOfFile:
+            out += kEscape, out += 'z';
             break;
         case kEscape:
             out += kEscape, out += kEscape;
@@ -90,6 +130,7 @@ std::string Unescape(std::string_view value) {
             const char plain = next == 'r'       ? '\r'
                                : next == 'n'     ? '\n'
                                : next == '0'     ? '\0'
+                               : next == 'z'     ? kEndOfFile
                                : next == kEscape ? kEscape
                                                  : 0;
             if (plain != 0 || next == '0') {
@@ -121,8 +162,14 @@ QString ProfilePath(const QString& name) {
         return name;
     QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
     // Relative values are invalid there and are ignored.
-    if (dir.isEmpty() || QDir::isRelativePath(dir))
-        dir = QDir::homePath() + QStringLiteral("/.config");
+    if (dir.isEmpty() || QDir::isRelativePath(dir)) {
+        const QString home = qEnvironmentVariable("HOME");
+        // Qt would take the root for a missing home; the settings then have no place at all
+        // rather than a folder made at the top of the disk.
+        if (home.isEmpty() || QDir::isRelativePath(home))
+            return {};
+        dir = home + QStringLiteral("/.config");
+    }
     return dir + QLatin1Char('/') + name;
 }
 
@@ -183,7 +230,7 @@ TIniFile::TIniFile(QString path) : m_path(std::move(path)) {
         m_state = LoadState::Failed;
         return;
     }
-    Parse(bytes);
+    Parse(FileText(std::move(bytes)));
 }
 
 void TIniFile::Parse(const std::string& bytes) {
@@ -193,9 +240,7 @@ void TIniFile::Parse(const std::string& bytes) {
     std::size_t linesLeft =
         1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
                                      std::count(bytes.begin(), bytes.end(), '\r'));
-    // An editor that saved the file as UTF-8 may have put a byte-order mark before the first
-    // section; read as Windows-1251 it would spoil that section's name.
-    std::size_t pos = bytes.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    std::size_t pos = 0;
     while (pos < bytes.size()) {
         --linesLeft;
         std::size_t end = LineEnd(bytes, pos);
@@ -336,10 +381,11 @@ bool TIniFile::UpdateFile() {
         for (const Line& line : s.lines)
             bytes += line.text + "\n";
     }
-    // A read skips a byte-order mark, so text that itself begins with those bytes keeps them
-    // only behind a mark of its own; otherwise the next read would lose them.
-    if (bytes.starts_with(kByteOrderMark))
-        bytes.insert(0, kByteOrderMark);
+    // The file is written as Windows-1251 with no mark. Text that itself begins with a mark's
+    // bytes (a stray line before the first section) would be taken for one at the next read;
+    // a blank line first keeps it text.
+    if (BeginsWithMark(bytes))
+        bytes.insert(0, 1, '\n');
     const QFileInfo info(m_path);
     if (!MakeSettingsFolder(info.absolutePath())) {
         m_error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());

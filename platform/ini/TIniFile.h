@@ -11,8 +11,8 @@
 
 namespace okonh::platform {
 
-// A bare settings name (no folder) lives in $XDG_CONFIG_HOME, else in ~/.config; a name with a
-// folder is taken as it stands.
+// A bare settings name (no folder) lives in $XDG_CONFIG_HOME, else in $HOME/.config; empty when
+// neither names an absolute folder. A name with a folder is taken as it stands.
 QString ProfilePath(const QString& name);
 
 // Creates `folder` and any missing parents, each private to the user (0700); true when it is
@@ -24,10 +24,14 @@ bool MakeSettingsFolder(const QString& folder);
 // case-insensitively; values are trimmed and lose one enclosing pair of quotes on read. Lines
 // the reader does not understand are written back as they were, with LF line ends.
 //
-// A value cannot hold a line break in a line-based file, so CR, LF and NUL are written as the
-// byte 0x98 followed by 'r', 'n' or '0', and 0x98 itself as two of them. 0x98 is the one byte
-// Windows-1251 leaves unassigned, so no typed text holds it and every other value is written
-// unchanged.
+// A file that begins with a UTF-8 or UTF-16 byte-order mark (as editors save it) is read in that
+// encoding and converted; a Ctrl-Z ends the file. The file is always written whole as
+// Windows-1251, without a mark.
+//
+// A value cannot hold a line break in a line-based file, so CR, LF, NUL and Ctrl-Z are written
+// as the byte 0x98 followed by 'r', 'n', '0' or 'z', and 0x98 itself as two of them. 0x98 is the
+// one byte Windows-1251 leaves unassigned, so no typed text holds it and every other value is
+// written unchanged.
 class TIniFile {
 public:
     enum class LoadState { Missing, Loaded, Failed };
@@ -50,7 +54,8 @@ public:
     // How many different keys the first section named `section` holds.
     std::size_t KeyCount(std::string_view section) const;
     bool HasKey(std::string_view section, std::string_view key) const;
-    // False when a name cannot be stored (a line break, '=' in a key, ']' in a section).
+    // False when a name cannot be stored (a line break or Ctrl-Z, '=' in a key, ']' in a
+    // section).
     bool WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Removes every section of that name with all its lines.
     void EraseSection(std::string_view section);

@@ -94,7 +94,8 @@ std::vector<std::string> Merged(const std::vector<std::string>& ours,
 
 TFormStorage::TFormStorage(QString iniFileName, std::string section,
                            const std::string& storedProperty)
-    : m_fileName(ProfilePath(iniFileName)), m_section(std::move(section)) {
+    : m_iniFileName(iniFileName), m_fileName(ProfilePath(iniFileName)),
+      m_section(std::move(section)) {
     std::string item = storedProperty;
     std::replace(item.begin(), item.end(), '.', '_');
     char composed[512];
@@ -104,6 +105,11 @@ TFormStorage::TFormStorage(QString iniFileName, std::string section,
 
 TFormStorage::RestoreResult TFormStorage::Restore() {
     RestoreResult result;
+    if (m_fileName.isEmpty()) {
+        // No file to read: an empty history, as on a first run; the save reports what was lost.
+        m_restored = true;
+        return result;
+    }
     const TIniFile ini = [this] {
         // A file rewritten in place is never read half-written.
         const SettingsLock lock(m_fileName, SettingsLock::Kind::Shared);
@@ -127,7 +133,10 @@ QString TFormStorage::Save(const std::vector<std::string>& items) {
         return {};
     // One attempt per run: a failure is reported once, not again at destruction.
     m_saved = true;
-    const QString failed = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    const QString failed = QStringLiteral("Unable to write to %1")
+                               .arg(m_fileName.isEmpty() ? m_iniFileName : m_fileName);
+    if (m_fileName.isEmpty())
+        return failed;
     // The lock file needs the folder.
     MakeSettingsFolder(QFileInfo(m_fileName).absolutePath());
     // Another copy of the program may have saved since this one restored: the file is read

@@ -16,7 +16,8 @@ public:
     static constexpr int kVersion = 0;
 
     // `iniFileName` is resolved as a bare settings name; `section` is the window's name and
-    // `storedProperty` the path of the kept property, such as "txtKod.Items".
+    // `storedProperty` the path of the kept property, such as "txtKod.Items". Where the name
+    // finds no place (no home), the history starts empty and every save fails.
     TFormStorage(QString iniFileName, std::string section, const std::string& storedProperty);
 
     struct RestoreResult {
@@ -32,10 +33,12 @@ public:
 
     bool Restored() const { return m_restored; }
     bool Saved() const { return m_saved; }
+    // Empty when the settings have no place.
     const QString& FileName() const { return m_fileName; }
     const std::string& ItemsSection() const { return m_itemsSection; }
 
 private:
+    QString m_iniFileName;
     QString m_fileName;
     std::string m_section;
     std::string m_itemsSection;

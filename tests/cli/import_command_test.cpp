@@ -91,6 +91,13 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
     EXPECT_NE(perCode.find("\t10000\tfound\tотрасль\tпромышленность\tthird-party\t"),
               std::string::npos)
         << perCode;
+    // The export gives the tables in use back, the imported records among the others.
+    const auto exported = Call({"--export"}).out;
+    EXPECT_NE(exported.find("\t19991\tfound\tподгруппа\tтестовая группа один\timported\t"),
+              std::string::npos)
+        << exported;
+    EXPECT_NE(exported.find("\t10000\tfound\tотрасль\tпромышленность\tthird-party\t"),
+              std::string::npos);
     const auto report = Call({"--data-report"});
     EXPECT_NE(report.out.find("tables in use: imported, from " + Store()), std::string::npos);
     EXPECT_NE(report.out.find("| synthetic-table.txt\n"), std::string::npos) << report.out;

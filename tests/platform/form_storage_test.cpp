@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "okonh/Encoding.h"
 #include "storage/SettingsLock.h"
 #include "storage/TFormStorage.h"
 
@@ -146,6 +147,85 @@ TEST_F(FormStorageTest, byte_order_mark_does_not_make_a_second_section) {
     EXPECT_EQ(ReadFile(File()), kHead + ItemLines({"2", "1"}));
 }
 
+// The file as an editor saves it: `utf8` text in UTF-16 of the given byte order, after its mark.
+std::string Utf16(const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : QString::fromStdString(utf8).toStdU16String()) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+std::string Crlf(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    return text;
+}
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+// The history of the rows below, in UTF-8.
+const Items kTyped = {"Сельское хозяйство", "21241", "1, 2", "ёлка «№ 3»"};
+const std::string kTypedLayout = kHead + ItemLines(kTyped);
+
+struct ForeignCase {
+    const char* name;
+    std::string file;
+    Items entries; // UTF-8; stored and restored in Windows-1251
+};
+
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FormStorageForeign : public FormStorageTest,
+                           public ::testing::WithParamInterface<ForeignCase> {};
+
+// A file another program left in its own encoding restores the same entries as the program's own
+// file, and its save is that file, byte for byte: Windows-1251, no mark, nothing of the old text.
+TEST_P(FormStorageForeign, restores_the_entries_and_saves_the_windows_1251_layout) {
+    const ForeignCase& c = GetParam();
+    Items entries;
+    for (const std::string& entry : c.entries)
+        entries.push_back(Utf8ToCp1251(entry));
+    WriteFile(File(), c.file);
+    TFormStorage storage = Storage(File());
+    const auto result = storage.Restore();
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    ASSERT_TRUE(result.replace);
+    EXPECT_EQ(result.items, entries);
+
+    ASSERT_TRUE(storage.Save(result.items).isEmpty());
+    EXPECT_EQ(ReadFile(File()), kHead + ItemLines(entries));
+    TFormStorage again = Storage(File());
+    EXPECT_EQ(again.Restore().items, entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    form_storage, FormStorageForeign,
+    ::testing::Values(
+        ForeignCase{"utf8_with_a_mark", kUtf8Mark + kTypedLayout, kTyped},
+        ForeignCase{"utf8_with_a_mark_and_crlf", kUtf8Mark + Crlf(kTypedLayout), kTyped},
+        ForeignCase{"utf16_little_endian", Utf16(Crlf(kTypedLayout), false), kTyped},
+        ForeignCase{"utf16_big_endian", Utf16(Crlf(kTypedLayout), true), kTyped},
+        ForeignCase{"two_utf8_marks", kUtf8Mark + kUtf8Mark + kTypedLayout, kTyped},
+        ForeignCase{"two_utf16_marks", Utf16("\uFEFF" + Crlf(kTypedLayout), false), kTyped},
+        ForeignCase{"without_a_windows_1251_form",
+                    kUtf8Mark + kHead + ItemLines({"1中2", "x😀"}),
+                    {"1?2", "x?"}},
+        ForeignCase{
+            "utf16_pair_is_one_character", Utf16(kHead + ItemLines({"x😀y"}), true), {"x?y"}},
+        ForeignCase{
+            "ctrl_z_after_the_last_value", kHead + "Count=2\nItem0=1\nItem1=2\x1A", {"1", "2"}},
+        ForeignCase{"nothing_after_a_ctrl_z",
+                    kHead + "Count=2\nItem0=1\nItem1=2\n\x1A\n[other]\nk=v\nItem2=3\n",
+                    {"1", "2"}},
+        ForeignCase{"ctrl_z_in_utf16",
+                    Utf16(kHead + "Count=1\r\nItem0=\u0451\x1A\r\nItem1=x\r\n", false),
+                    {"ё"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Opening a FIFO for reading would wait for a writer forever, and a device can feed without end:
 // both are reported as unreadable at once and left as they are.
 TEST_F(FormStorageTest, only_a_regular_file_is_read) {
@@ -206,6 +286,41 @@ TEST_F(FormStorageTest, read_only_folder_gets_the_file_rewritten_in_place) {
     EXPECT_EQ(ReadFile(path), "[kept]\nk=v\n" + kHead + ItemLines({"2", "1"}));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("zvOKONH")});
+}
+
+// With no home (HOME unset, as for a service started with an empty environment) the history
+// starts empty and the save fails as any failed write does; nothing is made anywhere, not at the
+// root and not in the current folder.
+TEST_F(FormStorageTest, without_a_home_the_history_has_no_place) {
+    const QByteArray home = qgetenv("HOME"), xdg = qgetenv("XDG_CONFIG_HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    const bool hadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    const QString cwd = QDir::currentPath();
+    const bool rootHadConfig = QFileInfo::exists(QStringLiteral("/.config"));
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    for (const char* relative : {static_cast<const char*>(nullptr), "config"}) {
+        SCOPED_TRACE(relative ? relative : "(unset)");
+        qunsetenv("HOME");
+        if (relative == nullptr)
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", relative);
+        TFormStorage storage(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items");
+        const auto result = storage.Restore();
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_FALSE(result.replace);
+        EXPECT_TRUE(storage.Restored());
+        EXPECT_EQ(storage.Save({"21241"}), QStringLiteral("Unable to write to zvOKONH"));
+        EXPECT_TRUE(storage.Save({"21241"}).isEmpty()); // reported once
+    }
+    QDir::setCurrent(cwd);
+    hadHome ? qputenv("HOME", home) : qunsetenv("HOME");
+    hadXdg ? qputenv("XDG_CONFIG_HOME", xdg) : qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    if (!rootHadConfig) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/.config")));
+    }
 }
 
 struct MergeCase {

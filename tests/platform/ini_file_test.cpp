@@ -81,6 +81,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"no_line_end_at_the_end", "[s]\nk=2", "s", "k", "2"},
         ReadCase{"utf8_byte_order_mark_before_the_first_section", "\xEF\xBB\xBF[s]\nk=2\n", "s",
                  "k", "2"},
+        ReadCase{"utf8_after_its_mark", "\xEF\xBB\xBF[\xD0\x90]\nk=\xD1\x91 \xE2\x84\x96\n", "\xC0",
+                 "k", "\xB8 \xB9"}, // [А] k=ё №
+        ReadCase{"utf8_without_a_windows_1251_form", "\xEF\xBB\xBF[s]\nk=a\xE4\xB8\x80\xC3z\n", "s",
+                 "k", "a??z"},
+        ReadCase{"utf8_after_a_doubled_mark", "\xEF\xBB\xBF\xEF\xBB\xBF[s]\nk=\xD0\x90\n", "s", "k",
+                 "\xC0"},
+        ReadCase{"utf16_little_endian_after_its_mark",
+                 Bytes("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x10\x04\r\0\n\0"), "s", "k", "\xC0"},
+        ReadCase{"utf16_big_endian_after_its_mark",
+                 Bytes("\xFE\xFF\0[\0s\0]\0\n\0k\0=\x04\x10\x04\x51"), "s", "k", "\xC0\xB8"},
+        ReadCase{"utf16_after_a_doubled_mark", Bytes("\xFF\xFE\xFF\xFE[\0s\0]\0\n\0k\0=\0x\0"), "s",
+                 "k", "x"},
+        ReadCase{"utf16_odd_byte_at_the_end", Bytes("\xFF\xFE[\0s\0]\0\n\0k\0=\0x\0y"), "s", "k",
+                 "x?"},
+        ReadCase{"ctrl_z_ends_the_last_value", "[s]\nk=21241\x1A", "s", "k", "21241"},
+        ReadCase{"nothing_after_a_ctrl_z_is_read", "[s]\nk=1\x1A\nj=2\n", "s", "j", "<default>"},
+        ReadCase{"ctrl_z_in_utf16", Bytes("\xFF\xFE[\0s\0]\0\n\0k\0=\0x\0\x1A\0y\0"), "s", "k",
+                 "x"},
+        ReadCase{"no_mark_is_windows_1251", "[s]\nk=\xD0\x90\n", "s", "k", "\xD0\x90"},
         ReadCase{"first_of_a_repeated_key", "[s]\nk=1\nK=2\n", "s", "k", "1"},
         ReadCase{"first_of_a_repeated_section", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "1"},
         ReadCase{"missing_key_gives_default", "[s]\nother=1\n", "s", "k", "<default>"},
@@ -171,23 +190,59 @@ TEST_F(IniFileTest, line_breaks_in_a_value_cannot_break_the_file) {
     EXPECT_EQ(again.ReadString("frmMain", "Count", "none"), "none");
 }
 
-// The mark is skipped when read and dropped when saved, but a first line that itself begins with
-// the mark's bytes must survive any number of saves.
-TEST_F(IniFileTest, text_beginning_like_a_byte_order_mark_survives_saving) {
-    const std::string mark = "\xEF\xBB\xBF";
-    const QString path = WriteFile(mark + mark + "x=1\n[s]\nk=2\n");
+struct MarkCase {
+    const char* name;
+    std::string file;
+    std::string value; // of "k" in "s"
     std::string saved;
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        TIniFile ini(path);
-        EXPECT_EQ(ini.ReadString("s", "k", ""), "2");
-        ASSERT_TRUE(ini.UpdateFile()) << ini.ErrorText().toStdString();
-        if (round > 0) {
-            EXPECT_EQ(ReadFile(path), saved);
+};
+
+// Whatever mark the file began with, it is saved as Windows-1251 with none, and saving the saved
+// file again changes nothing. A first line whose own text begins with a mark's bytes goes behind
+// a blank line, or the next read would take it for a mark.
+TEST_F(IniFileTest, saved_without_a_mark_and_read_back_the_same) {
+    const MarkCase rows[] = {
+        {"utf8_mark", "\xEF\xBB\xBFx=1\n[s]\nk=\xD0\x90\n", "\xC0", "x=1\n[s]\nk=\xC0\n"},
+        {"two_utf8_marks", "\xEF\xBB\xBF\xEF\xBB\xBFx=1\n[s]\nk=2\n", "2", "x=1\n[s]\nk=2\n"},
+        {"utf16_mark", Bytes("\xFF\xFEx\0=\0\x31\0\r\0\n\0[\0s\0]\0\r\0\n\0k\0=\0\x32\0"), "2",
+         "x=1\n[s]\nk=2\n"},
+        // "п»ї", "яю" and "юя" are the marks' bytes read as Windows-1251.
+        {"text_like_a_utf8_mark", "\xEF\xBB\xBF\xD0\xBF\xC2\xBB\xD1\x97x=1\n[s]\nk=2\n", "2",
+         "\n\xEF\xBB\xBFx=1\n[s]\nk=2\n"},
+        {"text_like_a_utf16_mark", "\xEF\xBB\xBF\xD1\x8F\xD1\x8Ex=1\n[s]\nk=2\n", "2",
+         "\n\xFF\xFEx=1\n[s]\nk=2\n"},
+        {"text_like_the_other_utf16_mark", "\xEF\xBB\xBF\xD1\x8E\xD1\x8Fx=1\n[s]\nk=2\n", "2",
+         "\n\xFE\xFFx=1\n[s]\nk=2\n"},
+    };
+    for (const MarkCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = WriteFile(row.file);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            TIniFile ini(path);
+            EXPECT_EQ(ini.ReadString("s", "k", ""), row.value);
+            ASSERT_TRUE(ini.UpdateFile()) << ini.ErrorText().toStdString();
+            EXPECT_EQ(ReadFile(path), row.saved);
         }
-        saved = ReadFile(path);
     }
-    EXPECT_EQ(saved, mark + mark + "x=1\n[s]\nk=2\n");
+}
+
+TEST_F(IniFileTest, ctrl_z_in_a_value_cannot_end_the_file) {
+    const std::string value = "1\x1A"
+                              "2";
+    const QString path = PathOf("settings");
+    {
+        TIniFile ini(path);
+        ASSERT_TRUE(ini.WriteString("s", "Item0", value));
+        ASSERT_TRUE(ini.WriteString("s", "Item1", "after"));
+        EXPECT_FALSE(ini.WriteString("s", "Item\x1A", "v"));
+        EXPECT_FALSE(ini.WriteString("s\x1A", "k", "v"));
+        ASSERT_TRUE(ini.UpdateFile());
+    }
+    EXPECT_EQ(ReadFile(path).find('\x1A'), std::string::npos);
+    const TIniFile again(path);
+    EXPECT_EQ(again.ReadString("s", "Item0", ""), value);
+    EXPECT_EQ(again.ReadString("s", "Item1", ""), "after");
 }
 
 TEST_F(IniFileTest, names_that_would_break_the_file_are_refused) {
@@ -249,6 +304,51 @@ TEST(profile_path, bare_name_goes_to_the_configuration_folder) {
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// Sets or clears an environment variable for one scope.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const char* value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+        if (value == nullptr)
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentValue() {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// Without an absolute home the settings have no place: not the root's /.config, not the
+// current folder.
+TEST(profile_path, no_place_without_a_home) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } rows[] = {
+        {nullptr, nullptr, ""},         {"relative/dir", nullptr, ""},     {"", "", ""},
+        {nullptr, "relative/home", ""}, {"/cfg", nullptr, "/cfg/zvOKONH"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.xdg ? row.xdg : "(unset)") + " " +
+                     (row.home ? row.home : "(unset)"));
+        const EnvironmentValue xdg("XDG_CONFIG_HOME", row.xdg);
+        const EnvironmentValue home("HOME", row.home);
+        EXPECT_EQ(ProfilePath(QStringLiteral("zvOKONH")), QLatin1String(row.expected));
+    }
 }
 
 } // namespace

@@ -575,7 +575,6 @@ TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them)
         std::string bytes;
         const char* says;
     } cases[] = {
-        {"xlsx", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", "as CSV"},
         {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "as CSV"},
         {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "plain text file"},
         {"rtf", "{\\rtf1\\ansi\\deff0\n90001 3  пробная отрасль первая  предприятия\\par\n}\n",

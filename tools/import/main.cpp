@@ -49,7 +49,7 @@ int Usage() {
            "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
            "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n"
-           "  --input-format=auto|text|csv|tsv|dbf|html\n"
+           "  --input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx\n"
            "                the format, else told from the content\n"
            "  --encoding=auto|utf-8|windows-1251|cp866|koi8-r\n"
            "                the encoding, else told from the content (or a DBF's header)\n"

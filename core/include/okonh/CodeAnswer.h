@@ -15,6 +15,7 @@
 namespace okonh {
 
 class ClassifierTable;
+class CodeIndex;
 
 // The five levels of the code, as the introduction's drawing of the five positions names them.
 enum class CodeLevel { Branch, Subbranch, Kind, Group, Subgroup };
@@ -48,12 +49,15 @@ private:
     std::map<std::string, SourceKind, std::less<>> m_kinds;
 };
 
-// The tables one answer reads; all must outlive the call.
+// The tables one answer reads; all must outlive the call. With the indexes of the two tables a
+// record is found in constant time; without them each look-up scans its table.
 struct CodeTables {
     const ClassifierTable& names;
     const ClassifierTable& enterprises;
     const RecordKinds& nameKinds;
     const RecordKinds& enterpriseKinds;
+    const CodeIndex* nameIndex = nullptr;
+    const CodeIndex* enterpriseIndex = nullptr;
 };
 
 struct CodeParent {

@@ -12,6 +12,12 @@ namespace okonh {
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp1251);
 
+// UTF-16 bytes in the given byte order, as a file that began with a UTF-16 byte-order mark holds
+// them after it. A character with no Windows-1251 form, a surrogate without its pair and an odd
+// byte left at the end each become one '?'.
+enum class ByteOrder { LittleEndian, BigEndian };
+std::string Utf16ToCp1251(std::string_view bytes, ByteOrder order);
+
 // True when `bytes` is well-formed UTF-8 (no cut, overlong or surrogate sequence).
 bool IsWellFormedUtf8(std::string_view bytes);
 // Offset of the first byte that breaks the UTF-8, or std::string_view::npos when none does.

@@ -19,6 +19,10 @@ bool LooksLikeHtml(std::string_view bytes);
 bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& options,
                     char& separator);
 
+// Lines of a text, read as CSV/TSV or as a published text; gives which.
+Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
+                 ReadResult& result);
+
 void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
                    ReadResult& result);
 void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& result);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/readers/Readers.h"
 
+#include "Documents.h"
 #include "Formats.h"
 #include "PublishedText.h"
 #include "Text.h"
@@ -37,24 +38,7 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
-    const auto lines = DecodeLines(bytes, result.encoding);
-    char separator = 0;
-    if (options.format == Format::Delimited ||
-        (options.format == Format::Auto && LooksDelimited(lines, options, separator))) {
-        result.format = Format::Delimited;
-        ReadDelimited(lines, separator, options, result);
-    } else if (options.sink != nullptr) {
-        // A plain text: each line one cell, for the sink to split as its table needs.
-        result.format = Format::PublishedText;
-        std::vector<TableRow> rows;
-        rows.reserve(lines.size());
-        for (const auto& line : lines)
-            rows.push_back({line.number, {line.text}, line.lossy, {}});
-        options.sink->Take(result.format, rows, {});
-    } else {
-        result.format = Format::PublishedText;
-        ReadPublishedText(lines, options, result);
-    }
+    result.format = ReadLines(DecodeLines(bytes, result.encoding), options, result);
     return result;
 }
 
@@ -64,9 +48,6 @@ void RefuseForeignDocument(std::string_view bytes) {
     const auto starts = [bytes](std::string_view magic) {
         return bytes.substr(0, magic.size()) == magic;
     };
-    if (starts("PK\x03\x04"))
-        throw ReadError("a ZIP archive, such as an Excel (.xlsx) or LibreOffice workbook, is not "
-                        "read: open it and save the sheet as CSV");
     if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
                         "save the sheet as CSV, or the text as plain text");
@@ -79,11 +60,42 @@ void RefuseForeignDocument(std::string_view bytes) {
 
 } // namespace
 
+namespace detail {
+
+Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
+                 ReadResult& result) {
+    char separator = 0;
+    if (options.format == Format::Delimited ||
+        (options.format == Format::Auto && LooksDelimited(lines, options, separator))) {
+        ReadDelimited(lines, separator, options, result);
+        return Format::Delimited;
+    }
+    if (options.sink != nullptr) {
+        // A plain text: each line one cell, for the sink to split as its table needs.
+        std::vector<TableRow> rows;
+        rows.reserve(lines.size());
+        for (const auto& line : lines)
+            rows.push_back({line.number, {line.text}, line.lossy, {}});
+        options.sink->Take(Format::PublishedText, rows, {});
+        return Format::PublishedText;
+    }
+    ReadPublishedText(lines, options, result);
+    return Format::PublishedText;
+}
+
+} // namespace detail
+
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     if (bytes.empty())
         throw ReadError("the file is empty");
     RefuseForeignDocument(bytes);
     Format format = options.format;
+    if (format == Format::Auto && bytes.substr(0, 4) == "PK\x03\x04") {
+        format = ZipFormat(bytes);
+        if (format == Format::Auto)
+            throw ReadError("a ZIP archive that is neither a workbook (XLSX, ODS) nor a Word "
+                            "document (DOCX) is not read");
+    }
     if (format == Format::Auto) {
         if (LooksLikeDbf(bytes))
             format = Format::Dbf;
@@ -100,6 +112,16 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
         result.format = Format::Html;
         ReadHtml(bytes, options, result);
         return result;
+    case Format::Xlsx:
+    case Format::Ods:
+    case Format::Docx: {
+        result.format = format;
+        const auto read = format == Format::Xlsx  ? ReadXlsx
+                          : format == Format::Ods ? ReadOds
+                                                  : ReadDocx;
+        read(bytes, options, result);
+        return result;
+    }
     case Format::Auto:
     case Format::PublishedText:
     case Format::Delimited:
@@ -141,6 +163,12 @@ std::string_view FormatName(Format format) {
         return "DBF";
     case Format::Html:
         return "HTML";
+    case Format::Xlsx:
+        return "XLSX";
+    case Format::Ods:
+        return "ODS";
+    case Format::Docx:
+        return "DOCX";
     case Format::Auto:
         break;
     }
@@ -192,6 +220,12 @@ bool ParseFormatName(std::string_view text, Format& format) {
         format = Format::Dbf;
     else if (word == "html" || word == "htm")
         format = Format::Html;
+    else if (word == "xlsx")
+        format = Format::Xlsx;
+    else if (word == "ods")
+        format = Format::Ods;
+    else if (word == "docx")
+        format = Format::Docx;
     else
         return false;
     return true;
@@ -212,7 +246,8 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
     if (name == "--input-format") {
         if (ParseFormatName(value, options.format))
             return true;
-        error = "unknown input format \"" + value + "\": use auto, text, csv, tsv, dbf or html";
+        error = "unknown input format \"" + value +
+                "\": use auto, text, csv, tsv, dbf, html, xlsx, ods or docx";
         return false;
     }
     if (name == "--encoding") {
@@ -239,7 +274,8 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
 std::string RenamedReadOption(std::string_view name) {
     if (name != "--format")
         return {};
-    return "the input format is named with --input-format=auto|text|csv|tsv|dbf|html (--format "
+    return "the input format is named with --input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx "
+           "(--format "
            "is okonh's output form for --per-code and --find)";
 }
 

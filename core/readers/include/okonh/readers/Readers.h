@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-// Readers of the classifier as users keep it: the published table text, CSV/TSV, dBase tables
-// and saved web pages. The format and the encoding are told from the content.
+// Readers of the classifier as users keep it: the published table text, CSV/TSV, dBase tables,
+// saved web pages, workbooks and documents. The format and the encoding are told from the content.
 namespace okonh::readers {
 
-enum class Format { Auto, PublishedText, Delimited, Dbf, Html };
+enum class Format { Auto, PublishedText, Delimited, Dbf, Html, Xlsx, Ods, Docx };
 enum class TextEncoding { Auto, Utf8, Windows1251, Cp866, Koi8r };
 
 // A column given by its header text (UTF-8, any case) or by its number counted from 1.
@@ -116,7 +116,8 @@ struct DecodedText {
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
 DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
 
-// Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML";
+// Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML", "XLSX", "ODS",
+// "DOCX";
 // "UTF-8", "Windows-1251", "CP866", "KOI8-R".
 std::string_view FormatName(Format format);
 std::string_view EncodingName(TextEncoding encoding);

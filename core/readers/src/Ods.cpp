@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// The OpenDocument spreadsheet (LibreOffice's own): content.xml's tables, their repeated and
+// spanned cells, hidden columns.
+#include "Documents.h"
+#include "Sheet.h"
+#include "Xml.h"
+#include "Zip.h"
+
+#include <charconv>
+
+namespace okonh::readers::detail {
+namespace {
+
+constexpr std::size_t kMostColumns = 16384;
+constexpr std::size_t kMostRows = 1048576;
+// Repeats are how a sheet says "and so on to the end": only filled ones become cells.
+constexpr std::size_t kMostRepeated = 1000;
+
+// A paragraph's text: spans, spaces (<text:s text:c="3"/>), tabs and line breaks.
+void AppendText(const xmlNode* node, std::string& out) {
+    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
+        if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) &&
+            n->content != nullptr) {
+            out += reinterpret_cast<const char*>(n->content);
+        } else if (IsElement(n, "s")) {
+            out.append(ParseCount(Attribute(n, "c"), 1, 100), ' ');
+        } else if (IsElement(n, "tab")) {
+            out += '\t';
+        } else if (IsElement(n, "line-break")) {
+            out += ' ';
+        } else if (IsElement(n, "note") || IsElement(n, "annotation")) {
+            continue; // a comment on the cell, not its text
+        } else if (n->type == XML_ELEMENT_NODE) {
+            AppendText(n, out);
+        }
+    }
+}
+
+std::string CellText(const xmlNode* cell) {
+    const std::string type = Attribute(cell, "value-type");
+    if (type == "float" || type == "percentage" || type == "currency") {
+        const std::string value = Attribute(cell, "value");
+        double number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (!value.empty() && error == std::errc() && end == value.data() + value.size())
+            return NumberText(number);
+    }
+    std::string text;
+    for (const xmlNode* p = cell->children; p != nullptr; p = p->next)
+        if (IsElement(p, "p") || IsElement(p, "h")) {
+            if (!text.empty())
+                text += ' ';
+            AppendText(p, text);
+        }
+    return text;
+}
+
+bool Hidden(const xmlNode* node) {
+    const std::string visibility = Attribute(node, "visibility");
+    return visibility == "collapse" || visibility == "filter";
+}
+
+struct Reading {
+    Sheet sheet;
+    std::size_t column = 0; // of <table:table-column>
+    std::size_t row = 0;    // number of the last row
+    std::size_t cells = 0;
+};
+
+void ReadRow(const xmlNode* r, Reading& at) {
+    const std::size_t repeated = ParseCount(Attribute(r, "number-rows-repeated"), 1, kMostRows);
+    Row row;
+    std::size_t column = 0;
+    std::vector<Sheet::Merge> merges;
+    for (const xmlNode* c = r->children; c != nullptr && column < kMostColumns; c = c->next) {
+        const bool covered = IsElement(c, "covered-table-cell");
+        if (!covered && !IsElement(c, "table-cell"))
+            continue;
+        const std::size_t times =
+            ParseCount(Attribute(c, "number-columns-repeated"), 1, kMostColumns);
+        const std::string text = covered ? std::string() : CellText(c);
+        if (text.empty()) {
+            column += times;
+            continue;
+        }
+        const std::size_t down = ParseCount(Attribute(c, "number-rows-spanned"), 1, kMostRows);
+        for (std::size_t k = 0; k < std::min(times, kMostRepeated) && column < kMostColumns; ++k) {
+            if (at.sheet.hiddenColumns.count(column) == 0)
+                PutCell(row, column, text);
+            if (down > 1)
+                merges.push_back({0, down - 1, column});
+            ++column;
+            CheckBound(++at.cells, kMostFields, "cells");
+        }
+    }
+    const bool filled = !row.cells.empty();
+    const std::size_t rows = filled ? std::min(repeated, kMostRepeated) : 1;
+    for (std::size_t k = 0; k < rows; ++k) {
+        Row copy = row;
+        copy.line = at.row + 1 + k;
+        for (auto m : merges)
+            at.sheet.merges.push_back({copy.line, copy.line + m.lastRow, m.column});
+        if (filled)
+            at.sheet.rows.push_back(std::move(copy));
+    }
+    at.row += filled ? rows : repeated;
+}
+
+// Rows and columns may stand inside groups and header blocks.
+void ReadTable(const xmlNode* node, Reading& at) {
+    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
+        if (IsElement(n, "table-column")) {
+            const std::size_t times =
+                ParseCount(Attribute(n, "number-columns-repeated"), 1, kMostColumns);
+            for (std::size_t k = 0; k < times && at.column < kMostColumns; ++k, ++at.column)
+                if (Hidden(n))
+                    at.sheet.hiddenColumns.insert(at.column);
+        } else if (IsElement(n, "table-row")) {
+            if (at.row < kMostRows)
+                ReadRow(n, at);
+        } else if (IsElement(n, "table-column-group") || IsElement(n, "table-header-columns") ||
+                   IsElement(n, "table-columns") || IsElement(n, "table-row-group") ||
+                   IsElement(n, "table-header-rows") || IsElement(n, "table-rows")) {
+            ReadTable(n, at);
+        }
+    }
+}
+
+} // namespace
+
+void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+    ZipArchive zip(bytes);
+    if (!zip.Has("content.xml"))
+        throw ReadError("not an OpenDocument spreadsheet (ODS): the archive has no content.xml");
+    result.encoding = TextEncoding::Utf8;
+    const XmlDoc doc = ParseXml(zip.Member("content.xml"), "the spreadsheet");
+    const xmlNode* spreadsheet =
+        FirstChild(FirstChild(xmlDocGetRootElement(doc.get()), "body"), "spreadsheet");
+    if (spreadsheet == nullptr)
+        throw ReadError("not an OpenDocument spreadsheet (ODS): its content holds no sheets");
+    std::vector<Sheet> sheets;
+    std::size_t cells = 0;
+    for (const xmlNode* t = FirstChild(spreadsheet, "table"); t != nullptr; t = t->next) {
+        if (!IsElement(t, "table"))
+            continue;
+        Reading at;
+        at.cells = cells;
+        at.sheet.name = Attribute(t, "name");
+        ReadTable(t, at);
+        cells = at.cells;
+        sheets.push_back(std::move(at.sheet));
+    }
+    if (!ReadSheets(sheets, options, result))
+        throw ReadError("no sheet of the spreadsheet holds a five-digit code");
+}
+
+} // namespace okonh::readers::detail

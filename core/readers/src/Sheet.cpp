@@ -1,0 +1,152 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Sheet.h"
+
+#include "Text.h"
+#include "okonh/Encoding.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+
+namespace okonh::readers::detail {
+namespace {
+
+void Prepare(Sheet& sheet) {
+    for (Row& row : sheet.rows)
+        for (std::size_t column : sheet.hiddenColumns)
+            if (column < row.cells.size())
+                row.cells[column].clear();
+    std::map<std::size_t, std::size_t> byNumber;
+    for (std::size_t i = 0; i < sheet.rows.size(); ++i)
+        byNumber.emplace(sheet.rows[i].line, i);
+    std::vector<bool> joined(sheet.rows.size(), false);
+    for (const auto& merge : sheet.merges) {
+        const auto top = byNumber.find(merge.firstRow);
+        if (merge.lastRow <= merge.firstRow || top == byNumber.end() || joined[top->second])
+            continue;
+        Row& into = sheet.rows[top->second];
+        if (merge.column >= into.cells.size() || !IsCodeCell(CleanText(into.cells[merge.column])))
+            continue;
+        for (auto it = std::next(top); it != byNumber.end() && it->first <= merge.lastRow; ++it) {
+            Row& from = sheet.rows[it->second];
+            if (joined[it->second])
+                continue;
+            joined[it->second] = true;
+            if (into.cells.size() < from.cells.size())
+                into.cells.resize(from.cells.size());
+            for (std::size_t c = 0; c < from.cells.size(); ++c) {
+                if (from.cells[c].empty())
+                    continue;
+                if (!into.cells[c].empty())
+                    into.cells[c] += ' ';
+                into.cells[c] += from.cells[c];
+            }
+            into.lossy = into.lossy || from.lossy;
+        }
+    }
+    std::vector<Row> kept;
+    for (std::size_t i = 0; i < sheet.rows.size(); ++i)
+        if (!joined[i])
+            kept.push_back(std::move(sheet.rows[i]));
+    sheet.rows = std::move(kept);
+}
+
+bool HoldsCode(const Sheet& sheet, const ReadOptions& options) {
+    for (const Row& row : sheet.rows)
+        for (const auto& cell : row.cells)
+            if (IsLayoutCell(CleanText(cell), options))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void PutCell(Row& row, std::size_t column, std::string_view utf8) {
+    if (row.cells.size() <= column)
+        row.cells.resize(column + 1);
+    const std::string utf(utf8);
+    std::string& cell = row.cells[column];
+    if (!cell.empty() && !utf.empty())
+        cell += ' ';
+    cell += Utf8ToCp1251(utf);
+    row.lossy = row.lossy || !HasCp1251Form(utf);
+}
+
+std::string NumberText(double value) {
+    char text[64];
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e15) {
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(value));
+        return std::string(text, end.ptr);
+    }
+    const auto end = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end.ptr);
+}
+
+std::size_t ParseCount(std::string_view text, std::size_t fallback, std::size_t most) {
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0)
+        return fallback;
+    return std::min(value, most);
+}
+
+bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResult& result) {
+    std::vector<Sheet*> tables;
+    std::size_t cells = 0;
+    for (Sheet& sheet : sheets) {
+        for (const Row& row : sheet.rows)
+            cells += row.cells.size();
+        CheckBound(cells, kMostFields, "cells");
+        Prepare(sheet);
+        if (HoldsCode(sheet, options))
+            tables.push_back(&sheet);
+    }
+    if (tables.empty())
+        return false;
+    struct Seen {
+        std::size_t record;
+        std::string sheet;
+    };
+    std::map<std::string, Seen> seen;
+    for (Sheet* sheet : tables) {
+        const std::string prefix =
+            tables.size() > 1 ? "sheet \"" + sheet->name + "\": " : std::string();
+        ReadResult part;
+        try {
+            ReadRows(sheet->rows, {}, options, part);
+        } catch (const ReadError& e) {
+            if (tables.size() == 1)
+                throw;
+            result.problems.push_back({0, prefix + e.what() + "; the sheet is not imported"});
+            continue;
+        }
+        for (auto& p : part.problems)
+            result.problems.push_back({p.line, prefix + p.message});
+        for (auto& r : part.records) {
+            const auto [at, fresh] = seen.emplace(r.code, Seen{result.records.size(), sheet->name});
+            if (fresh) {
+                result.records.push_back(std::move(r));
+                continue;
+            }
+            ReadRecord& first = result.records[at->second.record];
+            const auto fits = [](const std::string& a, const std::string& b) {
+                return a.empty() || b.empty() || a == b;
+            };
+            if (fits(first.name, r.name) && fits(first.enterprises, r.enterprises)) {
+                if (first.name.empty())
+                    first.name = r.name;
+                if (first.enterprises.empty())
+                    first.enterprises = r.enterprises;
+                continue;
+            }
+            result.problems.push_back({r.line, prefix + r.code + ": already read from sheet \"" +
+                                                   at->second.sheet +
+                                                   "\" with other texts; not imported"});
+        }
+    }
+    return true;
+}
+
+} // namespace okonh::readers::detail

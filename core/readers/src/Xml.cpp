@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "Xml.h"
+
+#include "Text.h"
+#include "okonh/readers/Readers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <libxml/parser.h>
+#include <mutex>
+
+namespace okonh::readers::detail {
+
+XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
+    static std::once_flag initialised;
+    std::call_once(initialised, xmlInitParser);
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw ReadError(what + " is too large");
+    // Each tag becomes a node, and each node costs far more than its bytes.
+    CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
+               "tags");
+    XmlDoc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
+        throw ReadError(what + " is damaged (not well-formed XML)");
+    return doc;
+}
+
+bool IsElement(const xmlNode* node, const char* localName) {
+    return node != nullptr && node->type == XML_ELEMENT_NODE && node->name != nullptr &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), localName) == 0;
+}
+
+const xmlNode* FirstChild(const xmlNode* node, const char* localName) {
+    for (const xmlNode* n = node == nullptr ? nullptr : node->children; n != nullptr; n = n->next)
+        if (IsElement(n, localName))
+            return n;
+    return nullptr;
+}
+
+namespace {
+
+const xmlAttr* FindAttribute(const xmlNode* node, const char* localName) {
+    if (node == nullptr || node->type != XML_ELEMENT_NODE)
+        return nullptr;
+    for (const xmlAttr* a = node->properties; a != nullptr; a = a->next)
+        if (a->name != nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(a->name), localName) == 0)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+std::string Attribute(const xmlNode* node, const char* localName) {
+    const xmlAttr* a = FindAttribute(node, localName);
+    std::string out;
+    if (a == nullptr)
+        return out;
+    for (const xmlNode* n = a->children; n != nullptr; n = n->next)
+        if (n->type == XML_TEXT_NODE && n->content != nullptr)
+            out += reinterpret_cast<const char*>(n->content);
+    return out;
+}
+
+bool HasAttribute(const xmlNode* node, const char* localName) {
+    return FindAttribute(node, localName) != nullptr;
+}
+
+} // namespace okonh::readers::detail

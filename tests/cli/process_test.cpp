@@ -1,0 +1,150 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// The installed program talking through real pipes: what an in-process call cannot show.
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1;  // its standard input, ours to write
+    int out = -1; // its standard output, ours to read
+    int err = -1;
+};
+
+// Starts okonh with `args`; `closedOutput` gives it a pipe whose reading end is already closed.
+Child Start(std::vector<std::string> args, bool closedOutput = false) {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(::pipe(in), 0);
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    // Closed before the child starts: closed after, it could write its few bytes first.
+    if (closedOutput) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
+    for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        if (fd >= 0)
+            posix_spawn_file_actions_addclose(&actions, fd);
+    args.insert(args.begin(), OKONH_EXE);
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child child;
+    EXPECT_EQ(::posix_spawn(&child.pid, OKONH_EXE, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    child.in = in[1];
+    child.out = out[0];
+    child.err = err[0];
+    return child;
+}
+
+// Reads from `fd` until `lines` line feeds have come, or 20 s pass.
+std::string ReadLines(int fd, std::size_t lines) {
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) < lines &&
+           std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+void Write(int fd, const std::string& text) {
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+// A script that writes a query and waits for its answer before the next one must get it,
+// however large the blocks the output is written in; and so within a line whose end has not
+// come yet.
+TEST(command_line_process, answers_each_query_before_the_input_ends) {
+    Child c = Start({"--per-code", "-"});
+    Write(c.in, "21241\n");
+    const std::string first = ReadLines(c.out, 2);
+    EXPECT_NE(first.find("\n1\t21241\t21241\tfound\t"), std::string::npos) << first;
+    Write(c.in, "1 ");
+    const std::string second = ReadLines(c.out, 1);
+    EXPECT_EQ(second.rfind("2\t1\t10000\tfound\t", 0), 0u) << second;
+    Write(c.in, "2\n");
+    ::close(c.in);
+    const std::string rest = ReadAll(c.out);
+    EXPECT_EQ(rest.rfind("2\t2\t20000\tfound\t", 0), 0u) << rest;
+    const int status = Wait(c.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(c.out);
+    ::close(c.err);
+}
+
+TEST(command_line_process, default_form_answers_each_line_before_the_input_ends) {
+    Child c = Start({"--names", "-"});
+    Write(c.in, "21241\r");
+    EXPECT_EQ(ReadLines(c.out, 1), "птицеводство яичное\n");
+    ::close(c.in);
+    EXPECT_EQ(ReadAll(c.out), "");
+    const int status = Wait(c.pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ::close(c.out);
+    ::close(c.err);
+}
+
+// A reader that went away is output that cannot be written: status 1 and a word why, not a
+// death by SIGPIPE, however much output was still to come.
+TEST(command_line_process, closed_output_exits_1) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"21241"}, {"--export"}, {"--export", "--format=json"}}) {
+        Child c = Start(args, true);
+        ::close(c.in);
+        const std::string err = ReadAll(c.err);
+        const int status = Wait(c.pid);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << args.front();
+        EXPECT_EQ(err, "okonh: the output could not be written\n");
+        ::close(c.err);
+    }
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "DocumentFixtures.h"
+#include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace okonh::readers {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::Record;
+using fixtures::Sample;
+using fixtures::WorkbookStyle;
+
+std::string AllProblems(const ReadResult& result) {
+    std::string all;
+    for (const auto& p : result.problems)
+        all += std::to_string(p.line) + ": " + p.message + "\n";
+    return all;
+}
+
+void ExpectRecords(const ReadResult& result, const std::vector<Record>& expected) {
+    ASSERT_EQ(result.records.size(), expected.size()) << AllProblems(result);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(result.records[i].code, expected[i].code);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), expected[i].name);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), expected[i].enterprises);
+    }
+}
+
+// --- every form and layout -----------------------------------------------------------------
+
+struct Made {
+    const char* name;
+    Format format;
+    std::function<std::string()> make;
+    std::size_t titleLine = 0; // a title row above the header, reported as holding no code
+};
+
+void PrintTo(const Made& made, std::ostream* os) {
+    *os << made.name;
+}
+
+class each_document : public testing::TestWithParam<Made> {};
+
+TEST_P(each_document, reads_the_records_record_for_record) {
+    const ReadResult result = ReadClassifier(GetParam().make(), {});
+    EXPECT_EQ(result.format, GetParam().format);
+    for (const auto& p : result.problems)
+        EXPECT_TRUE(p.line == GetParam().titleLine && GetParam().titleLine != 0)
+            << p.line << ": " << p.message;
+    ExpectRecords(result, Sample());
+}
+
+WorkbookStyle Style(void (*set)(WorkbookStyle&)) {
+    WorkbookStyle style;
+    set(style);
+    return style;
+}
+
+Made Xlsx(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
+    return {name, Format::Xlsx, [=] { return fixtures::MakeXlsx(Sample(), style); }, titleLine};
+}
+Made Ods(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
+    return {name, Format::Ods, [=] { return fixtures::MakeOds(Sample(), style); }, titleLine};
+}
+Made Docx(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
+    return {name, Format::Docx, [=] { return fixtures::MakeDocx(Sample(), style); }, titleLine};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, each_document,
+    testing::Values(
+        Xlsx("xlsx_shared_strings_russian_header", {}),
+        Xlsx("xlsx_inline_strings", Style([](auto& s) { s.inlineStrings = true; })),
+        Xlsx("xlsx_codes_as_numbers", Style([](auto& s) { s.codesAsNumbers = true; })),
+        Xlsx("xlsx_list_over_two_rows_under_a_merged_code",
+             Style([](auto& s) { s.mergedList = true; })),
+        Xlsx("xlsx_hidden_column_of_other_names_left_out",
+             Style([](auto& s) { s.hiddenColumn = true; })),
+        Xlsx("xlsx_lists_on_a_sheet_of_their_own",
+             Style([](auto& s) { s.listsOnOwnSheet = true; })),
+        Xlsx("xlsx_title_merged_across", Style([](auto& s) { s.title = true; }), 1),
+        Ods("ods_russian_header", {}),
+        Ods("ods_codes_as_numbers_shown_with_a_blank",
+            Style([](auto& s) { s.codesAsNumbers = true; })),
+        Ods("ods_list_over_two_rows_under_a_spanning_code",
+            Style([](auto& s) { s.mergedList = true; })),
+        Ods("ods_hidden_column_of_other_names_left_out",
+            Style([](auto& s) { s.hiddenColumn = true; })),
+        Ods("ods_lists_on_a_sheet_of_their_own", Style([](auto& s) { s.listsOnOwnSheet = true; })),
+        Ods("ods_title_spanning_columns", Style([](auto& s) { s.title = true; }), 1),
+        Docx("docx_table", {}),
+        Docx("docx_list_over_two_rows_under_a_vmerge_code",
+             Style([](auto& s) { s.mergedList = true; })),
+        Docx("docx_title_cell_with_grid_span", Style([](auto& s) { s.title = true; }), 1),
+        Made{"docx_paragraphs_with_tabs_read_as_text", Format::Docx,
+             [] { return fixtures::MakeDocx(Sample(), {}, true); }, 1}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
+    ReadOptions options;
+    ASSERT_TRUE(ParseFormatName("ods", options.format));
+    EXPECT_EQ(ReadClassifier(fixtures::MakeOds(Sample()), options).records.size(), 3u);
+    ASSERT_TRUE(ParseFormatName("xlsx", options.format));
+    EXPECT_THROW(ReadClassifier(fixtures::MakeOds(Sample()), options), ReadError);
+    EXPECT_EQ(FormatName(Format::Docx), "DOCX");
+}
+
+TEST(workbook, refusals_say_why) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"other_zip", fixtures::MakeZip({{"readme.txt", "90001 пробная"}}), "neither a workbook"},
+        {"no_codes", fixtures::MakeXlsx({}, {}),
+         "no sheet of the workbook holds a five-digit code"},
+        {"damaged_xml", fixtures::MakeZip({{"xl/workbook.xml", "<workbook><sheets><sheet"}}),
+         "not well-formed XML"},
+        {"cut_archive", fixtures::MakeXlsx(Sample()).substr(0, 200), "damaged"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read " << result.records.size() << " record(s)";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
+// --- hostile archives and XML ----------------------------------------------------------------
+
+// Sets the member's sizes in the local header and the central directory (the archive holds
+// one member).
+std::string Declaring(std::string zip, std::uint32_t size) {
+    const auto put = [&](std::size_t at) {
+        for (int k = 0; k < 4; ++k)
+            zip[at + static_cast<std::size_t>(k)] = static_cast<char>((size >> (8 * k)) & 0xFF);
+    };
+    put(22); // local header: uncompressed size
+    const auto central = zip.find("PK\x01\x02");
+    if (central == std::string::npos)
+        throw std::runtime_error("no central directory");
+    put(central + 24);
+    return zip;
+}
+
+TEST(zip_bomb, a_member_unpacking_far_beyond_its_packed_size_is_refused) {
+    // 40 MiB of one letter packs to some 40 KiB: what a bomb does, scaled down.
+    const std::string bomb = fixtures::MakeZip({{"xl/workbook.xml", std::string(40u << 20, 'a')}});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"declared_as_it_is", bomb},
+        {"declared_small", Declaring(bomb, 100)},
+        {"declared_huge", Declaring(bomb, 0xFFFFFFF0u)},
+    };
+    for (const auto& c : cases) {
+        ReadOptions options;
+        options.format = Format::Xlsx;
+        try {
+            ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReadError& e) {
+            const std::string what = e.what();
+            EXPECT_TRUE(what.find("ZIP bomb") != std::string::npos ||
+                        what.find("damaged") != std::string::npos)
+                << c.name << ": " << what;
+        }
+    }
+}
+
+class xml_entities : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("okonh-entities-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        std::ofstream(dir / "secret.txt") << "СЕКРЕТНЫЙ ТЕКСТ";
+        std::ofstream(dir / "secret.dtd") << "<!ENTITY leak \"СЕКРЕТНЫЙ ТЕКСТ\">";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(xml_entities, an_entity_naming_a_local_file_brings_nothing_in) {
+    const std::string text = "file://" + (dir / "secret.txt").string();
+    const std::string dtd = "file://" + (dir / "secret.dtd").string();
+    const struct {
+        const char* name;
+        std::string doctype;
+        const char* reference;
+    } cases[] = {
+        {"general_entity", "<!DOCTYPE sst [<!ENTITY secret SYSTEM \"" + text + "\">]>", "&secret;"},
+        {"parameter_entity", "<!DOCTYPE sst [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]>", "&leak;"},
+        {"external_dtd", "<!DOCTYPE sst SYSTEM \"" + dtd + "\">", "&leak;"},
+    };
+    const std::string sheet =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>90001</t></is></c>"
+        "<c r=\"B1\" t=\"s\"><v>0</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>90002</t></is></c>"
+        "<c r=\"B2\" t=\"s\"><v>1</v></c></row></sheetData></worksheet>";
+    for (const auto& c : cases) {
+        const std::string strings =
+            "<?xml version=\"1.0\"?>\n" + c.doctype +
+            "\n<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<si><t>пробная отрасль " +
+            c.reference + "</t></si><si><t>" + c.reference + "</t></si></sst>";
+        const std::string xlsx =
+            fixtures::MakeZip({{"xl/workbook.xml", fixtures::XlsxWorkbookXml()},
+                               {"xl/_rels/workbook.xml.rels", fixtures::XlsxRelsXml()},
+                               {"xl/worksheets/sheet1.xml", sheet},
+                               {"xl/sharedStrings.xml", strings}});
+        // Refused as damaged (an entity left undeclared) or read without it.
+        std::string everything;
+        try {
+            const ReadResult result = ReadClassifier(xlsx, {});
+            for (const auto& r : result.records)
+                everything += r.code + " " + Cp1251ToUtf8(r.name) + "\n";
+            everything += AllProblems(result);
+        } catch (const ReadError& e) {
+            everything = e.what();
+        }
+        EXPECT_EQ(everything.find("СЕКРЕТ"), std::string::npos) << c.name << ": " << everything;
+    }
+}
+
+} // namespace
+} // namespace okonh::readers
