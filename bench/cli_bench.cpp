@@ -1,119 +1,164 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-// The command line on tables of the published size (756 names, 582 lists), made up for the
-// measurement: a column of 10 000 codes decoded in one per-code run, against what one run of
-// the default form costs inside the process (tables loaded, one query, two lines written).
-// Process start-up is not in these figures; scripts/measure.sh times the real program for it.
+// The command line inside the process, on made-up tables at the published size and multiples of
+// it (ScaledTables.h): decoding a column of codes in the per-code form, tables ready; loading
+// an imported store against the compiled-in tables; --find as the table grows; and what one run
+// of the default form costs. Process start-up and the peers are measured by cli_peers.sh.
+#include "CommandParts.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
-#include "SyntheticTables.h"
+#include "ScaledTables.h"
+#include "okonh/ClassifierData.h"
 #include "okonh/ClassifierTable.h"
 #include "okonh/CodeAnswer.h"
+#include "okonh/CodeIndex.h"
 #include "okonh/Encoding.h"
+#include "okonh/WordIndex.h"
 #include "okonh/utils.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kLines = 10000;
+// The output a terminal or a pipe would take, counted and dropped.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t bytes = 0;
 
-struct Record {
-    std::string code;
-    std::string text; // Windows-1251
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        bytes += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        ++bytes;
+        return traits_type::not_eof(c);
+    }
 };
 
-// Codes spread over the levels as the published table has them: 8, 34, 123, 271, 320.
-std::vector<Record> SyntheticNames() {
-    std::vector<Record> records;
-    for (const std::string& code : okonh::bench::SyntheticCodes()) {
-        records.push_back(
-            {code, okonh::Utf8ToCp1251("синтетическая группировка для замера " + code)});
-    }
-    // In code order, as the compiled-in tables come.
-    std::sort(records.begin(), records.end(),
-              [](const Record& a, const Record& b) { return a.code < b.code; });
-    return records;
-}
-
+// Tables as a run holds them once loaded: Windows-1251 records, kinds of source, indexes.
 struct Tables {
     okonh::ClassifierTable names;
     okonh::ClassifierTable enterprises;
     okonh::RecordKinds nameKinds;
     okonh::RecordKinds enterpriseKinds;
-    okonh::CodeTables View() const { return {names, enterprises, nameKinds, enterpriseKinds}; }
+    std::unique_ptr<okonh::CodeIndex> nameIndex, enterpriseIndex;
+    std::vector<std::string> codes;
+
+    Tables(std::size_t scale, std::size_t listItems) {
+        const okonh::UserTables user = okonh::bench::ScaledTables(scale, listItems);
+        for (const auto& r : user.names) {
+            names.Add(r.code + "\t" + okonh::Utf8ToCp1251(r.text) + "\t");
+            nameKinds.Set(r.code, okonh::SourceKind::Imported);
+            codes.push_back(r.code);
+        }
+        for (const auto& r : user.enterprises) {
+            enterprises.Add(r.code + "\t" + okonh::Utf8ToCp1251(r.text) + "\t");
+            enterpriseKinds.Set(r.code, okonh::SourceKind::Imported);
+        }
+        nameIndex = std::make_unique<okonh::CodeIndex>(names);
+        enterpriseIndex = std::make_unique<okonh::CodeIndex>(enterprises);
+    }
+    okonh::CodeTables View() const {
+        return {names,           enterprises,     nameKinds,
+                enterpriseKinds, nameIndex.get(), enterpriseIndex.get()};
+    }
 };
 
-// What a run does first: fill both tables, 756 and 582 records.
-void Load(Tables& t, const std::vector<Record>& names, bool kinds) {
-    constexpr std::size_t kLists = 582, kBelowTop = 756 - 8;
-    std::size_t below = 0;
-    for (const auto& r : names) {
-        t.names.Add(r.code + "\t" + r.text + "\t");
-        if (kinds)
-            t.nameKinds.Set(r.code, okonh::SourceKind::Unverified);
-        if (r.code.substr(1) == "0000")
-            continue;
-        // 582 of the 748 groupings below the top level have a list, spread evenly.
-        const bool listed = (below + 1) * kLists / kBelowTop > below * kLists / kBelowTop;
-        ++below;
-        if (listed) {
-            t.enterprises.Add(r.code + "\t" + r.text + " (предприятия)\t");
-            if (kinds)
-                t.enterpriseKinds.Set(r.code, okonh::SourceKind::Unverified);
-        }
-    }
+const Tables& TablesAt(std::size_t scale) {
+    static const Tables one(1, 24), ten(10, 24);
+    return scale == 1 ? one : ten;
 }
 
-// A column of codes: every name in turn, one line in ten a code the tables lack.
-std::string Column(const std::vector<Record>& names) {
-    std::string column;
-    for (int i = 0; i < kLines; ++i)
-        column += (i % 10 == 9 ? std::string("77777")
-                               : names[static_cast<std::size_t>(i) % names.size()].code) +
-                  "\n";
-    return column;
-}
-
-// One run of `okonh --per-code -` over the column, tables loaded once.
-void per_code_column_one_run(benchmark::State& state) {
-    const auto names = SyntheticNames();
-    const std::string column = Column(names);
+// `okonh --per-code -` (or --format=json) over a column of codes, the tables already loaded.
+void per_code_column(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const Tables& t = TablesAt(static_cast<std::size_t>(state.range(1)));
     const auto format =
-        state.range(0) ? okonh::cli::PerCodeFormat::Json : okonh::cli::PerCodeFormat::Tsv;
+        state.range(2) ? okonh::cli::PerCodeFormat::Json : okonh::cli::PerCodeFormat::Tsv;
+    const std::string column = okonh::bench::CodeColumn(t.codes, lines);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        Tables t;
-        Load(t, names, true);
         std::istringstream in(column);
-        std::ostringstream out;
+        CountingBuffer sink;
+        std::ostream out(&sink);
         okonh::cli::PerCodeWriter writer(out, format, {t.names.Count(), t.enterprises.Count()});
         writer.Begin();
         const auto answered = okonh::cli::AnswerPerCodeLines(in, out, t.View(), writer);
         writer.End();
         benchmark::DoNotOptimize(answered.allFound);
-        bytes = out.str().size();
-        if (t.names.Count() != 756 || t.enterprises.Count() != 582)
-            state.SkipWithError("the synthetic tables are not of the published size");
+        bytes = sink.bytes;
     }
-    state.counters["lines"] = kLines;
     state.counters["output_bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
 }
-BENCHMARK(per_code_column_one_run)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(per_code_column)
+    ->ArgNames({"lines", "scale", "json"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {1, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
-// One run of `okonh CODE` inside the process: tables loaded, both answers, two lines written.
-// Ten thousand of these are the other way to decode the column (process start-up aside).
+// What start-up spends on the tables: the compiled-in ones (scale 0), or an imported store of
+// the published size or ten times it laid over them and checked.
+void load_tables(benchmark::State& state) {
+    const auto scale = static_cast<std::size_t>(state.range(0));
+    const std::string folder =
+        std::filesystem::temp_directory_path() /
+        ("okonh-cli-bench-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
+    if (scale > 0) {
+        const std::string error =
+            okonh::WriteUserTables(folder, okonh::bench::ScaledTables(scale, 24));
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+    }
+    for (auto _ : state) {
+        const okonh::ClassifierData data = okonh::LoadClassifierData(scale > 0 ? folder : "");
+        benchmark::DoNotOptimize(data.names.Count());
+        if (scale > 0 && data.status.state != okonh::UserDataState::InUse)
+            state.SkipWithError("the store was not taken");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(load_tables)->ArgName("scale")->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// `okonh --find производство` after the tables are loaded: the word index built, the search, and
+// every branch found written in the per-code form. Lists of 1 to 4 items, so that a hundred
+// times the published size fits a store.
+void find_one_word(benchmark::State& state) {
+    const auto scale = static_cast<std::size_t>(state.range(0));
+    const Tables t(scale, 4);
+    const std::string query = okonh::Utf8ToCp1251("производство");
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const okonh::WordIndex index(t.names, t.enterprises);
+        const auto branches = index.Find(query);
+        CountingBuffer sink;
+        std::ostream out(&sink);
+        okonh::cli::PerCodeWriter writer(out, okonh::cli::PerCodeFormat::Tsv,
+                                         {t.names.Count(), t.enterprises.Count()});
+        writer.Begin();
+        for (std::size_t i = 0; i < branches.size(); ++i)
+            writer.Write(i + 1, okonh::AnswerCode(branches[i].code, t.View()));
+        writer.End();
+        found = branches.size();
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(find_one_word)->ArgName("scale")->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// One run of `okonh CODE` inside the process on the published size: both answers by the scan
+// the window uses, two lines written.
 void default_form_one_run(benchmark::State& state) {
-    const auto names = SyntheticNames();
+    const Tables& t = TablesAt(1);
     std::size_t i = 0;
     for (auto _ : state) {
-        Tables t; // the default form needs no kinds of source
-        Load(t, names, false);
-        const std::string query(okonh::CutQuery(names[i++ % names.size()].code));
+        const std::string query(okonh::CutQuery(t.codes[i++ % t.codes.size()]));
         std::ostringstream out;
         out << okonh::Cp1251ToUtf8(okonh::FindByCodes(query, t.names)) << "\n"
             << okonh::Cp1251ToUtf8(okonh::FindByCodes(query, t.enterprises)) << "\n";

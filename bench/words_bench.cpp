@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: MIT
 // Search by words over full-size synthetic tables.
 #include "SyntheticTables.h"
+#include "okonh/RussianDictionary.h"
 #include "okonh/WordIndex.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,19 +27,34 @@ const okonh::WordIndex& Index() {
     return index;
 }
 
-// Everything a first search pays before it can look: word breaks, folding, stemming, sorting.
+// The Russian dictionary, read once a run at the first search by words.
+void word_dictionary_load(benchmark::State& state) {
+    for (auto _ : state) {
+        const okonh::RussianDictionary dictionary("/usr/share/hunspell");
+        benchmark::DoNotOptimize(&dictionary);
+    }
+}
+BENCHMARK(word_dictionary_load)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Everything a first search pays after the dictionary before it can look: word breaks,
+// folding, stemming, each distinct word's lemmas, sorting. Args: 1 with the dictionary, 0 with
+// stems alone (as without hunspell-ru).
 void word_index_build(benchmark::State& state) {
     const Tables& t = Synthetic();
+    okonh::RussianDictionary* dictionary =
+        state.range(0) != 0 ? okonh::RussianDictionary::OfThisRun() : nullptr;
     for (auto _ : state) {
-        const okonh::WordIndex index(t.names, t.lists);
+        const okonh::WordIndex index(t.names, t.lists, dictionary);
         benchmark::DoNotOptimize(index.WordCount());
     }
     state.counters["words"] = static_cast<double>(Index().WordCount());
 }
-BENCHMARK(word_index_build)->Unit(benchmark::kMillisecond);
+BENCHMARK(word_index_build)->ArgName("dictionary")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Args: which query. Three words as a user types them, one frequent word, one letter being typed
-// (the widest prefix), and a query of 10 000 characters.
+// (the widest prefix), a query of 10 000 characters, and three words never asked before: the
+// index keeps what it worked out for the words a user typed, so the first three are found again
+// at once at every key; the last pays the dictionary for each word.
 void word_search(benchmark::State& state) {
     static const std::string queries[] = {
         okonh::Utf8ToCp1251("ремонт оборудования предприятий"),
@@ -48,16 +67,35 @@ void word_search(benchmark::State& state) {
             return q;
         }(),
     };
-    const std::string& query = queries[state.range(0)];
     const auto end = state.range(0) == 2 ? okonh::QueryEnd::Typing : okonh::QueryEnd::Whole;
-    std::size_t found = 0;
+    // Three words of the lists in turn, 2 000 of them: more than the index keeps.
+    static const std::vector<std::string> words = [] {
+        okonh::WordForms forms;
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < Synthetic().lists.Count() && out.size() < 2000; ++i)
+            for (const okonh::TextWord& w : forms.Split(Synthetic().lists.At(i)))
+                if (!w.number && std::find(out.begin(), out.end(), w.folded) == out.end())
+                    out.push_back(w.folded);
+        return out;
+    }();
+    std::size_t found = 0, round = 0;
+    std::string fresh;
     for (auto _ : state) {
+        std::string_view query;
+        if (state.range(0) == 4) {
+            fresh = words[round % words.size()] + ' ' + words[(round + 1) % words.size()] + ' ' +
+                    words[(round + 2) % words.size()];
+            round += 3;
+            query = fresh;
+        } else {
+            query = queries[state.range(0)];
+        }
         const auto results = Index().Find(query, end);
         found = results.size();
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(word_search)->ArgName("query")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(word_search)->ArgName("query")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

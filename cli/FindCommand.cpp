@@ -8,6 +8,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
 #include "okonh/KeyStore.h"
+#include "okonh/RussianDictionary.h"
 #include "okonh/WordIndex.h"
 
 #include <charconv>
@@ -70,7 +71,20 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const ClassifierTable& names = tables.Data().names;
     const ClassifierTable& enterprises = tables.Data().enterprises;
     const WordIndex index(names, enterprises);
-    const std::vector<FoundBranch> found = index.Find(Utf8ToCp1251(joined));
+    if (!index.HasDictionary())
+        err << "okonh: words are compared by their stems only, without the Russian dictionary ("
+            << RussianDictionary::FaultOfThisRun() << ")\n";
+    // Whole words only: a command line's words are typed to the end.
+    const std::string query = Utf8ToCp1251(joined);
+    std::vector<UnfoundWord> unfound;
+    const std::vector<FoundBranch> found = index.Find(query, QueryEnd::Whole, &unfound);
+    for (const UnfoundWord& u : unfound) {
+        err << "okonh: no name or list holds \""
+            << Cp1251ToUtf8(std::string_view(query).substr(u.place.offset, u.place.length)) << "\"";
+        for (std::size_t i = 0; i < u.nearest.size(); ++i)
+            err << (i == 0 ? "; nearest words: " : ", ") << Cp1251ToUtf8(u.nearest[i]);
+        err << "\n";
+    }
     if (found.empty())
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.

@@ -11,7 +11,7 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra xvfb xauth
     clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
     desktop-file-utils man-db groff-base file
-    libstemmer-dev libuchardet-dev libshp-dev libxml2-dev libzip-dev
+    libstemmer-dev libhunspell-dev hunspell-ru libuchardet-dev libshp-dev libxml2-dev libzip-dev
     qt6-translations-l10n lintian clang-format-14
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then

@@ -89,16 +89,43 @@ long DecodeUtf8(std::string_view s, std::size_t& pos) {
     return static_cast<long>(cp);
 }
 
+// The Windows-1251 byte of the character at `pos` when it is ASCII or one of А..я, the run
+// that nearly all the classifier's text is, stepping `pos` over it; -1, with `pos` unchanged,
+// for anything else. The tables and every query go through here.
+int FastCp1251(std::string_view s, std::size_t& pos) {
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    if (pos + 1 >= s.size())
+        return -1;
+    const auto b1 = static_cast<unsigned char>(s[pos + 1]);
+    if (b0 == 0xD0 && b1 >= 0x90 && b1 <= 0xBF) {
+        pos += 2;
+        return b1 - 0x90 + 0xC0; // А..п
+    }
+    if (b0 == 0xD1 && b1 >= 0x80 && b1 <= 0x8F) {
+        pos += 2;
+        return b1 - 0x80 + 0xF0; // р..я
+    }
+    return -1;
+}
+
 } // namespace
 
 std::string Utf8ToCp1251(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+    std::string out(utf8.size(), '\0');
+    std::size_t n = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const long cp = DecodeUtf8(utf8, pos);
-        const int b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
-        out += b < 0 ? '?' : static_cast<char>(b);
+        int b = FastCp1251(utf8, pos);
+        if (b < 0) {
+            const long cp = DecodeUtf8(utf8, pos);
+            b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
+        }
+        out[n++] = b < 0 ? '?' : static_cast<char>(b);
     }
+    out.resize(n);
     return out;
 }
 
@@ -135,8 +162,12 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
     out.reserve(cp1251.size() * 2);
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
-        const char32_t cp = b < 0x80 ? b : kHigh[b - 0x80];
-        AppendUtf8(out, (cp == 0 && b != 0) ? U'\uFFFD' : cp);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        const char32_t cp = kHigh[b - 0x80];
+        AppendUtf8(out, cp == 0 ? U'\uFFFD' : cp);
     }
     return out;
 }
@@ -156,6 +187,8 @@ std::size_t FirstMalformedUtf8(std::string_view bytes) {
 
 bool HasCp1251Form(std::string_view utf8) {
     for (std::size_t pos = 0; pos < utf8.size();) {
+        if (FastCp1251(utf8, pos) >= 0)
+            continue;
         const long cp = DecodeUtf8(utf8, pos);
         if (cp < 0 || ToCp1251(static_cast<char32_t>(cp)) < 0)
             return false;

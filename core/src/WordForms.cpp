@@ -4,6 +4,7 @@
 
 #include "okonh/Encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <libstemmer.h>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unordered_set>
 
 namespace okonh {
 namespace {
@@ -23,7 +25,10 @@ struct ByteForms {
     // Cyrillic code points back to bytes: stems are converted back at every new word.
     static constexpr char32_t kCyrillicFirst = 0x0400, kCyrillicLast = 0x045F;
     std::array<unsigned char, kCyrillicLast - kCyrillicFirst + 1> cyrillic{};
-    std::array<std::string, 256> utf8; // what the stemmer reads
+    std::array<std::string, 256> utf8;    // what the stemmer reads
+    std::array<bool, 256> cyrillic1251{}; // a Cyrillic letter
+    std::array<bool, 256> alpha{};
+    std::array<char, 256> asCyrillic{}; // a Latin letter that looks like a Cyrillic one, else 0
     ByteForms() {
         for (int b = 0; b < 256; ++b) {
             const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
@@ -43,7 +48,15 @@ struct ByteForms {
             icu::UnicodeString(f).toUTF8String(out);
             const std::string back = HasCp1251Form(out) ? Utf8ToCp1251(out) : std::string();
             folded[static_cast<std::size_t>(b)] = back.size() == 1 ? back[0] : static_cast<char>(b);
+            alpha[static_cast<std::size_t>(b)] = u_isalpha(cp) != 0;
+            cyrillic1251[static_cast<std::size_t>(b)] =
+                u_isalpha(cp) != 0 && cp >= 0x0400 && cp <= 0x04FF;
         }
+        // Only the letters that cannot be told apart from Cyrillic ones in print.
+        const std::string latin = "aceopxyABCEHKMOPTXY";
+        const std::string cyrillicForms = Utf8ToCp1251("асеорхуАВСЕНКМОРТХУ");
+        for (std::size_t k = 0; k < latin.size(); ++k)
+            asCyrillic[static_cast<unsigned char>(latin[k])] = cyrillicForms[k];
     }
 };
 
@@ -65,6 +78,42 @@ std::unique_ptr<icu::BreakIterator> NewWordBreaks() {
     if (!loaded)
         throw std::runtime_error("ICU's word break rules are not available");
     return std::unique_ptr<icu::BreakIterator>(loaded->clone());
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A run of digits glued to a word («обувь17») is a code beside a word, not part of it.
+void VisitWord(std::string_view text, std::size_t offset, std::size_t length, bool number,
+               const std::function<void(std::size_t, std::size_t, bool)>& visit) {
+    const ByteForms& bytes = Bytes();
+    const std::string_view word = text.substr(offset, length);
+    const auto isAlpha = [&](char c) { return bytes.alpha[static_cast<unsigned char>(c)]; };
+    if (std::none_of(word.begin(), word.end(), IsDigit) ||
+        std::none_of(word.begin(), word.end(), isAlpha)) {
+        visit(offset, length, number);
+        return;
+    }
+    for (std::size_t i = 0; i < word.size();) {
+        std::size_t end = i + 1;
+        const bool digits = IsDigit(word[i]);
+        while (end < word.size() && IsDigit(word[end]) == digits)
+            ++end;
+        if (digits) {
+            visit(offset + i, end - i, true);
+        } else {
+            // The marks that joined the parts («т.17») are not part of a word.
+            std::size_t from = i, to = end;
+            while (from < to && !isAlpha(word[from]))
+                ++from;
+            while (to > from && !isAlpha(word[to - 1]))
+                --to;
+            if (from < to)
+                visit(offset + from, to - from, false);
+        }
+        i = end;
+    }
 }
 
 } // namespace
@@ -91,7 +140,7 @@ std::vector<TextWord> WordForms::Split(std::string_view cp1251) {
     std::vector<TextWord> words;
     Visit(cp1251, [&](std::size_t offset, std::size_t length, bool number) {
         TextWord word{offset, length, number, {}};
-        Fold(cp1251.substr(offset, length), word.folded);
+        FoldWord(cp1251.substr(offset, length), word.folded);
         words.push_back(std::move(word));
     });
     return words;
@@ -107,6 +156,50 @@ void WordForms::Fold(std::string_view cp1251, std::string& out) {
     out.resize(at + cp1251.size());
     for (std::size_t i = 0; i < cp1251.size(); ++i)
         out[at + i] = table[static_cast<unsigned char>(cp1251[i])];
+}
+
+void WordForms::FoldWord(std::string_view cp1251, std::string& out) {
+    const ByteForms& bytes = Bytes();
+    const std::size_t at = out.size();
+    Fold(cp1251, out);
+    const bool cyrillic = std::any_of(cp1251.begin(), cp1251.end(), [&](char c) {
+        return bytes.cyrillic1251[static_cast<unsigned char>(c)];
+    });
+    if (!cyrillic)
+        return;
+    for (std::size_t i = 0; i < cp1251.size(); ++i)
+        if (const char c = bytes.asCyrillic[static_cast<unsigned char>(cp1251[i])]; c != 0)
+            out[at + i] = bytes.folded[static_cast<unsigned char>(c)];
+}
+
+bool WordForms::IsStopWord(std::string_view folded) {
+    static const std::unordered_set<std::string> words = [] {
+        std::unordered_set<std::string> set;
+        // Prepositions, conjunctions, particles and pronouns of Snowball's Russian stop list;
+        // its numerals and words of degree (один, два, более, много) name things here.
+        for (const char* w :
+             {"и",       "в",      "во",      "не",     "что",    "он",      "на",     "я",
+              "с",       "со",     "как",     "а",      "то",     "все",     "она",    "так",
+              "его",     "но",     "да",      "ты",     "к",      "у",       "же",     "вы",
+              "за",      "бы",     "по",      "только", "ее",     "мне",     "было",   "вот",
+              "от",      "меня",   "еще",     "нет",    "о",      "из",      "ему",    "теперь",
+              "когда",   "даже",   "ну",      "вдруг",  "ли",     "если",    "уже",    "или",
+              "ни",      "быть",   "был",     "него",   "до",     "вас",     "нибудь", "опять",
+              "уж",      "вам",    "ведь",    "там",    "потом",  "себя",    "ничего", "ей",
+              "может",   "они",    "тут",     "где",    "есть",   "надо",    "ней",    "для",
+              "мы",      "тебя",   "их",      "чем",    "была",   "сам",     "чтоб",   "без",
+              "будто",   "чего",   "раз",     "тоже",   "себе",   "под",     "будет",  "ж",
+              "тогда",   "кто",    "этот",    "того",   "потому", "этого",   "какой",  "совсем",
+              "ним",     "здесь",  "этом",    "почти",  "мой",    "тем",     "чтобы",  "нее",
+              "сейчас",  "были",   "куда",    "зачем",  "всех",   "никогда", "можно",  "при",
+              "наконец", "об",     "хоть",    "после",  "над",    "тот",     "через",  "эти",
+              "нас",     "про",    "всего",   "них",    "какая",  "разве",   "эту",    "моя",
+              "впрочем", "свою",   "этой",    "перед",  "иногда", "том",     "нельзя", "такой",
+              "им",      "всегда", "конечно", "всю",    "между"})
+            set.insert(Utf8ToCp1251(w));
+        return set;
+    }();
+    return words.count(std::string(folded)) != 0;
 }
 
 void WordForms::Visit(std::string_view cp1251,
@@ -128,8 +221,8 @@ void WordForms::Visit(std::string_view cp1251,
         const int32_t status = it.getRuleStatus();
         if (status < UBRK_WORD_NUMBER)
             continue; // blanks, punctuation, symbols
-        visit(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
-              status < UBRK_WORD_NUMBER_LIMIT);
+        VisitWord(cp1251, static_cast<std::size_t>(start), static_cast<std::size_t>(end - start),
+                  status < UBRK_WORD_NUMBER_LIMIT, visit);
     }
     // The iterator refers to its text without copying it, and this text goes now.
     static const icu::UnicodeString kNoText;

@@ -4,18 +4,18 @@
 
 #include "okonh/ClassifierTable.h"
 #include "okonh/Record.h"
+#include "okonh/RussianDictionary.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <tuple>
 #include <unordered_map>
 
 namespace okonh {
 namespace {
 
-// Stems shorter than this match only an equal stem: «и» or «по» as a prefix would match half
-// of every list.
-constexpr std::size_t kShortestPrefixStem = 3;
 // A branch code has five digits; a longer run of digits cannot begin one.
 constexpr std::size_t kCodeDigits = 5;
 
@@ -81,9 +81,43 @@ private:
     std::vector<std::string_view> m_words;
 };
 
+// Edits (a letter put in, left out, changed, or two swapped) from `a` to `b`; any count above
+// `limit` is given as limit + 1.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+    const std::size_t n = b.size();
+    std::vector<std::size_t> before(n + 1), previous(n + 1), row(n + 1);
+    for (std::size_t j = 0; j <= n; ++j)
+        previous[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        std::size_t least = row[0];
+        for (std::size_t j = 1; j <= n; ++j) {
+            const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[j] = std::min({previous[j] + 1, row[j - 1] + 1, previous[j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                row[j] = std::min(row[j], before[j - 2] + 1);
+            least = std::min(least, row[j]);
+        }
+        if (least > limit)
+            return limit + 1;
+        std::swap(before, previous);
+        std::swap(previous, row);
+    }
+    return std::min(previous[n], limit + 1);
+}
+
 } // namespace
 
-WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterprises) {
+WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterprises)
+    : WordIndex(names, enterprises, RussianDictionary::OfThisRun()) {}
+
+WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterprises,
+                     RussianDictionary* dictionary)
+    : m_dictionary(dictionary) {
+    Build(names, enterprises);
+}
+
+void WordIndex::Build(const ClassifierTable& names, const ClassifierTable& enterprises) {
     // Lists by code, the first of each code; checked tables hold one at most.
     std::vector<std::pair<std::string_view, std::size_t>> lists;
     lists.reserve(enterprises.Count());
@@ -121,51 +155,50 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
     std::stable_sort(m_branches.begin(), m_branches.end(),
                      [](const Branch& a, const Branch& b) { return a.code < b.code; });
 
-    // The texts are folded into one copy, each ending in a line break. Folding changes letters
-    // into letters only, so the word breaks fall where they fall in the texts themselves.
-    std::string folded;
-    std::vector<std::size_t> starts; // of each text in `folded`: name and list of each branch
+    // The texts are joined into one copy, each ending in a line break.
+    std::string joined;
+    std::vector<std::size_t> starts; // of each text in `joined`: name and list of each branch
     std::size_t size = 0;
     for (const Branch& branch : m_branches)
         size += branch.name.size() + branch.list.size() + 2;
-    folded.reserve(size);
+    joined.reserve(size);
     for (const Branch& branch : m_branches)
         for (const std::string* text : {&branch.name, &branch.list}) {
-            starts.push_back(folded.size());
-            WordForms::Fold(*text, folded);
-            folded += '\n';
+            starts.push_back(joined.size());
+            joined += *text;
+            joined += '\n';
         }
-    starts.push_back(folded.size());
+    starts.push_back(joined.size());
 
     // A blank or a line break always ends a word, so the texts are cut there into pieces and
     // only the distinct pieces go through the word breaks, in one pass over a copy of them
     // joined by line breaks: the lists repeat their words so much that this is a fifth of the
     // text, and the word breaks were half the cost of the index.
     struct Piece {
-        std::size_t at;     // in `folded`
+        std::size_t at;     // in `joined`
         std::uint32_t id;   // distinct piece
         std::uint32_t text; // as in Token
     };
     std::vector<Piece> pieces;
-    pieces.reserve(folded.size() / 8);
-    WordIds pieceIds(folded.size() / 64);
+    pieces.reserve(joined.size() / 8);
+    WordIds pieceIds(joined.size() / 64);
     std::string distinct;                 // each distinct piece once, each ending in a line break
     std::vector<std::size_t> pieceStarts; // of each distinct piece in `distinct`
-    distinct.reserve(folded.size() / 4);
+    distinct.reserve(joined.size() / 4);
     for (std::size_t t = 0; t + 1 < starts.size(); ++t)
         for (std::size_t i = starts[t]; i < starts[t + 1];) {
-            const char c = folded[i];
+            const char c = joined[i];
             if (c == ' ' || c == '\n') {
                 ++i;
                 continue;
             }
             std::size_t end = i + 1;
-            while (folded[end] != ' ' && folded[end] != '\n') // every text ends in a line break
+            while (joined[end] != ' ' && joined[end] != '\n') // every text ends in a line break
                 ++end;
-            const auto [id, added] = pieceIds.Insert(std::string_view(folded).substr(i, end - i));
+            const auto [id, added] = pieceIds.Insert(std::string_view(joined).substr(i, end - i));
             if (added) {
                 pieceStarts.push_back(distinct.size());
-                distinct.append(folded, i, end - i);
+                distinct.append(joined, i, end - i);
                 distinct += '\n';
             }
             pieces.push_back(Piece{i, id, static_cast<std::uint32_t>(t)});
@@ -173,35 +206,51 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
         }
     pieceStarts.push_back(distinct.size());
 
-    // The words of each distinct piece, by their place in it.
+    // The words of each distinct piece, by their place in it. Folding keeps every byte in its
+    // place, so the folded words are written over a copy of the pieces and looked at there.
     struct PieceWord {
         std::uint32_t offset, length, word;
     };
     std::vector<PieceWord> pieceWords;
     std::vector<std::uint32_t> pieceFirst(pieceStarts.size(), 0); // into pieceWords, per piece
-    WordIds wordIds(distinct.size() / 16);
+    std::string folded = distinct;
+    std::string word;
     std::size_t piece = 0;
     m_forms.Visit(distinct, [&](std::size_t offset, std::size_t length, bool number) {
         while (offset >= pieceStarts[piece + 1])
             pieceFirst[++piece] = static_cast<std::uint32_t>(pieceWords.size());
         if (number)
             return;
-        const std::string_view word = std::string_view(distinct).substr(offset, length);
-        const auto [id, added] = wordIds.Insert(word);
-        if (added)
-            m_words.emplace_back(word);
-        pieceWords.push_back(PieceWord{static_cast<std::uint32_t>(offset - pieceStarts[piece]),
-                                       static_cast<std::uint32_t>(length), id});
+        word.clear();
+        WordForms::FoldWord(std::string_view(distinct).substr(offset, length), word);
+        folded.replace(offset, length, word);
+        pieceWords.push_back(
+            PieceWord{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length), 0});
     });
     while (++piece < pieceFirst.size())
         pieceFirst[piece] = static_cast<std::uint32_t>(pieceWords.size());
+    WordIds wordIds(distinct.size() / 16);
+    piece = 0;
+    for (PieceWord& w : pieceWords) {
+        const auto [id, added] =
+            wordIds.Insert(std::string_view(folded).substr(w.offset, w.length));
+        if (added)
+            m_words.emplace_back(folded, w.offset, w.length);
+        w.word = id;
+    }
+    for (std::size_t p = 0; p + 1 < pieceStarts.size(); ++p)
+        for (std::uint32_t w = pieceFirst[p]; w < pieceFirst[p + 1]; ++w)
+            pieceWords[w].offset -= static_cast<std::uint32_t>(pieceStarts[p]);
 
-    m_tokens.reserve(folded.size() / 8);
+    m_tokens.reserve(joined.size() / 8);
+    m_uses.assign(m_words.size(), 0);
     for (const Piece& p : pieces) {
         const auto at = static_cast<std::uint32_t>(p.at - starts[p.text]);
-        for (std::uint32_t w = pieceFirst[p.id]; w < pieceFirst[p.id + 1]; ++w)
+        for (std::uint32_t w = pieceFirst[p.id]; w < pieceFirst[p.id + 1]; ++w) {
             m_tokens.push_back(
                 Token{at + pieceWords[w].offset, pieceWords[w].length, pieceWords[w].word, p.text});
+            ++m_uses[pieceWords[w].word];
+        }
     }
     // Tokens come in text order, so each text's tokens are one run.
     std::vector<std::uint32_t> firstOf(starts.size(), static_cast<std::uint32_t>(m_tokens.size()));
@@ -225,28 +274,89 @@ WordIndex::WordIndex(const ClassifierTable& names, const ClassifierTable& enterp
     m_sorted.resize(m_words.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         m_sorted[i] = order[i].second;
-    m_rank.resize(m_words.size());
-    for (std::uint32_t i = 0; i < m_sorted.size(); ++i)
-        m_rank[m_sorted[i]] = i;
+
+    // What each word is found by. A lemma's sources are asked once, however many forms it has.
+    m_known.assign(m_words.size(), 0);
+    std::unordered_map<std::string, std::vector<std::string>> sourcesOf;
+    for (std::uint32_t w = 0; w < m_words.size(); ++w) {
+        m_byStem[m_forms.Stem(m_words[w])].push_back(w);
+        if (m_dictionary == nullptr)
+            continue;
+        const std::vector<std::string> lemmas = m_dictionary->Lemmas(m_words[w]);
+        m_known[w] = lemmas.empty() ? 0 : 1;
+        std::vector<std::string> roots;
+        for (const std::string& lemma : lemmas) {
+            m_byLemma[lemma].push_back(w);
+            auto [sources, added] = sourcesOf.try_emplace(lemma);
+            if (added)
+                sources->second = m_dictionary->Sources(lemma);
+            roots.push_back(lemma);
+            roots.insert(roots.end(), sources->second.begin(), sources->second.end());
+        }
+        std::sort(roots.begin(), roots.end());
+        roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
+        for (const std::string& root : roots)
+            m_byRoot[root].push_back(w);
+    }
 }
 
-const std::string& WordIndex::StemOf(std::uint32_t word) const {
-    if (m_stems.empty()) {
-        m_stems.resize(m_words.size());
-        m_stemmed.assign(m_words.size(), 0);
+const WordIndex::Wanted& WordIndex::WantedFor(const std::string& folded, bool typing) const {
+    std::string key = folded;
+    key += typing ? '\1' : '\0';
+    if (const auto known = m_wanted.find(key); known != m_wanted.end())
+        return known->second;
+    Wanted wanted(m_words.size(), 0);
+    const auto mark = [&](const std::vector<std::uint32_t>* words, MatchKind kind) {
+        if (words != nullptr)
+            for (const std::uint32_t w : *words)
+                if (wanted[w] == 0 || wanted[w] > static_cast<std::uint8_t>(kind) + 1)
+                    wanted[w] = static_cast<std::uint8_t>(kind) + 1;
+    };
+    const auto at = [](const auto& map, const std::string& key) {
+        const auto found = map.find(key);
+        return found == map.end() ? nullptr : &found->second;
+    };
+    std::vector<std::string> lemmas;
+    if (m_dictionary != nullptr)
+        lemmas = m_dictionary->Lemmas(folded);
+    std::vector<std::string> roots;
+    for (const std::string& lemma : lemmas) {
+        mark(at(m_byLemma, lemma), MatchKind::Lemma);
+        roots.push_back(lemma);
+        const std::vector<std::string> sources = m_dictionary->Sources(lemma);
+        roots.insert(roots.end(), sources.begin(), sources.end());
     }
-    if (!m_stemmed[word]) {
-        m_stems[word] = m_forms.Stem(m_words[word]);
-        m_stemmed[word] = 1;
+    const std::string stem = m_forms.Stem(folded);
+    if (const auto* same = at(m_byStem, stem); same != nullptr && !stem.empty())
+        for (const std::uint32_t w : *same)
+            if (lemmas.empty() || !m_known[w])
+                wanted[w] = static_cast<std::uint8_t>(MatchKind::Lemma) + 1;
+    for (const std::string& root : roots)
+        mark(at(m_byRoot, root), MatchKind::Related);
+    if (typing && !stem.empty()) {
+        // A stem is a prefix of its word, so the words that begin with it are one range.
+        const auto from = std::lower_bound(
+            m_sorted.begin(), m_sorted.end(), stem,
+            [this](std::uint32_t w, const std::string& s) { return m_words[w] < s; });
+        for (auto w = from; w != m_sorted.end() && m_words[*w].compare(0, stem.size(), stem) == 0;
+             ++w)
+            if (wanted[*w] == 0)
+                wanted[*w] = static_cast<std::uint8_t>(MatchKind::Prefix) + 1;
     }
-    return m_stems[word];
+    return m_wanted.emplace(std::move(key), std::move(wanted)).first->second;
 }
 
-std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) const {
+std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end,
+                                         std::vector<UnfoundWord>* unfound) const {
+    if (unfound != nullptr)
+        unfound->clear();
+    // Only between searches: a search holds on to what it took from here.
+    constexpr std::size_t kWordsKept = 256;
+    if (m_wanted.size() >= kWordsKept)
+        m_wanted.clear();
     const std::vector<TextWord> words = m_forms.Split(query);
 
-    // Digits first: they are cheap and narrow the branches before any word is stemmed.
-    std::vector<std::uint32_t> candidates;
+    // Digits first: they are cheap and narrow the branches before any word is looked up.
     std::vector<std::size_t> letterWords;
     std::vector<std::string_view> prefixes;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -260,8 +370,14 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             return {};
         prefixes.push_back(words[i].folded);
     }
+    // Stop words count only in a query of nothing else.
+    if (std::any_of(letterWords.begin(), letterWords.end(),
+                    [&](std::size_t i) { return !WordForms::IsStopWord(words[i].folded); }))
+        std::erase_if(letterWords,
+                      [&](std::size_t i) { return WordForms::IsStopWord(words[i].folded); });
     if (letterWords.empty())
         return {};
+    std::vector<std::uint32_t> candidates;
     for (std::uint32_t b = 0; b < m_branches.size(); ++b) {
         const std::string& code = m_branches[b].code;
         if (std::all_of(prefixes.begin(), prefixes.end(),
@@ -269,59 +385,47 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
             candidates.push_back(b);
     }
 
-    // Each word narrows the candidates; a long query of unknown words stops at the first.
-    std::vector<Wanted> unique;
-    std::vector<std::size_t> uniqueOf;                      // per word of letters
-    std::unordered_map<std::string_view, std::size_t> seen; // a repeated word, once
+    // Each word narrows the candidates; a long query of unknown words stops at the first,
+    // unless the words found nowhere are asked for.
+    std::vector<const Wanted*> unique;
+    std::vector<std::size_t> uniqueOf; // per word looked for
+    std::unordered_map<std::string, std::size_t> seen;
+    bool failed = false;
     for (const std::size_t i : letterWords) {
-        if (candidates.empty())
+        if (candidates.empty() && unfound == nullptr)
             return {};
         const TextWord& word = words[i];
         const bool typing = end == QueryEnd::Typing && i + 1 == words.size() &&
                             word.offset + word.length == query.size();
-        if (!typing) {
-            if (const auto known = seen.find(word.folded); known != seen.end()) {
-                uniqueOf.push_back(known->second);
-                continue;
-            }
-        }
-        const std::string stem = m_forms.Stem(word.folded);
-        if (stem.empty())
-            return {};
-        // A stem is a prefix of its word, so even a word of an equal stem is in this range.
-        Wanted wanted;
-        const auto from = std::lower_bound(
-            m_sorted.begin(), m_sorted.end(), stem,
-            [this](std::uint32_t w, const std::string& s) { return m_words[w] < s; });
-        const auto to = std::partition_point(from, m_sorted.end(), [&](std::uint32_t w) {
-            return m_words[w].compare(0, stem.size(), stem) == 0;
-        });
-        wanted.first = static_cast<std::uint32_t>(from - m_sorted.begin());
-        wanted.last = static_cast<std::uint32_t>(to - m_sorted.begin());
-        if (!typing && stem.size() < kShortestPrefixStem) {
-            bool any = false;
-            for (auto w = from; w != to; ++w) {
-                const bool equal = StemOf(*w) == stem;
-                wanted.equal.push_back(equal ? 1 : 0);
-                any = any || equal;
-            }
-            if (!any)
-                return {};
-        }
-        if (from == to)
-            return {};
-        const auto same = std::find(unique.begin(), unique.end(), wanted);
-        uniqueOf.push_back(static_cast<std::size_t>(same - unique.begin()));
-        if (!typing)
-            seen.emplace(word.folded, uniqueOf.back());
-        if (same != unique.end())
+        std::string key = word.folded;
+        key += typing ? '\1' : '\0';
+        if (const auto known = seen.find(key); known != seen.end()) {
+            uniqueOf.push_back(known->second);
             continue;
-        unique.push_back(wanted);
+        }
+        const Wanted& wanted = WantedFor(word.folded, typing);
+        uniqueOf.push_back(unique.size());
+        seen.emplace(std::move(key), unique.size());
+        unique.push_back(&wanted);
+        if (std::find_if(wanted.begin(), wanted.end(), [](std::uint8_t k) { return k != 0; }) ==
+            wanted.end()) {
+            failed = true;
+            if (unfound != nullptr)
+                unfound->push_back({{word.offset, word.length}, Nearest(word.folded)});
+            continue;
+        }
         std::erase_if(candidates, [&](std::uint32_t b) { return !Holds(m_branches[b], wanted); });
     }
+    if (failed)
+        return {};
 
+    // Places of each word, and the nearest run of tokens that holds every word: name tokens
+    // count from 0, list tokens from kListAt, so that a pair split between them is the farthest.
+    constexpr std::size_t kListAt = std::size_t{1} << 20;
     std::vector<FoundBranch> found;
     found.reserve(candidates.size());
+    std::vector<std::pair<std::size_t, std::size_t>> hits; // (position, unique word)
+    std::vector<std::size_t> inWindow(unique.size());
     for (const std::uint32_t b : candidates) {
         const Branch& branch = m_branches[b];
         FoundBranch f;
@@ -329,34 +433,93 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end) c
         f.name = branch.name;
         f.list = branch.list;
         std::vector<WordPlaces> places(unique.size());
-        for (std::uint32_t t = branch.nameFirst; t < branch.nameLast; ++t) {
+        std::vector<std::uint8_t> best(unique.size(), 0xFF);
+        hits.clear();
+        for (std::uint32_t t = branch.nameFirst; t < branch.listLast; ++t) {
+            const bool name = t < branch.nameLast;
             bool matched = false;
             for (std::size_t u = 0; u < unique.size(); ++u) {
-                if (Matches(unique[u], m_tokens[t].word)) {
-                    places[u].inName.push_back({m_tokens[t].offset, m_tokens[t].length});
-                    matched = true;
+                const std::uint8_t kind = (*unique[u])[m_tokens[t].word];
+                if (kind == 0)
+                    continue;
+                (name ? places[u].inName : places[u].inList)
+                    .push_back({m_tokens[t].offset, m_tokens[t].length});
+                best[u] = std::min<std::uint8_t>(best[u], kind - 1);
+                hits.emplace_back(name ? t - branch.nameFirst : kListAt + t - branch.listFirst, u);
+                matched = true;
+            }
+            if (name) {
+                f.inName = f.inName || matched;
+                f.unmatchedInName += matched ? 0 : 1;
+            }
+        }
+        for (std::size_t u = 0; u < unique.size(); ++u) {
+            places[u].kind = static_cast<MatchKind>(best[u]);
+            f.wordsInName += places[u].inName.empty() ? 0 : 1;
+            f.related += places[u].kind == MatchKind::Related ? 1 : 0;
+            f.prefixes += places[u].kind == MatchKind::Prefix ? 1 : 0;
+        }
+        if (unique.size() > 1) {
+            std::fill(inWindow.begin(), inWindow.end(), 0);
+            std::size_t covered = 0, from = 0;
+            f.spread = std::numeric_limits<std::size_t>::max();
+            for (std::size_t to = 0; to < hits.size(); ++to) {
+                covered += inWindow[hits[to].second]++ == 0 ? 1 : 0;
+                for (; covered == unique.size(); ++from) {
+                    f.spread = std::min(f.spread, hits[to].first - hits[from].first);
+                    covered -= --inWindow[hits[from].second] == 0 ? 1 : 0;
                 }
             }
-            f.inName = f.inName || matched;
-            f.unmatchedInName += matched ? 0 : 1;
         }
-        for (std::uint32_t t = branch.listFirst; t < branch.listLast; ++t)
-            for (std::size_t u = 0; u < unique.size(); ++u)
-                if (Matches(unique[u], m_tokens[t].word))
-                    places[u].inList.push_back({m_tokens[t].offset, m_tokens[t].length});
         f.words.reserve(uniqueOf.size());
         for (const std::size_t u : uniqueOf)
             f.words.push_back(places[u]);
         found.push_back(std::move(f));
     }
     std::stable_sort(found.begin(), found.end(), [](const FoundBranch& a, const FoundBranch& b) {
-        if (a.inName != b.inName)
-            return a.inName;
-        if (a.unmatchedInName != b.unmatchedInName)
-            return a.unmatchedInName < b.unmatchedInName;
-        return a.code < b.code;
+        return std::tie(a.prefixes, a.related, b.wordsInName, a.spread, a.unmatchedInName, a.code) <
+               std::tie(b.prefixes, b.related, a.wordsInName, b.spread, b.unmatchedInName, b.code);
     });
     return found;
+}
+
+std::vector<std::string> WordIndex::Nearest(std::string_view folded) const {
+    // One letter off for a short word, two for a longer one: more finds words of other roots.
+    const std::size_t limit = folded.size() <= 5 ? 1 : 2;
+    std::vector<std::tuple<std::size_t, std::uint32_t, std::string_view>> near;
+    for (std::uint32_t w = 0; w < m_words.size(); ++w) {
+        const std::string& word = m_words[w];
+        if (word.size() + limit < folded.size() || folded.size() + limit < word.size() ||
+            WordForms::IsStopWord(word))
+            continue;
+        const std::size_t d = EditDistance(folded, word, limit);
+        if (d <= limit && d > 0)
+            near.emplace_back(d, std::numeric_limits<std::uint32_t>::max() - m_uses[w], word);
+    }
+    std::sort(near.begin(), near.end());
+    constexpr std::size_t kShown = 3;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < near.size() && i < kShown; ++i)
+        out.emplace_back(std::get<2>(near[i]));
+    return out;
+}
+
+std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound) {
+    std::string out;
+    std::size_t at = 0;
+    bool replaced = false;
+    for (const UnfoundWord& u : unfound) {
+        if (u.nearest.empty() || u.place.offset < at || u.place.offset > query.size())
+            continue;
+        out.append(query.substr(at, u.place.offset - at));
+        out += u.nearest.front();
+        at = std::min(query.size(), u.place.offset + u.place.length);
+        replaced = true;
+    }
+    if (!replaced)
+        return {};
+    out.append(query.substr(at));
+    return out;
 }
 
 std::vector<TextSpan> NameSpans(const FoundBranch& found) {

@@ -3,11 +3,14 @@
 #include "Checks.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierTable.h"
+#include "okonh/RussianDictionary.h"
 #include "okonh/WordIndex.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace okonh::fuzz {
@@ -47,16 +50,70 @@ struct Branch {
 };
 
 struct Wanted {
-    std::string stem;
-    bool byPrefix;
+    std::string folded, stem;
+    std::vector<std::string> lemmas, roots;
+    bool typing;
+    TextSpan place;
 };
 
-// The search done the slow way: every text split and every word stemmed at every call.
-std::vector<FoundBranch> Reference(WordForms& forms, const std::vector<Branch>& branches,
-                                   std::string_view query, QueryEnd end) {
+bool Shares(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return std::any_of(a.begin(), a.end(), [&](const std::string& x) {
+        return std::find(b.begin(), b.end(), x) != b.end();
+    });
+}
+
+struct Looked {
+    std::vector<std::string> lemmas, roots;
+};
+
+Looked Look(RussianDictionary* dictionary, const std::string& folded) {
+    Looked l;
+    if (dictionary == nullptr)
+        return l;
+    // The dictionary answers a word the same at every call; asking it once keeps the fuzzer
+    // quick enough to try many inputs.
+    static std::unordered_map<std::string, Looked> asked;
+    if (const auto known = asked.find(folded); known != asked.end())
+        return known->second;
+    if (asked.size() > 100000)
+        asked.clear();
+    l.lemmas = dictionary->Lemmas(folded);
+    l.roots = l.lemmas;
+    for (const std::string& lemma : l.lemmas) {
+        const std::vector<std::string> sources = dictionary->Sources(lemma);
+        l.roots.insert(l.roots.end(), sources.begin(), sources.end());
+    }
+    asked.emplace(folded, l);
+    return l;
+}
+
+// 0 when the text's word does not match, else 1 + MatchKind.
+int Kind(WordForms& forms, RussianDictionary* dictionary, const Wanted& q, const TextWord& w) {
+    if (w.number)
+        return 0;
+    const Looked t = Look(dictionary, w.folded);
+    const std::string stem = forms.Stem(w.folded);
+    if (Shares(q.lemmas, t.lemmas) ||
+        (!q.stem.empty() && stem == q.stem && (q.lemmas.empty() || t.lemmas.empty())))
+        return 1 + static_cast<int>(MatchKind::Lemma);
+    if (Shares(q.roots, t.roots))
+        return 1 + static_cast<int>(MatchKind::Related);
+    if (q.typing && !q.stem.empty() && w.folded.compare(0, q.stem.size(), q.stem) == 0)
+        return 1 + static_cast<int>(MatchKind::Prefix);
+    return 0;
+}
+
+// The search done the slow way: every text split and every word looked up at every call.
+std::vector<FoundBranch> Reference(WordForms& forms, RussianDictionary* dictionary,
+                                   const std::vector<Branch>& branches, std::string_view query,
+                                   QueryEnd end, std::vector<TextSpan>& unfound) {
+    unfound.clear();
     const std::vector<TextWord> words = forms.Split(query);
     std::vector<std::string> prefixes;
     std::vector<Wanted> wanted;
+    bool onlyStopWords = true;
+    for (const TextWord& w : words)
+        onlyStopWords = onlyStopWords && (w.number || WordForms::IsStopWord(w.folded));
     for (std::size_t i = 0; i < words.size(); ++i) {
         const TextWord& w = words[i];
         if (w.number) {
@@ -66,54 +123,104 @@ std::vector<FoundBranch> Reference(WordForms& forms, const std::vector<Branch>& 
             prefixes.push_back(w.folded);
             continue;
         }
-        const std::string stem = forms.Stem(w.folded);
-        if (stem.empty())
-            return {};
+        if (!onlyStopWords && WordForms::IsStopWord(w.folded))
+            continue;
         const bool typing =
             end == QueryEnd::Typing && i + 1 == words.size() && w.offset + w.length == query.size();
-        wanted.push_back({stem, typing || stem.size() >= 3});
+        const Looked l = Look(dictionary, w.folded);
+        wanted.push_back(
+            {w.folded, forms.Stem(w.folded), l.lemmas, l.roots, typing, {w.offset, w.length}});
     }
     if (wanted.empty())
         return {};
-    auto matches = [&](const Wanted& q, const TextWord& w) {
-        if (w.number)
-            return false;
-        return q.byPrefix ? w.folded.compare(0, q.stem.size(), q.stem) == 0
-                          : forms.Stem(w.folded) == q.stem;
-    };
+    // A word that no text holds, wherever its code; a word repeated is named once.
+    std::vector<std::string> named;
+    for (const Wanted& q : wanted) {
+        const std::string key = q.folded + (q.typing ? "+" : "");
+        if (std::find(named.begin(), named.end(), key) != named.end())
+            continue;
+        named.push_back(key);
+        bool anywhere = false;
+        for (const Branch& b : branches)
+            for (const std::string* text : {&b.name, &b.list})
+                for (const TextWord& w : forms.Split(*text))
+                    anywhere = anywhere || Kind(forms, dictionary, q, w) != 0;
+        if (!anywhere)
+            unfound.push_back(q.place);
+    }
+    if (!unfound.empty())
+        return {};
+    constexpr std::size_t kListAt = std::size_t{1} << 20;
     std::vector<FoundBranch> found;
     for (const Branch& b : branches) {
         if (!std::all_of(prefixes.begin(), prefixes.end(),
                          [&](const std::string& p) { return b.code.compare(0, p.size(), p) == 0; }))
             continue;
         FoundBranch f{b.code, b.name, b.list, std::vector<WordPlaces>(wanted.size()), false, 0};
-        const std::vector<TextWord> inName = forms.Split(b.name);
-        const std::vector<TextWord> inList = forms.Split(b.list);
+        std::vector<std::pair<std::size_t, std::size_t>> hits; // (position, word)
         bool all = true;
         for (std::size_t k = 0; k < wanted.size(); ++k) {
-            for (const TextWord& w : inName)
-                if (matches(wanted[k], w))
-                    f.words[k].inName.push_back({w.offset, w.length});
-            for (const TextWord& w : inList)
-                if (matches(wanted[k], w))
-                    f.words[k].inList.push_back({w.offset, w.length});
-            all = all && (!f.words[k].inName.empty() || !f.words[k].inList.empty());
+            int best = 0;
+            for (const bool name : {true, false}) {
+                std::size_t position = name ? 0 : kListAt;
+                for (const TextWord& w : forms.Split(name ? b.name : b.list)) {
+                    if (w.number)
+                        continue;
+                    if (const int kind = Kind(forms, dictionary, wanted[k], w); kind != 0) {
+                        (name ? f.words[k].inName : f.words[k].inList)
+                            .push_back({w.offset, w.length});
+                        best = best == 0 ? kind : std::min(best, kind);
+                        hits.emplace_back(position, k);
+                    }
+                    ++position;
+                }
+            }
+            all = all && best != 0;
+            f.words[k].kind = static_cast<MatchKind>(std::max(best, 1) - 1);
         }
         if (!all)
             continue;
-        for (const TextWord& w : inName) {
+        for (const TextWord& w : forms.Split(b.name)) {
             if (w.number)
                 continue;
-            const bool hit = std::any_of(wanted.begin(), wanted.end(),
-                                         [&](const Wanted& q) { return matches(q, w); });
+            const bool hit = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& q) {
+                return Kind(forms, dictionary, q, w) != 0;
+            });
             f.inName = f.inName || hit;
             f.unmatchedInName += hit ? 0 : 1;
+        }
+        for (const WordPlaces& p : f.words) {
+            f.wordsInName += p.inName.empty() ? 0 : 1;
+            f.related += p.kind == MatchKind::Related ? 1 : 0;
+            f.prefixes += p.kind == MatchKind::Prefix ? 1 : 0;
+        }
+        // Every stretch of hits that holds each distinct word of the query.
+        std::vector<std::string> distinct;
+        for (const Wanted& q : wanted)
+            if (std::find(distinct.begin(), distinct.end(), q.folded + (q.typing ? "+" : "")) ==
+                distinct.end())
+                distinct.push_back(q.folded + (q.typing ? "+" : ""));
+        if (distinct.size() > 1) {
+            std::sort(hits.begin(), hits.end());
+            f.spread = std::numeric_limits<std::size_t>::max();
+            for (std::size_t i = 0; i < hits.size(); ++i)
+                for (std::size_t j = i; j < hits.size(); ++j) {
+                    std::vector<std::string> held;
+                    for (std::size_t k = i; k <= j; ++k) {
+                        const Wanted& q = wanted[hits[k].second];
+                        held.push_back(q.folded + (q.typing ? "+" : ""));
+                    }
+                    if (std::all_of(distinct.begin(), distinct.end(), [&](const std::string& d) {
+                            return std::find(held.begin(), held.end(), d) != held.end();
+                        }))
+                        f.spread = std::min(f.spread, hits[j].first - hits[i].first);
+                }
         }
         found.push_back(std::move(f));
     }
     std::stable_sort(found.begin(), found.end(), [](const FoundBranch& a, const FoundBranch& b) {
-        return std::make_tuple(!a.inName, a.unmatchedInName, a.code) <
-               std::make_tuple(!b.inName, b.unmatchedInName, b.code);
+        return std::tie(a.prefixes, a.related, b.wordsInName, a.spread, a.unmatchedInName, a.code) <
+               std::tie(b.prefixes, b.related, a.wordsInName, b.spread, b.unmatchedInName, b.code);
     });
     return found;
 }
@@ -130,10 +237,12 @@ std::string Compare(const std::vector<FoundBranch>& got, const std::vector<Found
             return std::string(what) + ": result " + std::to_string(i) + " is " + g.code +
                    ", a plain scan has " + w.code;
         if (g.inName != w.inName || g.unmatchedInName != w.unmatchedInName ||
-            g.words.size() != w.words.size())
+            g.wordsInName != w.wordsInName || g.related != w.related || g.prefixes != w.prefixes ||
+            g.spread != w.spread || g.words.size() != w.words.size())
             return std::string(what) + ": ranking facts of " + g.code + " differ";
         for (std::size_t k = 0; k < g.words.size(); ++k)
-            if (g.words[k].inName != w.words[k].inName || g.words[k].inList != w.words[k].inList)
+            if (g.words[k].inName != w.words[k].inName || g.words[k].inList != w.words[k].inList ||
+                g.words[k].kind != w.words[k].kind)
                 return std::string(what) + ": places of word " + std::to_string(k) + " in " +
                        g.code + " differ";
         for (const TextSpan& s : ListSpans(g))
@@ -167,13 +276,33 @@ std::vector<Branch> Branches(const ClassifierTable& names, const ClassifierTable
 std::string CheckOn(const ClassifierTable& names, const ClassifierTable& lists,
                     std::string_view query, const char* what) {
     static WordForms forms;
-    const WordIndex index(names, lists);
+    RussianDictionary* dictionary = RussianDictionary::OfThisRun();
+    const WordIndex index(names, lists, dictionary);
     const std::vector<Branch> branches = Branches(names, lists);
     for (const QueryEnd end : {QueryEnd::Whole, QueryEnd::Typing}) {
-        const auto got = index.Find(query, end);
-        if (auto failed = Compare(got, Reference(forms, branches, query, end), what);
-            !failed.empty())
+        std::vector<UnfoundWord> unfound;
+        const auto got = index.Find(query, end, &unfound);
+        std::vector<TextSpan> unfoundWanted;
+        const auto want = Reference(forms, dictionary, branches, query, end, unfoundWanted);
+        if (auto failed = Compare(got, want, what); !failed.empty())
             return failed;
+        if (unfound.size() != unfoundWanted.size())
+            return std::string(what) + ": the index found " + std::to_string(unfound.size()) +
+                   " words nowhere, a plain scan " + std::to_string(unfoundWanted.size());
+        for (std::size_t i = 0; i < unfound.size(); ++i) {
+            if (!(unfound[i].place == unfoundWanted[i]))
+                return std::string(what) + ": unfound word " + std::to_string(i) + " differs";
+            for (const std::string& near : unfound[i].nearest)
+                if (near.empty() || near.size() > unfound[i].place.length + 2)
+                    return std::string(what) + ": a word far from the unfound one is offered";
+        }
+        // Searching what is offered instead finds no less than what was asked for.
+        if (const std::string instead = WithNearestWords(query, unfound); !instead.empty()) {
+            std::vector<UnfoundWord> again;
+            index.Find(instead, end, &again);
+            if (again.size() >= unfound.size())
+                return std::string(what) + ": the words offered are found nowhere either";
+        }
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "CommandParts.h"
 #include "FindCommand.h"
 #include "TempFolder.h"
+#include "okonh/RussianDictionary.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -83,13 +84,11 @@ TEST(find_command, records_are_those_of_the_per_code_form) {
 }
 
 TEST(find_command, nothing_found_prints_nothing_and_exits_3) {
-    const std::vector<std::vector<std::string>> runs = {{"--find", "космонавтика"},
-                                                        {"--find", "21241"},
+    const std::vector<std::vector<std::string>> runs = {{"--find", "21241"},
                                                         {"--find", "!!!"},
                                                         {"--find", "漢字"},
                                                         {"--find", "птицеводство", "3"},
-                                                        {"--find", "--json", "abc"},
-                                                        {"--find", "--", "--limit", "яиц"}};
+                                                        {"--find", "птицеводство", "лесосплаву"}};
     for (const auto& args : runs) {
         const auto r = Call(args);
         EXPECT_EQ(r.status, kNothingFound) << args[1];
@@ -97,6 +96,48 @@ TEST(find_command, nothing_found_prints_nothing_and_exits_3) {
         EXPECT_EQ(r.err, "") << args[1];
     }
 }
+
+struct Unfound {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err; // the whole of standard error
+};
+
+class find_command_unfound : public testing::TestWithParam<Unfound> {};
+
+// A word that no name or list holds is named on standard error with the nearest words that
+// some do; what is printed on standard output stays the per-code form.
+TEST_P(find_command_unfound, names_the_word_on_standard_error) {
+    if (RussianDictionary::OfThisRun() == nullptr)
+        GTEST_SKIP() << "no Russian dictionary: " << RussianDictionary::FaultOfThisRun();
+    const auto r = Call(GetParam().args);
+    EXPECT_EQ(r.status, kNothingFound);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, find_command_unfound,
+    testing::Values(
+        Unfound{"misspelt",
+                {"--find", "птицевотство"},
+                "okonh: no name or list holds \"птицевотство\"; nearest words: птицеводство\n"},
+        Unfound{"misspelt_beside_a_found_word",
+                {"--find", "Птицевотство", "яичное"},
+                "okonh: no name or list holds \"Птицевотство\"; nearest words: птицеводство\n"},
+        Unfound{"nothing_near",
+                {"--find", "космонавтика"},
+                "okonh: no name or list holds \"космонавтика\"\n"},
+        Unfound{
+            "latin_word", {"--find", "--json", "abc"}, "okonh: no name or list holds \"abc\"\n"},
+        Unfound{"option_after_the_end_of_options",
+                {"--find", "--", "--limit", "яиц"},
+                "okonh: no name or list holds \"limit\"\n"},
+        // While typing a prefix would do; the command line takes whole words.
+        Unfound{"beginning_of_a_word",
+                {"--find", "птицеф"},
+                "okonh: no name or list holds \"птицеф\"\n"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(find_command, long_query_is_read_whole) {
     // The code look-up cuts at 255 characters; a word past them still counts here.

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"name_before_list", "инкубаторные", V{"21300", "21241"}},
         Case{"fewer_unmatched_words_first", "птицеводство", V{"21240", "21241"}},
         Case{"ties_in_code_order", "хозяйство", V{"20000", "21242", "30000"}},
-        Case{"ties_of_two_word_names", "обуви", V{"11000", "11100"}},
+        Case{"form_before_word_of_its_root", "обуви", V{"11100", "11000"}},
         // Digits keep the codes that begin with them.
         Case{"digits_as_a_prefix", "2 хозяйство", V{"20000", "21242"}},
         Case{"digits_after_the_word", "хозяйство 3", V{"30000"}},
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"two_prefixes_both_hold", "2 21 хозяйство", V{"21242"}},
         Case{"prefix_of_no_code", "4 хозяйство", V{}}, Case{"six_digits", "212420 хозяйства", V{}},
         Case{"number_with_a_comma", "2,1 хозяйство", V{}},
-        // Short stems are compared whole: «и» is not the beginning of «инкубаторные».
+        // Words are compared whole: «и» is not the beginning of «инкубаторные».
         Case{"one_letter_word", "и", V{"51222"}}, Case{"two_letters_typed_whole", "ин", V{}},
         Case{"two_letters_being_typed", "ин", V{"21300", "21241"}, QueryEnd::Typing},
         Case{"blank_after_the_word_ends_it", "ин ", V{}, QueryEnd::Typing},
@@ -103,17 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown_word", "космонавтика", V{}}, Case{"latin_letters", "abc", V{}},
         Case{"digits_only", "21", V{}}, Case{"punctuation_only", "!?, ... -- ;", V{}},
         Case{"blank", "   ", V{}}, Case{"empty", "", V{}},
+        // A Latin «p» reads as «р», which is not «п».
         Case{"latin_p_among_cyrillic", "pтицеводство", V{}},
+        Case{"latin_word_stays_latin", "pticevodstvo", V{}},
         Case{"stray_signs_are_ignored", "«птицеводство», яичное?", V{"21241"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(word_index, places_of_each_word_in_name_and_list) {
-    const auto found = Index().Find(Cp("яичное птицефабрикам"));
-    ASSERT_EQ(found.size(), 1u);
-    const FoundBranch& f = found.front();
+    const auto found = Index().Find(Cp("ёлочных птицефабрикам"));
+    EXPECT_TRUE(found.empty());
+    const auto eggFarms = Index().Find(Cp("птицеводство птицефабрикам"));
+    ASSERT_EQ(eggFarms.size(), 1u);
+    const FoundBranch& f = eggFarms.front();
     EXPECT_EQ(U8(f.name), "птицеводство яичное");
     ASSERT_EQ(f.words.size(), 2u);
-    EXPECT_EQ(f.words[0].inName, (std::vector<TextSpan>{{13, 6}}));
+    EXPECT_EQ(f.words[0].inName, (std::vector<TextSpan>{{0, 12}}));
     EXPECT_TRUE(f.words[0].inList.empty());
     EXPECT_TRUE(f.words[1].inName.empty());
     // «птицефабрики» at 0 and «птицефабрикам» inside the brackets.
@@ -138,8 +142,11 @@ TEST(word_index, spans_of_repeated_words_are_merged) {
     EXPECT_EQ(found.front().words.size(), 3u);
     EXPECT_EQ(found.front().words[0].inName, found.front().words[1].inName);
     EXPECT_EQ(NameSpans(found.front()), (std::vector<TextSpan>{{0, 12}, {13, 6}}));
-    EXPECT_TRUE(ListSpans(found.front()).empty());
-    EXPECT_EQ(MatchedListItems(found.front()), "");
+    EXPECT_EQ(found.front().words[2].inName, (std::vector<TextSpan>{{13, 6}}));
+    // «яиц» is of the root of «яичное».
+    EXPECT_EQ(ListSpans(found.front()), (std::vector<TextSpan>{{75, 3}}));
+    EXPECT_EQ(found.front().words[2].kind, MatchKind::Lemma);
+    EXPECT_EQ(U8(MatchedListItems(found.front())), "производство яиц");
 }
 
 // Repeated stretches between blanks are broken into words once; each place must still be its own.
@@ -210,6 +217,22 @@ TEST(word_index, long_queries_end_with_a_clear_answer) {
     for (int b = 0; b < 256; ++b)
         bytes += static_cast<char>(b);
     EXPECT_TRUE(Index().Find(bytes).empty());
+}
+
+TEST(word_index, query_of_many_distinct_words_names_each_unfound) {
+    // More distinct words than the index keeps between searches.
+    const std::string letters = Cp("бвгджзклмн");
+    std::string query;
+    for (int i = 0; i < 300; ++i) {
+        query += Cp("ы");
+        for (int n = i; n > 0; n /= 10)
+            query += letters[static_cast<std::size_t>(n % 10)];
+        query += ' ';
+    }
+    std::vector<UnfoundWord> unfound;
+    EXPECT_TRUE(Index().Find(query, QueryEnd::Whole, &unfound).empty());
+    EXPECT_EQ(unfound.size(), 300u);
+    EXPECT_EQ(Codes(Index().Find(Cp("птицеводство"))), (V{"21240", "21241"}));
 }
 
 TEST(word_forms, splits_folds_and_stems) {

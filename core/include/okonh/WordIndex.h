@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace okonh {
 
 class ClassifierTable;
+class RussianDictionary;
 
 // A stretch of bytes of a Windows-1251 text.
 struct TextSpan {
@@ -21,10 +23,16 @@ struct TextSpan {
     friend bool operator==(const TextSpan&, const TextSpan&) = default;
 };
 
+// How a word of a query was found, best first: a form of the same word (or, where the
+// dictionary knows only one of the two, the same Snowball stem), a word of the same root
+// (молоко, молочный), or the beginning of a word while it is still being typed.
+enum class MatchKind : std::uint8_t { Lemma, Related, Prefix };
+
 // Where one word of a query was found in one branch.
 struct WordPlaces {
     std::vector<TextSpan> inName;
     std::vector<TextSpan> inList;
+    MatchKind kind = MatchKind::Lemma; // the best of its places
 };
 
 // One branch that holds every word of a query.
@@ -32,9 +40,20 @@ struct FoundBranch {
     std::string code;                // five digits
     std::string name;                // Windows-1251; empty for a list whose code has no name
     std::string list;                // the kinds of enterprises; empty when the branch has none
-    std::vector<WordPlaces> words;   // one per word of the query, in the query's order
+    std::vector<WordPlaces> words;   // one per word looked for, in the query's order
     bool inName = false;             // some word of the query is in the name
     std::size_t unmatchedInName = 0; // words of the name that no word of the query matched
+    std::size_t wordsInName = 0;     // words of the query found in the name
+    std::size_t related = 0;         // words of the query found only as words of their root
+    std::size_t prefixes = 0;        // found only as the beginning of a word
+    std::size_t spread = 0;          // from the first word of the query to the last, at nearest
+};
+
+// A word of a query that no branch holds, and the words of the tables nearest to it in
+// spelling (one or two letters off), most used first.
+struct UnfoundWord {
+    TextSpan place;                   // in the query
+    std::vector<std::string> nearest; // folded, Windows-1251; empty when none is near
 };
 
 // How the last word of a query is read when nothing follows it: typed whole, or still being
@@ -45,24 +64,35 @@ enum class QueryEnd { Whole, Typing };
 // so the tables may be replaced afterwards; build a new index for new tables.
 //
 // A branch is found when every word of the query is in its name or in its list. Words compare
-// without letter case, with «ё» as «е», and by their Snowball stems: a word of the text matches
-// when it begins with the stem of the query's word (a stem of one or two letters must equal the
-// word's own stem). A word of digits keeps only the codes that begin with it. A query without a
-// word of letters finds nothing.
+// without letter case, with «ё» as «е», by their lemmas from the Russian dictionary
+// (RussianDictionary) and by the lemmas these are made from (молочный → молоко); where the
+// dictionary knows only one of two words, or there is no dictionary, by their Snowball stems.
+// Only the last word of a query being typed matches the words that begin with its stem. A word
+// of digits keeps only the codes that begin with it. Stop words (WordForms::IsStopWord) are
+// not looked for when the query holds another word. A query without a word of letters finds
+// nothing.
 //
-// Results: branches with a word in the name first, then those with fewer words of the name left
-// unmatched, then in code order.
+// Results, best first: fewer words found only by their beginning, fewer found only as words of
+// their root, more words found in the name, the words nearer together, fewer words of the name
+// left unmatched, then code order.
 //
-// One index serves one thread: the stemmer it holds keeps state between calls.
+// One index serves one thread: the stemmer and the dictionary keep state between calls.
 class WordIndex {
 public:
+    // With the dictionary of this run, loaded at the first index made.
     WordIndex(const ClassifierTable& names, const ClassifierTable& enterprises);
+    // With `dictionary`, which must outlive the index; nullptr compares by stems only.
+    WordIndex(const ClassifierTable& names, const ClassifierTable& enterprises,
+              RussianDictionary* dictionary);
 
-    // `query` is Windows-1251 text.
-    std::vector<FoundBranch> Find(std::string_view query, QueryEnd end = QueryEnd::Whole) const;
+    // `query` is Windows-1251 text. `unfound`, when given, receives the words found in no
+    // branch at all.
+    std::vector<FoundBranch> Find(std::string_view query, QueryEnd end = QueryEnd::Whole,
+                                  std::vector<UnfoundWord>* unfound = nullptr) const;
 
     std::size_t BranchCount() const { return m_branches.size(); }
     std::size_t WordCount() const { return m_words.size(); }
+    bool HasDictionary() const { return m_dictionary != nullptr; }
 
 private:
     struct Token {
@@ -75,43 +105,37 @@ private:
         std::string code, name, list;
         std::uint32_t nameFirst = 0, nameLast = 0, listFirst = 0, listLast = 0; // into m_tokens
     };
-    // One word of a query: the range of folded words, in sorted order, that begin with its
-    // stem; for a short stem, those among them whose own stem is equal.
-    struct Wanted {
-        std::uint32_t first = 0, last = 0;
-        std::vector<char> equal; // per word of the range; empty when the whole range matches
-        friend bool operator==(const Wanted&, const Wanted&) = default;
-    };
+    // One word of a query: per word of the texts, 0 when it does not match, else 1 + MatchKind.
+    using Wanted = std::vector<std::uint8_t>;
 
-    // Defined here so that the search's inner loops inline them even in position-independent
-    // code, where an out-of-line member could be interposed.
-    bool Matches(const Wanted& wanted, std::uint32_t word) const {
-        const std::uint32_t rank = m_rank[word];
-        return rank >= wanted.first && rank < wanted.last &&
-               (wanted.equal.empty() || wanted.equal[rank - wanted.first]);
-    }
     bool Holds(const Branch& branch, const Wanted& wanted) const {
-        for (std::uint32_t t = branch.nameFirst; t < branch.nameLast; ++t)
-            if (Matches(wanted, m_tokens[t].word))
-                return true;
-        for (std::uint32_t t = branch.listFirst; t < branch.listLast; ++t)
-            if (Matches(wanted, m_tokens[t].word))
+        for (std::uint32_t t = branch.nameFirst; t < branch.listLast; ++t)
+            if (wanted[m_tokens[t].word] != 0)
                 return true;
         return false;
     }
-    // Stems of the texts' words are needed only for short stems of a query, and then only for
-    // the words that begin with them: made on demand, once.
-    const std::string& StemOf(std::uint32_t word) const;
+    const Wanted& WantedFor(const std::string& folded, bool typing) const;
+    void Build(const ClassifierTable& names, const ClassifierTable& enterprises);
+    std::vector<std::string> Nearest(std::string_view folded) const;
 
     mutable WordForms m_forms;
+    RussianDictionary* m_dictionary;
     std::vector<Branch> m_branches; // in code order
     std::vector<Token> m_tokens;
-    std::vector<std::string> m_words;         // distinct folded words
-    std::vector<std::uint32_t> m_rank;        // word -> place in byte order of the folded words
-    std::vector<std::uint32_t> m_sorted;      // words in byte order
-    mutable std::vector<std::string> m_stems; // word -> stem, made by StemOf
-    mutable std::vector<char> m_stemmed;
+    std::vector<std::string> m_words;    // distinct folded words
+    std::vector<std::uint32_t> m_uses;   // word -> tokens of it
+    std::vector<std::uint32_t> m_sorted; // words in byte order
+    std::vector<char> m_known;           // word -> the dictionary knows it
+    std::unordered_map<std::string, std::vector<std::uint32_t>> m_byStem;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> m_byLemma;
+    std::unordered_map<std::string, std::vector<std::uint32_t>> m_byRoot; // lemmas and sources
+    // The find bar asks again for the words before the one being typed at every key.
+    mutable std::unordered_map<std::string, Wanted> m_wanted;
 };
+
+// The query with each unfound word that has a nearest word replaced by the first of them;
+// empty when none has one.
+std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound);
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that
 // hold a matched word, joined by ", "; Windows-1251. `spans`, when given, receives the places of

@@ -319,8 +319,9 @@ private slots:
         // The words are kept for the next Ctrl+F, which finds them in the new view.
         QTest::keyClick(tv1(), Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(txtFind()->text(), QStringLiteral("обуви"));
-        QCOMPARE(CurrentValue(), 11);
-        QCOMPARE(Marks()->CaptionSpans(tv1()->currentItem()), (QList<int>{0, 7}));
+        // The form itself («ремонт обуви») before the word of its root («обувная»).
+        QCOMPARE(CurrentValue(), 111);
+        QCOMPARE(Marks()->CaptionSpans(tv1()->currentItem()), (QList<int>{7, 5}));
     }
 
     // The word index outlives a closing, but not tables replaced while the window was closed.
@@ -328,7 +329,7 @@ private slots:
         Open(true);
         StartFinding();
         Type(QStringLiteral("обуви"));
-        QCOMPARE(CurrentValue(), 11);
+        QCOMPARE(CurrentValue(), 111);
         m_tree->hide();
         m_main->SetTables(okonh::test::MakeTable({{"10000", "промышленность"},
                                                   {"17000", "легкая промышленность"},
