@@ -28,8 +28,11 @@ std::string CheckDataFiles(std::string_view input);
 
 // The input is a page of the classifier's published table, as the importer reads it.
 std::string CheckPublishedText(std::string_view input);
+// The input is a list of codes and names, read as one (and as the reader takes it unasked).
+std::string CheckNamesList(std::string_view input);
 
-// The input is a classifier table read as CSV/TSV, as a dBase table or as a web page.
+// The input is a classifier table read as CSV/TSV, as a dBase table or as a web page. A dBase
+// table may be followed by "--memo--" and its memo file, its first byte 'F' for FoxPro's.
 std::string CheckDelimited(std::string_view input);
 std::string CheckDbf(std::string_view input);
 std::string CheckHtml(std::string_view input);

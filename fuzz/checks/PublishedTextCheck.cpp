@@ -120,4 +120,39 @@ std::string CheckPublishedText(std::string_view input) {
     return {};
 }
 
+std::string CheckNamesList(std::string_view input) {
+    const auto lines = static_cast<std::size_t>(LineCount(input));
+    readers::ReadOptions options;
+    options.layout = readers::Layout::Names;
+    PublishedText names;
+    try {
+        auto read = readers::ReadClassifier(input, options);
+        names.records = std::move(read.records);
+        names.problems = std::move(read.problems);
+        if (read.format != readers::Format::NamesList && read.format != readers::Format::Delimited)
+            return "told to read names, it read another layout";
+    } catch (const readers::ReadError&) {
+        names.usable = false;
+    }
+    if (std::string failed = CheckRecords(names, lines); !failed.empty())
+        return failed;
+    std::map<std::string, std::size_t> codes;
+    for (const auto& r : names.records)
+        if (!codes.emplace(r.code, r.line).second)
+            return r.code + ": taken twice";
+    // Told nothing, a text taken for a names list reads as when it is told so.
+    try {
+        const auto told = readers::ReadClassifier(input, {});
+        if (told.format == readers::Format::NamesList) {
+            if (told.records.size() != names.records.size())
+                return "read as a names list unasked, it gave other records";
+            for (std::size_t i = 0; i < told.records.size(); ++i)
+                if (!Same(told.records[i], names.records[i]))
+                    return told.records[i].code + ": read differently unasked";
+        }
+    } catch (const readers::ReadError&) {
+    }
+    return {};
+}
+
 } // namespace okonh::fuzz

@@ -73,12 +73,13 @@ bool Same(const ReadResult& a, const ReadResult& b) {
 
 // Reads the input as `format`; a refusal is an answer too. Reading again with the encoding it
 // found named gives the same records: detection only chooses, it does not change the reading.
-std::string CheckFormat(std::string_view input, Format format, std::size_t lines) {
+std::string CheckFormat(std::string_view input, Format format, std::size_t lines,
+                        const readers::MemoFile* memo) {
     readers::ReadOptions options;
     options.format = format;
     ReadResult first;
     try {
-        first = readers::ReadClassifier(input, options);
+        first = readers::ReadClassifier(input, options, memo);
     } catch (const readers::ReadError& e) {
         return std::string(e.what()).empty() ? "a refusal without a message" : "";
     }
@@ -88,7 +89,7 @@ std::string CheckFormat(std::string_view input, Format format, std::size_t lines
         return failed;
     options.encoding = first.encoding;
     try {
-        if (!Same(first, readers::ReadClassifier(input, options)))
+        if (!Same(first, readers::ReadClassifier(input, options, memo)))
             return "naming the encoding it found changed the reading";
     } catch (const readers::ReadError& e) {
         return std::string("naming the encoding it found made it refuse: ") + e.what();
@@ -113,8 +114,20 @@ std::string CheckHtml(std::string_view input) {
 }
 
 std::string CheckDbf(std::string_view input) {
-    // A record's line is its row number; no table has more rows than bytes.
-    return CheckFormat(input, Format::Dbf, input.size());
+    // The table, then after kMemoMark its memo file: a first byte 'F' makes it FoxPro's .fpt,
+    // any other a .dbt. A record's line is its row number; no table has more rows than bytes.
+    constexpr std::string_view kMemoMark = "--memo--";
+    const auto mark = input.find(kMemoMark);
+    if (mark == std::string_view::npos)
+        return CheckFormat(input, Format::Dbf, input.size());
+    const std::string_view rest = input.substr(mark + kMemoMark.size());
+    readers::MemoFile memo;
+    memo.name = "table.dbt";
+    memo.found = true;
+    memo.foxPro = !rest.empty() && rest.front() == 'F';
+    if (!rest.empty())
+        memo.bytes = std::string(rest.substr(1));
+    return CheckFormat(input.substr(0, mark), Format::Dbf, mark, &memo);
 }
 
 } // namespace okonh::fuzz

@@ -286,6 +286,55 @@ TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
     }
 }
 
+// The commonest copy, a code and a name a line with one blank between, is taken whole; where
+// the reader takes a list for a table, the option the advice names takes it.
+TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
+    const std::string list = home / "list.txt";
+    WriteText(list, "90001 пробная отрасль первая\n90002 - пробная отрасль вторая\n"
+                    "90003 2 проверочное хозяйство\n");
+    const auto r = Call({"--import", list});
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 3 records; 0 lines left out");
+    EXPECT_NE(r.out.find("read " + list + ": names list, UTF-8, 3 record(s)"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"--names", "90002"}).out, "пробная отрасль вторая\n");
+
+    // A name wrapped over five lines is more than a name: read as a collapsed table, refused.
+    const std::string wrapped = home / "wrapped.txt";
+    WriteText(wrapped, "90004 пробная\nотрасль\nв пяти\nстроках\nвсего\n"
+                       "90005 пробная отрасль пятая\n");
+    const auto table = Call({"--import", "--ends-whole", wrapped});
+    EXPECT_EQ(table.status, kExitImportFailed) << table.out;
+    EXPECT_NE(table.out.find("--layout=names"), std::string::npos) << table.out;
+    const auto names = Call({"--import", "--layout=names", wrapped});
+    ASSERT_EQ(names.status, kExitOk) << names.err;
+    EXPECT_EQ(Call({"--names", "90004"}).out, "пробная отрасль в пяти строках всего\n");
+
+    EXPECT_EQ(Call({"--import", "--layout=columns", list}).status, kExitUsage);
+}
+
+// A table whose lists stand in a memo file: read with it, and without it the names are stored
+// but the import says the lists were left out and does not exit 0.
+TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
+    const auto made = readers::fixtures::MakeDbfWithMemo(readers::fixtures::Sample(),
+                                                         readers::TextEncoding::Cp866, 0x26,
+                                                         readers::fixtures::MemoKind::FoxPro);
+    const std::string table = home / "table.dbf";
+    WriteText(table, made.dbf);
+    const auto without = Call({"--import", table});
+    EXPECT_EQ(without.status, kExitImportPartial) << without.err;
+    EXPECT_EQ(without.out.substr(0, without.out.find('\n')),
+              "taken 3 of 3 records; 1 lines left out");
+    EXPECT_NE(without.out.find("table.fpt or "), std::string::npos) << without.out;
+    EXPECT_EQ(Call({"90001"}).out, "пробная отрасль первая\n\n") << "no list";
+
+    WriteText(home / "table.fpt", made.memo);
+    const auto with = Call({"--import", table});
+    EXPECT_EQ(with.status, kExitOk) << with.err;
+    EXPECT_EQ(Call({"90001"}).out,
+              "пробная отрасль первая\nпредприятия для проверки чтения, ёмкости и склады\n");
+}
+
 struct Format {
     const char* name;
     const char* file;

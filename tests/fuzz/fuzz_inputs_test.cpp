@@ -32,6 +32,7 @@ const std::vector<Target>& Targets() {
         {"encoding", CheckEncoding},
         {"data_check", CheckDataFiles},
         {"published_text", CheckPublishedText},
+        {"names_list", CheckNamesList},
         {"delimited", CheckDelimited},
         {"dbf", CheckDbf},
         {"html", CheckHtml},

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <shapefil.h>
@@ -212,6 +213,85 @@ std::string MakeDbf(const std::vector<Record>& records, TextEncoding encoding,
         throw std::runtime_error("fixture DBF not written");
     bytes[29] = static_cast<char>(languageDriver);
     return bytes;
+}
+
+namespace {
+
+void PutLong(std::string& out, std::size_t at, std::uint32_t value, bool bigEndian) {
+    for (std::size_t i = 0; i < 4; ++i)
+        out[at + (bigEndian ? 3 - i : i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+} // namespace
+
+MemoTable MakeDbfWithMemo(const std::vector<Record>& records, TextEncoding encoding,
+                          unsigned char languageDriver, MemoKind kind) {
+    const bool fox = kind == MemoKind::FoxPro;
+    const std::size_t blockSize = fox ? 64 : kind == MemoKind::DBase4 ? 1024 : 512;
+    std::string memo(512, '\0');
+    std::vector<std::uint32_t> blocks;
+    for (const auto& r : records) {
+        if (r.enterprises.empty()) {
+            blocks.push_back(0);
+            continue;
+        }
+        if (memo.size() % blockSize != 0)
+            memo.resize(memo.size() + blockSize - memo.size() % blockSize, '\0');
+        blocks.push_back(static_cast<std::uint32_t>(memo.size() / blockSize));
+        const std::string text = Encode(r.enterprises, encoding);
+        std::string block(8, '\0');
+        if (fox) {
+            PutLong(block, 0, 1, true);
+            PutLong(block, 4, static_cast<std::uint32_t>(text.size()), true);
+            memo += block + text;
+        } else if (kind == MemoKind::DBase4) {
+            block = std::string("\xFF\xFF\x08\x00", 4) + std::string(4, '\0');
+            PutLong(block, 4, static_cast<std::uint32_t>(text.size() + 8), false);
+            memo += block + text;
+        } else {
+            memo += text + "\x1A\x1A";
+        }
+    }
+    if (memo.size() % blockSize != 0)
+        memo.resize(memo.size() + blockSize - memo.size() % blockSize, '\0');
+    PutLong(memo, 0, static_cast<std::uint32_t>(memo.size() / blockSize), fox);
+    if (fox) {
+        memo[6] = static_cast<char>(blockSize >> 8);
+        memo[7] = static_cast<char>(blockSize & 0xFF);
+    } else if (kind == MemoKind::DBase4) {
+        memo[20] = static_cast<char>(blockSize & 0xFF);
+        memo[21] = static_cast<char>(blockSize >> 8);
+    }
+
+    static std::atomic<int> serial{0};
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("okonh-memo-fixture-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(serial++) + ".dbf");
+    DBFHandle dbf = DBFCreate(path.c_str());
+    if (dbf == nullptr)
+        throw std::runtime_error("fixture DBF cannot be created");
+    DBFAddField(dbf, "KOD", FTString, 5, 0);
+    DBFAddField(dbf, "NAIM", FTString, 120, 0);
+    DBFAddNativeFieldType(dbf, "PRED", 'M', 10, 0);
+    for (std::size_t row = 0; row < records.size(); ++row) {
+        const int r = static_cast<int>(row);
+        DBFWriteStringAttribute(dbf, r, 0, records[row].code.c_str());
+        DBFWriteStringAttribute(dbf, r, 1, Encode(records[row].name, encoding).c_str());
+        const std::string number = blocks[row] == 0 ? "" : std::to_string(blocks[row]);
+        DBFWriteStringAttribute(dbf, r, 2, (std::string(10 - number.size(), ' ') + number).c_str());
+    }
+    DBFClose(dbf);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::filesystem::remove(path);
+    std::filesystem::remove(std::filesystem::path(path).replace_extension(".cpg"));
+    std::string bytes = buffer.str();
+    if (bytes.size() < 32)
+        throw std::runtime_error("fixture DBF not written");
+    bytes[0] = static_cast<char>(fox ? 0xF5 : kind == MemoKind::DBase4 ? 0x8B : 0x83);
+    bytes[29] = static_cast<char>(languageDriver);
+    return {bytes, memo};
 }
 
 } // namespace okonh::readers::fixtures

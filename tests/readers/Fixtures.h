@@ -46,4 +46,14 @@ std::string MakeHtml(const std::vector<Record>& records, TextEncoding encoding, 
 std::string MakeDbf(const std::vector<Record>& records, TextEncoding encoding,
                     unsigned char languageDriver, const std::vector<Record>& deleted = {});
 
+// The same table with its lists in a memo field, and the memo file: dBase III (.dbt, texts
+// ending in 0x1A), dBase IV (.dbt, blocks with their length) or FoxPro (.fpt).
+enum class MemoKind { DBase3, DBase4, FoxPro };
+struct MemoTable {
+    std::string dbf;
+    std::string memo;
+};
+MemoTable MakeDbfWithMemo(const std::vector<Record>& records, TextEncoding encoding,
+                          unsigned char languageDriver, MemoKind kind);
+
 } // namespace okonh::readers::fixtures

@@ -418,20 +418,27 @@ TEST(html, cells_with_line_breaks_entities_and_spans) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
-TEST(html, cells_spanning_rows_keep_the_columns_and_a_record_going_on_below_is_not_cut) {
+// Rows under a code cell that spans them are its record going on; rows under a code cell that
+// does not span them may be texts or a record without its code, and are said, not guessed.
+TEST(html, rows_under_a_spanning_code_cell_join_its_record_and_columns_keep_their_places) {
     const std::string page =
         "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
         "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
-        "<tr><td rowspan=\"2\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
+        "<tr><td rowspan=\"3\">90001</td><td rowspan=\"2\">пробная отрасль первая</td>"
         "<td>предприятия и</td></tr>\n"
         "<tr><td>склады</td></tr>\n"
+        "<tr><td>(кроме</td><td>баз)</td></tr>\n"
         "<tr><td>90002</td><td>пробная отрасль вторая</td><td rowspan=\"2\">базы</td></tr>\n"
         "<tr><td>90003</td><td>проверочное хозяйство</td></tr>\n"
+        "<tr><td>90004</td><td>пробная отрасль четвёртая</td><td>цеха и</td></tr>\n"
+        "<tr><td></td><td></td><td>мастерские</td></tr>\n"
         "</table></body></html>";
     const auto result = ReadClassifier(page, {});
-    ExpectRecords(result, {{"90002", "пробная отрасль вторая", "базы"},
+    ExpectRecords(result, {{"90001", "пробная отрасль первая (кроме", "предприятия и склады баз)"},
+                           {"90002", "пробная отрасль вторая", "базы"},
                            {"90003", "проверочное хозяйство", ""}});
-    EXPECT_NE(ProblemAt(result, 3).find("90001: the rows under it"), std::string::npos)
+    EXPECT_EQ(result.records[0].line, 3u);
+    EXPECT_NE(ProblemAt(result, 8).find("90004: the rows under it"), std::string::npos)
         << AllProblems(result);
 }
 
@@ -527,6 +534,67 @@ protected:
 TEST_F(read_file, reads_a_regular_file) {
     std::ofstream(dir / "table.csv", std::ios::binary) << MakeDelimited(Sample(), k1251);
     ExpectRecords(ReadClassifierFile(dir / "table.csv", {}), Sample());
+}
+
+// The lists in a memo field, read from the memo file beside the table in the table's code page.
+TEST_F(read_file, memo_fields_are_read_from_the_file_beside_the_table) {
+    using fixtures::MemoKind;
+    const struct {
+        const char* name;
+        MemoKind kind;
+        TextEncoding encoding;
+        unsigned char driver;
+        const char* table;
+        const char* memo;
+    } cases[] = {
+        {"dbase3_cp866", MemoKind::DBase3, k866, 0x26, "table.dbf", "table.dbt"},
+        {"dbase4_windows_1251", MemoKind::DBase4, k1251, 0xC9, "table.dbf", "table.dbt"},
+        {"foxpro_koi8r_detected", MemoKind::FoxPro, kKoi8, 0x00, "table.dbf", "table.fpt"},
+        {"upper_case_names", MemoKind::FoxPro, k866, 0x65, "TABLE.DBF", "TABLE.FPT"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto made = fixtures::MakeDbfWithMemo(Sample(), c.encoding, c.driver, c.kind);
+        std::ofstream(dir / c.table, std::ios::binary) << made.dbf;
+        std::ofstream(dir / c.memo, std::ios::binary) << made.memo;
+        const ReadResult result = ReadClassifierFile(dir / c.table, {});
+        EXPECT_EQ(result.encoding, c.encoding) << c.name;
+        EXPECT_TRUE(result.problems.empty()) << c.name << ": " << AllProblems(result);
+        ExpectRecords(result, Sample());
+    }
+}
+
+TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) {
+    using fixtures::MemoKind;
+    const auto made = fixtures::MakeDbfWithMemo(Sample(), k1251, 0xC9, MemoKind::DBase3);
+    std::ofstream(dir / "table.dbf", std::ios::binary) << made.dbf;
+    const ReadResult missing = ReadClassifierFile(dir / "table.dbf", {});
+    ExpectRecords(missing, {{Sample()[0].code, Sample()[0].name, ""},
+                            {Sample()[1].code, Sample()[1].name, ""},
+                            {Sample()[2].code, Sample()[2].name, ""}});
+    EXPECT_NE(ProblemAt(missing, 0)
+                  .find("its memo file, " + (dir / "table").string() + ".dbt or " +
+                        (dir / "table").string() + ".fpt, is not beside the table"),
+              std::string::npos)
+        << AllProblems(missing);
+
+    // A block number past the memo file's end is no read past it: that record is left out.
+    std::string memo = made.memo;
+    memo.resize(memo.size() - 512);
+    std::ofstream(dir / "table.dbt", std::ios::binary) << memo;
+    const ReadResult cut = ReadClassifierFile(dir / "table.dbf", {});
+    ExpectRecords(cut, {Sample()[0], Sample()[1]});
+    EXPECT_NE(ProblemAt(cut, 3).find("90003: the memo field PRED: its memo points at block 2, "
+                                     "outside the memo file"),
+              std::string::npos)
+        << AllProblems(cut);
+
+    // A memo file that is a folder refuses the table rather than leave its lists out unsaid.
+    fs::remove(dir / "table.dbt");
+    fs::create_directory(dir / "table.dbt");
+    EXPECT_NE(Refusal(dir / "table.dbf").find("the memo file"), std::string::npos)
+        << Refusal(dir / "table.dbf");
 }
 
 TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {

@@ -32,10 +32,12 @@ struct PublishedText {
     std::vector<ReadProblem> problems;
 };
 
+// The table layout is named: a page of names alone would be read as a names list.
 PublishedText ParsePublishedText(std::string_view bytes,
                                  const std::map<std::string, std::string>& knownNames,
                                  bool endsWhole = false) {
     ReadOptions options;
+    options.layout = Layout::Table;
     options.endsWhole = endsWhole;
     for (const auto& [code, name] : knownNames)
         options.knownNames[code] = Utf8ToCp1251(name);

@@ -154,7 +154,8 @@ WindowImport ImportInWindow(const QStringList& files) {
         report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
                       .arg(QFile::decodeName(f.path.c_str()),
                            f.format == "published text" ? QStringLiteral("текст классификатора")
-                                                        : U(f.format),
+                           : f.format == "names list" ? QStringLiteral("список наименований")
+                                                      : U(f.format),
                            U(f.encoding))
                       .arg(f.records);
     std::size_t replaced = 0, added = 0;
@@ -202,6 +203,13 @@ WindowImport ImportInWindow(const QStringList& files) {
         if (n.message.find("--ends-whole") != std::string::npos) {
             report += QStringLiteral("\nЕсли текст кончается целой записью, её можно загрузить "
                                      "из командной строки: okonh --import --ends-whole ФАЙЛ\n");
+            break;
+        }
+    for (const auto& n : o.leftOut)
+        if (n.message.find("--layout=names") != std::string::npos) {
+            report += QStringLiteral("\nЕсли в каждой строке только код и наименование, файл можно "
+                                     "загрузить из командной строки: okonh --import "
+                                     "--layout=names ФАЙЛ\n");
             break;
         }
 

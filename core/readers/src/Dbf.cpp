@@ -3,12 +3,16 @@
 #include "Formats.h"
 #include "Grid.h"
 #include "okonh/Encoding.h"
+#include "okonh/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <shapefil.h>
+#include <sys/stat.h>
 
 namespace okonh::readers::detail {
 namespace {
@@ -85,6 +89,116 @@ unsigned Word(std::string_view bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
 
+std::uint32_t Long(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+std::uint32_t BigEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+bool IsFoxPro(unsigned char version) {
+    return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 ||
+           version == 0xFB;
+}
+
+// The memo file's header is one block of 512 bytes (FoxPro's block size is its own).
+constexpr std::size_t kMemoHeader = 512;
+
+// The text of the memo at `block`, or false with why not.
+bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, std::string& text,
+            std::string& why) {
+    const std::string_view m = memo.bytes;
+    text.clear();
+    if (block == 0)
+        return true; // no memo
+    if (m.size() < kMemoHeader) {
+        why = "the memo file " + memo.name + " is too short for its header";
+        return false;
+    }
+    std::uint64_t blockSize = 512;
+    if (memo.foxPro)
+        blockSize = BigEndian(m, 6, 2);
+    else if ((version == 0x8B || version == 0xCB) && Word(m, 20) >= 32)
+        blockSize = Word(m, 20); // dBase IV states its block size
+    if (blockSize == 0) {
+        why = "the memo file " + memo.name + " gives no block size";
+        return false;
+    }
+    const std::uint64_t at = block * blockSize;
+    const std::string outside = "its memo points at block " + std::to_string(block) +
+                                ", outside the memo file " + memo.name;
+    if (at < kMemoHeader || at >= m.size()) {
+        why = outside;
+        return false;
+    }
+    const std::uint64_t left = m.size() - at;
+    if (memo.foxPro) {
+        if (left < 8 || BigEndian(m, at + 4, 4) > left - 8) {
+            why = outside;
+            return false;
+        }
+        if (BigEndian(m, at, 4) != 1) {
+            why = "its memo at block " + std::to_string(block) + " holds no text";
+            return false;
+        }
+        text = m.substr(at + 8, BigEndian(m, at + 4, 4));
+    } else if (left >= 8 && m.substr(at, 4) == std::string_view("\xFF\xFF\x08\x00", 4)) {
+        // dBase IV: the length counts the block's own eight bytes.
+        const std::uint32_t length = Long(m, at + 4);
+        if (length < 8 || length > left) {
+            why = outside;
+            return false;
+        }
+        text = m.substr(at + 8, length - 8);
+    } else {
+        // dBase III: the text runs to an end mark.
+        const auto end = m.find('\x1A', at);
+        if (end == std::string_view::npos) {
+            why = "its memo at block " + std::to_string(block) + " has no end in " + memo.name;
+            return false;
+        }
+        text = m.substr(at, end - at);
+    }
+    return true;
+}
+
+// The block number a memo field holds: ten digits (dBase, FoxPro 2) or four bytes (Visual
+// FoxPro). False with why when it is neither.
+bool MemoBlock(std::string_view raw, std::uint64_t& block, std::string& why) {
+    block = 0;
+    if (raw.size() == 4) {
+        block = Long(raw, 0);
+        return true;
+    }
+    while (!raw.empty() && (raw.front() == ' ' || raw.front() == '\0'))
+        raw.remove_prefix(1);
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\0'))
+        raw.remove_suffix(1);
+    if (raw.size() > 10 ||
+        !std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        why = "its memo's block number is no number";
+        return false;
+    }
+    for (const char c : raw)
+        block = block * 10 + static_cast<unsigned>(c - '0');
+    return true;
+}
+
+// A field's name as messages quote it: the standard keeps names ASCII, not every writer does.
+std::string AsciiName(std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return name;
+}
+
 // Why the bytes are not a dBase table, or empty when they are one.
 std::string DbfFault(std::string_view bytes) {
     static constexpr unsigned char kVersions[] = {0x03, 0x04, 0x05, 0x30, 0x31, 0x43, 0x63,
@@ -126,7 +240,50 @@ bool LooksLikeDbf(std::string_view bytes) {
     return DbfFault(bytes).empty();
 }
 
-void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+std::optional<MemoFile> FindMemoFile(const std::string& path, std::string_view bytes) {
+    if (!LooksLikeDbf(bytes))
+        return std::nullopt;
+    bool memoFields = false;
+    for (std::size_t at = 32; at + 32 <= Word(bytes, 8) && bytes[at] != '\x0D'; at += 32)
+        memoFields = memoFields || bytes[at + 11] == 'M';
+    if (!memoFields)
+        return std::nullopt;
+    std::string stem = path;
+    if (stem.size() > 4) {
+        std::string end = stem.substr(stem.size() - 4);
+        for (char& c : end)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        if (end == ".dbf")
+            stem.resize(stem.size() - 4);
+    }
+    const bool fox = IsFoxPro(static_cast<unsigned char>(bytes[0]));
+    const char* const dbase[] = {".dbt", ".DBT", ".fpt", ".FPT"};
+    const char* const foxFirst[] = {".fpt", ".FPT", ".dbt", ".DBT"};
+    for (const char* extension : fox ? foxFirst : dbase) {
+        const std::string candidate = stem + extension;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                continue;
+            throw ReadError("the memo file " + candidate +
+                            " cannot be looked at: " + std::strerror(errno));
+        }
+        MemoFile memo;
+        std::string why;
+        if (!okonh::ReadRegularFile(candidate, kMaxInputSize, memo.bytes, why))
+            throw ReadError("the memo file " + candidate + " " + why);
+        memo.name = candidate;
+        memo.found = true;
+        memo.foxPro = extension[1] == 'f' || extension[1] == 'F';
+        return memo;
+    }
+    MemoFile missing;
+    missing.name = stem + (fox ? ".fpt or " : ".dbt or ") + stem + (fox ? ".dbt" : ".fpt");
+    return missing;
+}
+
+void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& options,
+             ReadResult& result) {
     if (const std::string fault = DbfFault(bytes); !fault.empty())
         throw ReadError("not a dBase (DBF) table: " + fault);
     SAHooks hooks{};
@@ -165,10 +322,18 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         int width = 0, decimals = 0;
         DBFGetFieldInfo(dbf.get(), i, name, &width, &decimals);
         names.emplace_back(name);
-        // Memo fields hold block numbers of a file that is not here. shapelib calls them
-        // FTString: only the field's own letter tells them.
+        // Memo fields hold block numbers of the memo file. shapelib calls them FTString: only
+        // the field's own letter tells them.
         text.push_back(DBFGetNativeFieldType(dbf.get(), i) != 'M');
     }
+    // Where each field stands in its record, after the deletion mark.
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 32, offset = 1; offsets.size() < static_cast<std::size_t>(fieldCount);
+         at += 32) {
+        offsets.push_back(offset);
+        offset += static_cast<unsigned char>(bytes[at + 16]);
+    }
+    const bool readMemos = memo != nullptr && memo->found;
 
     // The code page: stated by the language-driver byte, given, or told from the texts.
     TextEncoding encoding = options.encoding;
@@ -187,20 +352,38 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     }
     std::vector<std::vector<std::string>> raw;
     std::vector<int> rowNumbers;
+    std::vector<std::string> faults; // a memo that cannot be read, by row
     std::string allText;
+    const auto version = static_cast<unsigned char>(bytes[0]);
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf.get(), r))
             continue;
         std::vector<std::string> cells;
+        std::string fault;
         for (int i = 0; i < fieldCount; ++i) {
-            const char* value = text[static_cast<std::size_t>(i)]
-                                    ? DBFReadStringAttribute(dbf.get(), r, i)
-                                    : nullptr;
-            cells.emplace_back(value == nullptr ? "" : value);
+            const auto field = static_cast<std::size_t>(i);
+            if (text[field]) {
+                const char* value = DBFReadStringAttribute(dbf.get(), r, i);
+                cells.emplace_back(value == nullptr ? "" : value);
+            } else {
+                cells.emplace_back();
+                std::uint64_t block = 0;
+                std::string why;
+                const std::size_t record = headerSize + static_cast<std::size_t>(r) * recordSize;
+                const std::string_view rawBlock =
+                    bytes.substr(record + offsets[field],
+                                 static_cast<unsigned char>(bytes[32 + 32 * field + 16]));
+                if (readMemos &&
+                    (!MemoBlock(rawBlock, block, why) ||
+                     !MemoAt(*memo, version, block, cells.back(), why)) &&
+                    fault.empty())
+                    fault = "the memo field " + AsciiName(names[field]) + ": " + why;
+            }
             allText += cells.back();
             allText += '\n';
         }
         raw.push_back(std::move(cells));
+        faults.push_back(std::move(fault));
         rowNumbers.push_back(r + 1);
     }
     if (encoding != TextEncoding::Auto && options.encoding == TextEncoding::Auto)
@@ -230,16 +413,22 @@ void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         header.push_back(converted);
     }
     // A list of enterprises kept in a memo field would otherwise go missing without a word.
-    for (std::size_t i = 0; i < text.size(); ++i)
+    for (std::size_t i = 0; i < text.size() && !readMemos; ++i)
         if (!text[i])
             result.problems.push_back(
-                {0, "the memo field " + Cp1251ToUtf8(header[i]) +
-                        " is not read: its texts stand in a separate file (.dbt or .fpt); if it "
-                        "holds names or lists of enterprises, save the table as CSV"});
+                {0, "the memo field " + Cp1251ToUtf8(header[i]) + " is not read: " +
+                        (memo == nullptr
+                             ? std::string("its texts stand in a separate file (.dbt or .fpt), "
+                                           "which was not given")
+                             : "its memo file, " + memo->name +
+                                   ", is not beside the table; put it there, or save the table "
+                                   "as CSV") +
+                        "; its texts are left out"});
     std::vector<Row> rows;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         Row row;
         row.line = static_cast<std::size_t>(rowNumbers[k]);
+        row.fault = faults[k];
         for (const auto& cell : raw[k]) {
             std::string converted;
             if (!ToCp1251(cell, encoding, converted))

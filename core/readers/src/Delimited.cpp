@@ -22,7 +22,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     std::size_t fields = 0;
     for (const TextLine& line : lines) {
         if (!quoted) {
-            row = Row{line.number, {}, false, {}};
+            row = Row{line.number, {}, false, {}, {}};
             field.clear();
             wasQuoted = false;
         } else {

@@ -5,6 +5,7 @@
 #include "Text.h"
 #include "okonh/readers/Readers.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,12 @@ Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
 
 void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
                    ReadResult& result);
-void ReadDbf(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+// `memo`: the table's memo file, null when none was looked for.
+void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& options,
+             ReadResult& result);
+// The memo file beside the table at `path` when the table has memo fields: found, or with the
+// names looked for. Throws ReadError when one is there but cannot be read.
+std::optional<MemoFile> FindMemoFile(const std::string& path, std::string_view bytes);
 void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result);
 
 } // namespace okonh::readers::detail

@@ -163,6 +163,23 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
                             "their column with --code-column");
         c.code = static_cast<std::size_t>(best - codes.begin());
     }
+    // Rows under a code cell that spans them hold that record's texts going on: joined into its
+    // row, cell by cell, they make it whole.
+    std::vector<Row> joined;
+    joined.reserve(rows.size());
+    for (Row& row : rows) {
+        if (joined.empty() || c.code >= row.spanned.size() || !row.spanned[c.code]) {
+            joined.push_back(std::move(row));
+            continue;
+        }
+        Row& above = joined.back();
+        above.cells.resize(std::max(above.cells.size(), row.cells.size()));
+        for (std::size_t i = 0; i < row.cells.size(); ++i)
+            if (!row.cells[i].empty())
+                above.cells[i] += (above.cells[i].empty() ? "" : " ") + row.cells[i];
+        above.lossy = above.lossy || row.lossy;
+    }
+    rows = std::move(joined);
     // A check digit in the code's own cell is split off and checked like a column of them.
     std::vector<char> attached(rows.size(), 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -117,6 +117,8 @@ void CollectRows(const xmlNode* node, Table& table) {
         const auto skipSpanned = [&] {
             while (row.cells.size() < spanned.size() && spanned[row.cells.size()] > 0) {
                 --spanned[row.cells.size()];
+                row.spanned.resize(row.cells.size() + 1, false);
+                row.spanned.back() = true;
                 row.cells.emplace_back();
             }
         };

@@ -9,6 +9,61 @@
 #include <optional>
 
 namespace okonh::readers::detail {
+
+// Wrapped pieces join with one blank; a line ending in a hyphen straight after a letter is a
+// hyphenated word as printed ("ремонтно-" / "эксплуатационные") and joins without one.
+void AppendPiece(std::string& text, const std::string& piece) {
+    if (piece.empty())
+        return;
+    if (text.empty()) {
+        text = piece;
+        return;
+    }
+    const bool wordHyphen =
+        text.size() >= 2 && text.back() == '-' && IsLetter(text[text.size() - 2]);
+    if (!wordHyphen)
+        text += ' ';
+    text += piece;
+}
+
+// The classifier writes names in lower case; a capitalised first word is lowered, an
+// abbreviation ("ЭВМ") is not.
+std::string LowerFirstWord(std::string name) {
+    if (name.size() >= 2 && IsUpper(name[0]) && IsLower(name[1]))
+        name[0] = ToLower(name[0]);
+    return name;
+}
+
+// A list cut off by the end of a page ends in the middle of a phrase.
+bool LooksCutOff(const std::string& text) {
+    if (text.empty())
+        return false;
+    int parens = 0;
+    int quotes = 0;
+    int guillemets = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        parens += c == '(' ? 1 : c == ')' ? -1 : 0;
+        quotes += c == '"' ? 1 : 0;
+        guillemets += b == 0xAB ? 1 : b == 0xBB ? -1 : 0;
+    }
+    if (parens > 0 || quotes % 2 != 0 || guillemets > 0)
+        return true;
+    const char last = text.back();
+    if (last == ',' || last == ':' || last == ';' || last == '-' || last == '(')
+        return true;
+    // Conjunctions and prepositions never close a list.
+    static const char* const kDangling[] = {
+        "и",  "или", "а",   "в",   "во", "на", "по", "с",  "со",  "к",   "ко",      "из",   "от",
+        "до", "для", "при", "без", "о",  "об", "у",  "за", "под", "над", "а также", "кроме"};
+    const auto blank = text.rfind(' ');
+    const std::string lastWord = blank == std::string::npos ? text : text.substr(blank + 1);
+    for (const char* word : kDangling)
+        if (lastWord == Utf8ToCp1251(word))
+            return true;
+    return false;
+}
+
 namespace {
 
 // The layout is analysed in Windows-1251, where one byte is one column.
@@ -73,66 +128,12 @@ std::string Squeeze(std::string_view s) {
     return out;
 }
 
-// Wrapped pieces join with one blank; a line ending in a hyphen straight after a letter is a
-// hyphenated word as printed ("ремонтно-" / "эксплуатационные") and joins without one.
-void AppendPiece(std::string& text, const std::string& piece) {
-    if (piece.empty())
-        return;
-    if (text.empty()) {
-        text = piece;
-        return;
-    }
-    const bool wordHyphen =
-        text.size() >= 2 && text.back() == '-' && IsLetter(text[text.size() - 2]);
-    if (!wordHyphen)
-        text += ' ';
-    text += piece;
-}
-
-// The classifier writes names in lower case; a capitalised first word is lowered, an
-// abbreviation ("ЭВМ") is not.
-std::string LowerFirstWord(std::string name) {
-    if (name.size() >= 2 && IsUpper(name[0]) && IsLower(name[1]))
-        name[0] = ToLower(name[0]);
-    return name;
-}
-
 bool SameIgnoringFirstCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     if (a.empty())
         return true;
     return ToLower(a[0]) == ToLower(b[0]) && a.substr(1) == b.substr(1);
-}
-
-// A list cut off by the end of a page ends in the middle of a phrase.
-bool LooksCutOff(const std::string& text) {
-    if (text.empty())
-        return false;
-    int parens = 0;
-    int quotes = 0;
-    int guillemets = 0;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        parens += c == '(' ? 1 : c == ')' ? -1 : 0;
-        quotes += c == '"' ? 1 : 0;
-        guillemets += b == 0xAB ? 1 : b == 0xBB ? -1 : 0;
-    }
-    if (parens > 0 || quotes % 2 != 0 || guillemets > 0)
-        return true;
-    const char last = text.back();
-    if (last == ',' || last == ':' || last == ';' || last == '-' || last == '(')
-        return true;
-    // Conjunctions and prepositions never close a list.
-    static const char* const kDangling[] = {
-        "и",  "или", "а",   "в",   "во", "на", "по", "с",  "со",  "к",   "ко",      "из",   "от",
-        "до", "для", "при", "без", "о",  "об", "у",  "за", "под", "над", "а также", "кроме"};
-    const auto blank = text.rfind(' ');
-    const std::string lastWord = blank == std::string::npos ? text : text.substr(blank + 1);
-    for (const char* word : kDangling)
-        if (lastWord == Utf8ToCp1251(word))
-            return true;
-    return false;
 }
 
 struct SourceLine {
@@ -168,6 +169,11 @@ std::string MistypedStart(const std::string& s) {
     return {};
 }
 
+bool IsNameSeparator(char c) {
+    // '-', en dash, em dash in Windows-1251.
+    return c == '-' || c == '\x96' || c == '\x97' || c == '.' || c == ':' || c == ';';
+}
+
 // "51222 9 лесосплав ...": a code of exactly five digits at the line's start, then the check digit.
 std::optional<RawRecord> RecordStart(const SourceLine& line) {
     const std::string& s = line.text;
@@ -186,7 +192,12 @@ std::optional<RawRecord> RecordStart(const SourceLine& line) {
     if (j < s.size() && IsDigit(s[j]) && (j + 1 >= s.size() || s[j + 1] == ' ')) {
         record.checkDigit = s[j];
         record.restCol = j + 1;
+        for (j = record.restCol; j < s.size() && s[j] == ' ';)
+            ++j;
     }
+    // "10000 - промышленность": a dash (or '.', ':', ';') between code and name is no text.
+    if (j < s.size() && IsNameSeparator(s[j]) && (j + 1 >= s.size() || s[j + 1] == ' '))
+        record.restCol = j + 1;
     return record;
 }
 
@@ -392,7 +403,8 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
                 // edit, can act on it too.
                 problem("ambiguous: where the name ends and the list of enterprises begins is not "
                         "evident (columns collapsed to single blanks); set the columns apart by "
-                        "two blanks or more, or import the name first (from a table)");
+                        "two blanks or more, or import the name first (from a table); if every "
+                        "line holds only a code and a name, import with --layout=names");
                 continue;
             }
         }

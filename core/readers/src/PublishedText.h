@@ -17,4 +17,20 @@ namespace okonh::readers::detail {
 void ReadPublishedText(const std::vector<TextLine>& lines, const ReadOptions& options,
                        ReadResult& result);
 
+// A text of lines that begin with a code, none of them showing a second column (a TAB or two
+// blanks after the name), whose texts are no longer than names are and do not go on past a name
+// the names table knows: one name to a code.
+bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options);
+
+// Reads lines of a code and a name (blanks, a TAB, a dash, '.', ':' or ';' between; a check
+// digit after the code allowed; quotes around either); a line that begins with no code goes on
+// with the name above. Throws ReadError when no line begins with a code.
+void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& options,
+                   ReadResult& result);
+
+// Shared with the names list.
+void AppendPiece(std::string& text, const std::string& piece);
+std::string LowerFirstWord(std::string name);
+bool LooksCutOff(const std::string& text);
+
 } // namespace okonh::readers::detail

@@ -75,9 +75,15 @@ Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
         std::vector<TableRow> rows;
         rows.reserve(lines.size());
         for (const auto& line : lines)
-            rows.push_back({line.number, {line.text}, line.lossy, {}});
+            rows.push_back({line.number, {line.text}, line.lossy, {}, {}});
         options.sink->Take(Format::PublishedText, rows, {});
         return Format::PublishedText;
+    }
+    if (options.format == Format::NamesList || options.layout == Layout::Names ||
+        (options.layout == Layout::Auto && options.format != Format::PublishedText &&
+         LooksLikeNamesList(lines, options))) {
+        ReadNamesList(lines, options, result);
+        return Format::NamesList;
     }
     ReadPublishedText(lines, options, result);
     return Format::PublishedText;
@@ -86,6 +92,11 @@ Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
 } // namespace detail
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
+    return ReadClassifier(bytes, options, nullptr);
+}
+
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
+                          const MemoFile* memo) {
     if (bytes.empty())
         throw ReadError("the file is empty");
     RefuseForeignDocument(bytes);
@@ -106,7 +117,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     switch (format) {
     case Format::Dbf:
         result.format = Format::Dbf;
-        ReadDbf(bytes, options, result);
+        ReadDbf(bytes, memo, options, result);
         return result;
     case Format::Html:
         result.format = Format::Html;
@@ -125,6 +136,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
     case Format::Auto:
     case Format::PublishedText:
     case Format::Delimited:
+    case Format::NamesList:
         break;
     }
     return ReadText(bytes, options);
@@ -138,7 +150,11 @@ std::string ReadRegularFile(const std::string& path) {
 }
 
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
-    return ReadClassifier(ReadRegularFile(path), options);
+    const std::string bytes = ReadRegularFile(path);
+    if (options.format == Format::Dbf || (options.format == Format::Auto && LooksLikeDbf(bytes)))
+        if (const auto memo = FindMemoFile(path, bytes))
+            return ReadClassifier(bytes, options, &*memo);
+    return ReadClassifier(bytes, options);
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
@@ -163,6 +179,8 @@ std::string_view FormatName(Format format) {
         return "DBF";
     case Format::Html:
         return "HTML";
+    case Format::NamesList:
+        return "names list";
     case Format::Xlsx:
         return "XLSX";
     case Format::Ods:
@@ -232,8 +250,8 @@ bool ParseFormatName(std::string_view text, Format& format) {
 }
 
 bool IsReadOptionName(std::string_view name) {
-    return name == "--input-format" || name == "--encoding" || name == "--code-column" ||
-           name == "--check-digit-column" || name == "--name-column" ||
+    return name == "--input-format" || name == "--encoding" || name == "--layout" ||
+           name == "--code-column" || name == "--check-digit-column" || name == "--name-column" ||
            name == "--enterprises-column";
 }
 
@@ -256,6 +274,20 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         error =
             "unknown encoding \"" + value + "\": use auto, utf-8, windows-1251, cp866 or koi8-r";
         return false;
+    }
+    if (name == "--layout") {
+        const std::string word = Lower(value);
+        if (word == "auto")
+            options.layout = Layout::Auto;
+        else if (word == "table")
+            options.layout = Layout::Table;
+        else if (word == "names")
+            options.layout = Layout::Names;
+        else {
+            error = "unknown layout \"" + value + "\": use auto, table or names";
+            return false;
+        }
+        return true;
     }
     auto& columns = options.columns;
     std::string* column = name == "--code-column"          ? &columns.code

@@ -16,7 +16,7 @@
 // saved web pages, workbooks and documents. The format and the encoding are told from the content.
 namespace okonh::readers {
 
-enum class Format { Auto, PublishedText, Delimited, Dbf, Html, Xlsx, Ods, Docx };
+enum class Format { Auto, PublishedText, Delimited, Dbf, Html, Xlsx, Ods, Docx, NamesList };
 enum class TextEncoding { Auto, Utf8, Windows1251, Cp866, Koi8r };
 
 // A column given by its header text (UTF-8, any case) or by its number counted from 1.
@@ -28,6 +28,10 @@ struct ColumnNames {
     std::string enterprises;
 };
 
+// How a text of lines that begin with codes is laid out: the published table (name and list in
+// columns), or one name to a code. Auto: a list of names when no line shows a second column.
+enum class Layout { Auto, Table, Names };
+
 // One row of a table as read: a CSV line, a DBF record, an HTML <tr>, or a line of a plain
 // text. Cells are Windows-1251, as the file holds them.
 struct TableRow {
@@ -35,6 +39,8 @@ struct TableRow {
     std::vector<std::string> cells;
     bool lossy = false; // a character had no Windows-1251 form
     std::string fault;  // set: the row is broken (an unclosed quote...)
+    // Cells a cell of a row above spans into (an HTML rowspan); empty when none is.
+    std::vector<bool> spanned;
 };
 
 // Takes a table's rows in place of the classifier's records, for a reader of another table kept
@@ -51,6 +57,7 @@ public:
 
 struct ReadOptions {
     Format format = Format::Auto;
+    Layout layout = Layout::Auto;
     TextEncoding encoding = TextEncoding::Auto;
     // The published text ends with a whole record (else its last one may go on overleaf).
     bool endsWhole = false;
@@ -93,8 +100,19 @@ inline constexpr std::uint64_t kMaxInputSize = kMaxDataFileBytes;
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options);
 
+// The memo file of a dBase table, which holds the texts of its memo fields: .dbt (dBase III/IV)
+// or .fpt (FoxPro) beside the .dbf.
+struct MemoFile {
+    std::string name;  // the file found, or the names looked for; for messages
+    std::string bytes; // empty when not found
+    bool found = false;
+    bool foxPro = false; // an .fpt
+};
+// As above, with the table's memo file; null when none was looked for.
+ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options, const MemoFile* memo);
+
 // Regular files only (a FIFO, a device or a folder is refused without reading it), up to
-// kMaxInputSize.
+// kMaxInputSize. A dBase table with memo fields is read with its memo file beside it.
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options);
 
 // The bytes of a regular file up to kMaxInputSize; throws ReadError as ReadClassifierFile does
@@ -117,7 +135,7 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
 DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
 
 // Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML", "XLSX", "ODS",
-// "DOCX";
+// "DOCX", "names list";
 // "UTF-8", "Windows-1251", "CP866", "KOI8-R".
 std::string_view FormatName(Format format);
 std::string_view EncodingName(TextEncoding encoding);
@@ -127,8 +145,8 @@ bool ParseEncodingName(std::string_view text, TextEncoding& encoding);
 bool ParseFormatName(std::string_view text, Format& format);
 
 // The reading options of both importers, by their command-line names: --input-format,
-// --encoding, --code-column, --check-digit-column, --name-column, --enterprises-column. Each
-// takes a value.
+// --encoding, --layout, --code-column, --check-digit-column, --name-column, --enterprises-column.
+// Each takes a value.
 bool IsReadOptionName(std::string_view name);
 // Sets `options` from one of them; false with `error` (English, naming the option) for a value
 // it cannot take.

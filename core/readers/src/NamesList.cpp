@@ -1,0 +1,263 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "PublishedText.h"
+#include "okonh/Encoding.h"
+#include "okonh/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace okonh::readers::detail {
+namespace {
+
+// The longest name of the classifier is about a hundred characters, wrapped over two or three
+// lines at most; a text far longer, or over more lines, holds a list of enterprises as well, its
+// columns collapsed.
+constexpr std::size_t kLongestName = 200;
+constexpr std::size_t kMostNameLines = 4;
+
+bool IsSpace(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F || b == 0xA0;
+}
+
+// '-', en dash, em dash (Windows-1251), '.', ':' and ';' as written between a code and its name.
+bool IsSeparator(char c) {
+    return c == '-' || c == '\x96' || c == '\x97' || c == '.' || c == ':' || c == ';';
+}
+
+bool IsOpeningQuote(char c) {
+    return c == '"' || c == '\xAB';
+}
+
+struct Start {
+    std::string code;
+    std::optional<char> checkDigit;
+    std::string rest; // the name's part on this line, as written
+};
+
+// "21241 5 - птицеводство", "\"10000\": промышленность", "10000.промышленность".
+std::optional<Start> NameStart(std::string_view t) {
+    std::size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < t.size() && IsSpace(t[i]))
+            ++i;
+    };
+    skipSpace();
+    const bool quoted = i < t.size() && IsOpeningQuote(t[i]);
+    if (quoted)
+        ++i;
+    const std::size_t codeStart = i;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    if (i - codeStart != 5)
+        return std::nullopt;
+    Start start{std::string(t.substr(codeStart, 5)), std::nullopt, {}};
+    if (quoted) {
+        if (i >= t.size() || (t[i] != '"' && t[i] != '\xBB'))
+            return std::nullopt;
+        ++i;
+    }
+    // Glued to a letter ("10000промышленность") is no code written before a name.
+    if (i < t.size() && !IsSpace(t[i]) && !IsSeparator(t[i]) && !IsOpeningQuote(t[i]))
+        return std::nullopt;
+    bool separated = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        skipSpace();
+        if (i >= t.size())
+            break;
+        const bool endsHere = i + 1 >= t.size() || IsSpace(t[i + 1]) || IsSeparator(t[i + 1]);
+        if (!start.checkDigit && IsDigit(t[i]) && endsHere) {
+            start.checkDigit = t[i++];
+        } else if (!separated && IsSeparator(t[i]) && (i + 1 >= t.size() || !IsDigit(t[i + 1]))) {
+            separated = true;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    skipSpace();
+    start.rest = std::string(t.substr(i));
+    while (!start.rest.empty() && IsSpace(start.rest.back()))
+        start.rest.pop_back();
+    return start;
+}
+
+// A TAB or two blanks inside the text: the column of a list beside the name.
+bool ShowsColumns(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\t' || (IsSpace(text[i]) && i + 1 < text.size() && IsSpace(text[i + 1])))
+            return true;
+    return false;
+}
+
+// A line beginning with digits that make no code: a mistyped record, never a name going on.
+std::string DigitsStart(std::string_view t) {
+    std::size_t i = 0;
+    while (i < t.size() && (IsSpace(t[i]) || IsOpeningQuote(t[i])))
+        ++i;
+    const std::size_t start = i;
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    return std::string(t.substr(start, i - start));
+}
+
+struct NameRecord {
+    Start start;
+    std::size_t line = 0;
+    std::size_t lastLine = 0;
+    std::size_t lines = 1;
+    std::string text; // Windows-1251, pieces joined
+    bool lossy = false;
+};
+
+struct Scan {
+    std::vector<NameRecord> records;
+    std::vector<ReadProblem> problems;
+    bool columns = false; // some line shows a second column
+};
+
+Scan ScanLines(const std::vector<TextLine>& lines) {
+    Scan scan;
+    bool open = false; // the record above takes the lines that follow
+    std::size_t strayFrom = 0, strayTo = 0;
+    const auto closeStray = [&] {
+        if (strayFrom == 0)
+            return;
+        scan.problems.push_back(
+            {strayFrom, (strayFrom == strayTo ? "line " + std::to_string(strayFrom)
+                                              : "lines " + std::to_string(strayFrom) + "-" +
+                                                    std::to_string(strayTo)) +
+                            " hold no code and follow a blank line, so they go on with no name; "
+                            "not imported"});
+        strayFrom = strayTo = 0;
+    };
+    for (const TextLine& line : lines) {
+        const std::string& t = line.text;
+        if (t.find_first_not_of(" \t\r\f\v\xA0") == std::string::npos) {
+            open = false;
+            continue;
+        }
+        if (auto start = NameStart(t)) {
+            closeStray();
+            scan.columns = scan.columns || ShowsColumns(start->rest);
+            NameRecord record{std::move(*start), line.number, line.number, 1, {}, line.lossy};
+            AppendPiece(record.text, CleanText(record.start.rest));
+            scan.records.push_back(std::move(record));
+            open = true;
+            continue;
+        }
+        if (const std::string digits = DigitsStart(t); !digits.empty() && !scan.records.empty()) {
+            closeStray();
+            scan.problems.push_back({line.number, "\"" + digits +
+                                                      "\" begins the line but is no five-digit "
+                                                      "code; mend that line; not imported"});
+            open = false;
+            continue;
+        }
+        if (scan.records.empty())
+            continue; // a title above the list
+        if (open) {
+            NameRecord& record = scan.records.back();
+            scan.columns = scan.columns || ShowsColumns(t);
+            AppendPiece(record.text, CleanText(t));
+            record.lastLine = line.number;
+            ++record.lines;
+            record.lossy = record.lossy || line.lossy;
+            continue;
+        }
+        if (strayFrom == 0)
+            strayFrom = line.number;
+        strayTo = line.number;
+    }
+    closeStray();
+    return scan;
+}
+
+bool SameIgnoringFirstCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || (ToLower(a[0]) == ToLower(b[0]) && a.substr(1) == b.substr(1)));
+}
+
+// "\"промышленность\"" and «промышленность»: the quotes hold the name, they are no part of it.
+std::string Unquoted(const std::string& text) {
+    if (text.size() < 2)
+        return text;
+    const std::string inner = text.substr(1, text.size() - 2);
+    if (text.front() == '"' && text.back() == '"' && inner.find('"') == std::string::npos)
+        return inner;
+    if (text.front() == '\xAB' && text.back() == '\xBB' &&
+        inner.find_first_of("\xAB\xBB") == std::string::npos)
+        return inner;
+    return text;
+}
+
+} // namespace
+
+bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options) {
+    const Scan scan = ScanLines(lines);
+    if (scan.records.empty() || scan.columns)
+        return false;
+    for (const NameRecord& r : scan.records) {
+        if (r.text.size() > kLongestName || r.lines > kMostNameLines)
+            return false;
+        // The name the tables hold, with more after it: a list whose column was lost.
+        const auto known = options.knownNames.find(r.start.code);
+        if (known != options.knownNames.end() && r.text.size() > known->second.size() &&
+            r.text[known->second.size()] == ' ' &&
+            SameIgnoringFirstCase(r.text.substr(0, known->second.size()), known->second))
+            return false;
+    }
+    return true;
+}
+
+void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& /*options*/,
+                   ReadResult& result) {
+    Scan scan = ScanLines(lines);
+    if (scan.records.empty())
+        throw ReadError("no grouping found: no line begins with a five-digit code");
+    result.problems = std::move(scan.problems);
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t k = 0; k < scan.records.size(); ++k) {
+        const NameRecord& r = scan.records[k];
+        const std::string& code = r.start.code;
+        const auto problem = [&](const std::string& message) {
+            result.problems.push_back({r.line, code + ": " + message + "; not imported"});
+        };
+        if (r.lossy) {
+            problem("a character with no Windows-1251 form (or the byte 0x98, which has none)");
+            continue;
+        }
+        if (r.start.checkDigit && *r.start.checkDigit != CheckDigit(code)) {
+            problem(std::string("check digit ") + *r.start.checkDigit +
+                    " does not match the code (expected " + CheckDigit(code) + ")");
+            continue;
+        }
+        const auto [first, fresh] = seen.emplace(code, r.line);
+        if (!fresh) {
+            problem("already at line " + std::to_string(first->second));
+            continue;
+        }
+        const std::string name = LowerFirstWord(CleanText(Unquoted(r.text)));
+        if (name.empty()) {
+            problem("no name");
+            continue;
+        }
+        if (k + 1 == scan.records.size() && LooksCutOff(name)) {
+            problem("incomplete: cut off at the end of the text (line " +
+                    std::to_string(r.lastLine) + ")");
+            continue;
+        }
+        result.records.push_back({code, name, {}, r.line});
+    }
+    // Problems in line order, as the other readers give them.
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
+}
+
+} // namespace okonh::readers::detail
