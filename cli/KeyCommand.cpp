@@ -137,14 +137,8 @@ const char* const kKeyHelp =
     "edition, and okved_note says why it is empty. An import that leaves out a line or a\n"
     "code stores the rest and exits 4.\n";
 
-bool IsKeyCommand(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (a == "--")
-            return false;
-        if (a == "--import-key" || a == "--forget-key" || a == "--from-okved")
-            return true;
-    }
-    return false;
+std::string_view KeyHelp() {
+    return kKeyHelp;
 }
 
 int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
