@@ -5,6 +5,7 @@
 #include "ExportCommand.h"
 #include "FindCommand.h"
 #include "ImportCommand.h"
+#include "KeyCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
 #include "QueryReader.h"
@@ -13,6 +14,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/KeyStore.h"
 #include "okonh/utils.h"
 
 #include <fstream>
@@ -205,6 +207,9 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     const RunTables tables(err);
     PerCodeWriter writer(out, o.format,
                          {tables.Data().names.Count(), tables.Data().enterprises.Count()});
+    // Read only here: the default form never shows an OKVED code.
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     bool allFound = true;
     if (in) {
@@ -232,6 +237,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return RunFind(rest, out, err);
         }
     }
+    if (IsKeyCommand(args))
+        return RunKeyCommand(args, out, err);
     if (IsImportCommand(args))
         return RunImportCommand(args, out, err);
     Options o;
@@ -252,7 +259,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             out << kVersion;
             return kExitOk;
         } else if (arg == "--data-report") {
-            out << DataReport(LoadTablesForRun(err));
+            out << DataReport(LoadTablesForRun(err)) << KeyReport(LoadKey(UserDataFolder()));
             return kExitOk;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())
@@ -320,7 +327,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 } // namespace
 
 std::string_view HelpText() {
-    static const std::string text = std::string(kHelp) + std::string(ImportHelp()) + kHelpEnd;
+    static const std::string text =
+        std::string(kHelp) + std::string(ImportHelp()) + std::string(KeyHelp()) + kHelpEnd;
     return text;
 }
 

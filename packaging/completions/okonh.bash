@@ -23,6 +23,10 @@ _okonh() {
             mapfile -t COMPREPLY < <(compgen -W 'table names' -- "$cur")
             return
             ;;
+        --edition)
+            mapfile -t COMPREPLY < <(compgen -W '2001 2007 2014' -- "$cur")
+            return
+            ;;
         --encoding)
             mapfile -t COMPREPLY < <(compgen -W 'utf-8 windows-1251 cp866 koi8-r' -- "$cur")
             return
@@ -42,17 +46,19 @@ _okonh() {
             --limit --tree --export --data-report -h --help -V --version
             --import --dry-run --input-format= --encoding= --layout= --code-column=
             --check-digit-column= --name-column= --enterprises-column= --ends-whole
-            --introduction= --forget-import'
+            --introduction= --forget-import
+            --import-key --edition= --forget-key --from-okved'
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi
 
-    # The words of a look-up are codes; those of an import are the files to read.
+    # The words of a look-up are codes; those of an import (of the classifier or of the key) are
+    # the files to read.
     local i
     for ((i = 1; i < cword; i++)); do
         [[ ${words[i]} == -- ]] && return
-        if [[ ${words[i]} == --import ]]; then
+        if [[ ${words[i]} == --import || ${words[i]} == --import-key ]]; then
             _filedir
             return
         fi

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # fish completion for okonh.
 
-# The words of a look-up are codes, not files; those of an import are the files to read.
+# The words of a look-up are codes, not files; those of an import (of the classifier or of the
+# key) are the files to read.
 complete -c okonh -f
-complete -c okonh -n '__fish_contains_opt import' -F
+complete -c okonh -n '__fish_contains_opt import import-key' -F
 
 complete -c okonh -l names -d 'Print only the branch names'
 complete -c okonh -l enterprises -d 'Print only the kinds of enterprises'
@@ -32,3 +33,8 @@ complete -c okonh -l enterprises-column -x -d 'Column of the enterprise lists, b
 complete -c okonh -l ends-whole -d 'A published text ends with a whole record'
 complete -c okonh -l introduction -r -F -d 'A plain text file with the introduction'
 complete -c okonh -l forget-import -d 'Go back to the compiled-in tables'
+
+complete -c okonh -l import-key -d 'Import the OKONH to OKVED transition key from the files given'
+complete -c okonh -l edition -x -a '2001 2007 2014' -d "The OKVED edition of the key's codes"
+complete -c okonh -l forget-key -d 'Remove the imported transition key'
+complete -c okonh -l from-okved -d 'The OKONH codes the key leads the OKVED codes given to'

@@ -65,6 +65,8 @@ cases=(
     "a file to read queries from|okonh --input=s|sample.csv"
     "the files to import|okonh --import --dry-run s|sample.csv"
     "an introduction file|okonh --import --introduction=o|other.txt"
+    "the files of the transition key|okonh --import-key s|sample.csv"
+    "the OKVED editions|okonh --import-key --edition=|2001 2007 2014"
     "no file for a query|okonh 21241 s|"
 )
 for row in "${cases[@]}"; do
