@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils man-db groff-base file
     libstemmer-dev libhunspell-dev hunspell-ru libuchardet-dev libshp-dev libxml2-dev libzip-dev
     qt6-translations-l10n lintian clang-format-14
+    openbox at-spi2-core dbus-daemon python3-pyatspi
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"
