@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/CodeAnswer.h"
+#include "okonh/KeyStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace okonh::cli {
 enum class PerCodeFormat { Tsv, Json, Csv };
 
 // The value of --format: tsv or json, and csv where `csvToo`. False with `error` otherwise; a
-// value that names an import's input format (dbf...) is pointed to --input-format.
+// value it does not know is pointed to --input-format, which names the files an import reads.
 bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error,
                         bool csvToo = false);
 
@@ -47,6 +48,10 @@ public:
     PerCodeWriter& operator=(const PerCodeWriter&) = delete;
     ~PerCodeWriter();
 
+    // The transition key the okved columns read (null: none imported); it must outlive the
+    // writer.
+    void SetKey(const KeyLoad* key) { m_key = key; }
+
     void Begin();
     // One record; `answer` is empty for a line that holds no code.
     void Write(std::size_t line, const std::optional<CodeAnswer>& answer);
@@ -72,6 +77,7 @@ private:
     std::ostream& m_out;
     PerCodeFormat m_format;
     HeldCounts m_held;
+    const KeyLoad* m_key = nullptr;
     bool m_first = true;
     std::string m_record;                       // the record being made
     std::string m_columns;                      // its columns after the key

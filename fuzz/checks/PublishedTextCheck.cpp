@@ -129,7 +129,8 @@ std::string CheckNamesList(std::string_view input) {
         auto read = readers::ReadClassifier(input, options);
         names.records = std::move(read.records);
         names.problems = std::move(read.problems);
-        if (read.format != readers::Format::NamesList && read.format != readers::Format::Delimited)
+        // A document (RTF, Word, PDF) is named by its own format, its text read as names.
+        if (read.format == readers::Format::PublishedText)
             return "told to read names, it read another layout";
     } catch (const readers::ReadError&) {
         names.usable = false;

@@ -39,7 +39,12 @@ const std::vector<Target>& Targets() {
         {"xlsx", CheckXlsx},
         {"ods", CheckOds},
         {"docx", CheckDocx},
+        {"rtf", CheckRtf},
+        {"xls", CheckXls},
+        {"doc", CheckDoc},
+        {"pdf", CheckPdf},
         {"user_tables", CheckUserTables},
+        {"key_reader", CheckKeyReader},
         {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},
