@@ -8,6 +8,7 @@
 #include "common/Faults.h"
 #include "common/MadeOnPolish.h"
 #include "common/MessageBox.h"
+#include "common/OkvedTips.h"
 #include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -337,16 +338,27 @@ void TfrmTree::SetHotItem(QTreeWidgetItem* item) {
     }
 }
 
-// A caption cut at the window's edge is shown whole in a tooltip; one that fits needs none.
+// A caption cut at the window's edge is shown whole in a tooltip, and a branch the imported
+// key leads to OKVED shows those codes; a caption that fits, with no key, needs none.
 bool TfrmTree::ShowCutCaption(QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = tv1->indexAt(help->pos());
     if (index.isValid()) {
         const QRect shown = tv1->visualRect(index);
-        if (tv1->sizeHintForIndex(index).width() > shown.width()) {
+        QString tip;
+        if (tv1->sizeHintForIndex(index).width() > shown.width())
+            tip = index.data(Qt::DisplayRole).toString();
+        // The node's value is its code without the zeros at its right.
+        std::string code = std::to_string(index.data(Qt::UserRole).toInt());
+        if (code.size() <= 5)
+            code.append(5 - code.size(), '0');
+        const QString okved = okonh::ui::BranchOkvedTip(m_key, code);
+        if (!okved.isEmpty())
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + okved;
+        if (!tip.isEmpty()) {
             // Shown by hand, so the program's display time is passed on by hand as well.
-            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
-                               tv1->viewport(), shown, tv1->viewport()->toolTipDuration());
+            QToolTip::showText(help->globalPos(), tip, tv1->viewport(), shown,
+                               tv1->viewport()->toolTipDuration());
             return true;
         }
     }

@@ -9,6 +9,7 @@
 
 namespace okonh {
 class ClassifierTable;
+class KeyStore;
 namespace ui {
 class TreeFinder;
 } // namespace ui
@@ -31,6 +32,10 @@ public:
     TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierTable& enterprises,
              QWidget* anchor, QWidget* parent = nullptr);
     ~TfrmTree() override;
+
+    // The imported transition key: a branch's tooltip shows its OKVED codes. Null or none
+    // imported: only a cut caption has a tooltip.
+    void SetKey(okonh::KeyStore* key) { m_key = key; }
 
 public slots:
     // The tables were replaced: the finding forgets them, and an open tree is built again.
@@ -64,6 +69,7 @@ private:
     const okonh::ClassifierTable& m_names;
     const okonh::ClassifierTable& m_enterprises;
     QPointer<QWidget> m_anchor;
+    okonh::KeyStore* m_key = nullptr;
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
     bool m_made = false;
