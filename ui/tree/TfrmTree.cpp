@@ -163,6 +163,7 @@ void TfrmTree::MakeControls() {
 
     m_find = new okonh::ui::TreeFinder(this, tv1, m_names, m_enterprises);
     layout->insertWidget(0, m_find->Bar());
+    SetNarrowest();
 
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
@@ -196,6 +197,22 @@ bool TfrmTree::event(QEvent* event) {
 }
 
 TfrmTree::~TfrmTree() = default;
+
+// However narrow the user makes the window, the bottom panel shows its texts whole, the longest
+// status line among them, with the magnifier after them, and the find bar shows its own.
+void TfrmTree::SetNarrowest() {
+    QLabel probe;
+    probe.setFont(Label1->font());
+    int status = 0;
+    for (const QString& text : {Label1Text(), okonh::ui::NoListStatus("99999", 99999),
+                                okonh::ui::NoListStatus("90000", 0)}) {
+        probe.setText(text);
+        status = std::max(status, probe.sizeHint().width());
+    }
+    const int panel = Label1->x() + status + 7 + btnFind->width() + 2 * Panel1->frameWidth();
+    setMinimumSize(std::max(panel, m_find->Bar()->minimumSizeHint().width()),
+                   m_find->Bar()->sizeHint().height() + 5 * (kPictureSize + 4) + Panel1->height());
+}
 
 void TfrmTree::SetStatus(const QString& text) {
     Label1->setText(text);

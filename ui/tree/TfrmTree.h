@@ -56,6 +56,7 @@ private:
     void MakeControls();
     void FillTree();
     void SetStatus(const QString& text);
+    void SetNarrowest();
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
