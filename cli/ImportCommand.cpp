@@ -71,14 +71,8 @@ const char* const kImportHelp =
     "out any line stores the rest and exits 4; one that takes nothing stores nothing and\n"
     "exits 1; a dry run exits as the import would.\n";
 
-bool IsImportCommand(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (a == "--")
-            return false;
-        if (a == "--import" || a == "--forget-import")
-            return true;
-    }
-    return false;
+std::string_view ImportHelp() {
+    return kImportHelp;
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
