@@ -129,11 +129,7 @@ std::string CheckNamesList(std::string_view input) {
         auto read = readers::ReadClassifier(input, options);
         names.records = std::move(read.records);
         names.problems = std::move(read.problems);
-        // A document (an RTF, a PDF...) goes to its own reader, the layout then speaks of its
-        // text; only a plain text must come back as the layout it was told.
-        if (read.format != readers::Format::PublishedText &&
-            read.format != readers::Format::NamesList && read.format != readers::Format::Delimited)
-            return {};
+        // A document (RTF, Word, PDF) is named by its own format, its text read as names.
         if (read.format == readers::Format::PublishedText)
             return "told to read names, it read another layout";
     } catch (const readers::ReadError&) {
