@@ -15,6 +15,7 @@ packages=(
     libgsf-1-dev libpoppler-cpp-dev
     qt6-translations-l10n lintian clang-format-14
     debhelper appstream appstream-compose mandoc bash-completion zsh fish debootstrap
+    openbox at-spi2-core dbus-daemon python3-pyatspi
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then
     read -r -a extra <<<"$OKONH_SETUP_EXTRA"

@@ -165,7 +165,9 @@ void TfrmInfo::Button1Click() {
 void TfrmInfo::Button3Click() {
     const QStringList files = okonh::ui::AskOpenFiles(
         this, QStringLiteral("Загрузить классификатор"),
-        QStringLiteral("Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html);;Все файлы (*)"));
+        QStringLiteral(
+            "Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html *.xls *.xlsx *.ods *.doc "
+            "*.docx *.rtf *.pdf);;Все файлы (*)"));
     if (!files.isEmpty())
         emit ImportRequested(files);
 }
@@ -182,8 +184,14 @@ void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
 }
 
 void TfrmInfo::ShowCompleteness(std::size_t lines) {
+    // However narrow the user makes the window, the bottom panel shows its texts whole.
+    const auto fitPanel = [this](const QWidget* last) {
+        setMinimumSize(last->geometry().right() + 1 + 2 * Panel1->frameWidth(),
+                       Panel1->height() + 5 * Memo1->fontMetrics().lineSpacing());
+    };
     if (lines >= okonh::kPublishedIntroductionLines) {
         lblIncomplete->hide();
+        fitPanel(Button3);
         return;
     }
     lblIncomplete->setText(QStringLiteral("Введение неполное: нет %1 из %2 строк")
@@ -193,6 +201,7 @@ void TfrmInfo::ShowCompleteness(std::size_t lines) {
     lblIncomplete->move(Button3->geometry().right() + 8,
                         (Panel1->height() - lblIncomplete->height()) / 2);
     lblIncomplete->show();
+    fitPanel(lblIncomplete);
 }
 
 void TfrmInfo::FormShow() {
