@@ -132,6 +132,9 @@ std::string CheckNamesList(std::string_view input) {
         // A document (RTF, Word, PDF) is named by its own format, its text read as names.
         if (read.format == readers::Format::PublishedText)
             return "told to read names, it read another layout";
+        // A CSV or TSV names its columns itself; a row may hold a list alone.
+        if (read.format == readers::Format::Delimited)
+            return {};
     } catch (const readers::ReadError&) {
         names.usable = false;
     }
