@@ -49,11 +49,14 @@ struct Merged {
     std::vector<std::string> compiledText; // the record as the table holds it
 };
 
-Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
+// `forTable`: also the records as the table holds them; the check alone needs none.
+Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user,
+             bool forTable = true) {
     Merged out;
     const std::size_t size = compiled.size() + user.size();
     out.records.reserve(size);
-    out.compiledText.reserve(size);
+    if (forTable)
+        out.compiledText.reserve(size);
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
@@ -63,12 +66,14 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
             if (r.code == code)
                 ++c; // replaced
             out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
-            out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
+            if (forTable)
+                out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
         } else {
             const CompiledRecord& r = compiled[c++];
             out.records.push_back(
                 {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
-            out.compiledText.emplace_back(r.record);
+            if (forTable)
+                out.compiledText.emplace_back(r.record);
         }
         out.records.back().line = static_cast<int>(out.records.size());
     }
@@ -285,7 +290,7 @@ std::string CitedFileName(const std::string& path) {
     return name;
 }
 
-ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
+ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRecord> records,
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date) {
     ImportOutcome outcome;
@@ -320,8 +325,8 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
     const std::map<std::string, UserRecord> namesEarlier = names, listsEarlier = lists;
 
     // Which input line gave each code, so a rejection can name it.
-    std::map<std::string, const ImportedRecord*> from;
-    for (const auto& r : records) {
+    std::map<std::string, ImportedRecord*> from;
+    for (auto& r : records) {
         const auto [it, fresh] = from.emplace(r.code, &r);
         if (!fresh) {
             const ImportedRecord& earlier = *it->second;
@@ -348,13 +353,13 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
             if (same(namesBefore, code, r->name))
                 confirmed.insert(code);
             else
-                names[code] = {code, r->name, citation};
+                names[code] = {code, std::move(r->name), citation};
         }
         if (!r->enterprises.empty()) {
             if (same(listsBefore, code, r->enterprises)) {
                 confirmed.insert(code);
             } else {
-                lists[code] = {code, r->enterprises, citation};
+                lists[code] = {code, std::move(r->enterprises), citation};
                 listTaken.insert(code);
             }
         }
@@ -399,8 +404,8 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
+        const Merged n = Merge(CompiledNames(), tables.names, false);
+        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, false);
         const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;

@@ -4,6 +4,7 @@
 
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
+#include "okonh/UserTables.h"
 
 #include <algorithm>
 #include <utility>
@@ -42,9 +43,15 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                                 std::string(RecordText(current.names.At(i))));
     std::vector<ImportedRecord> records;
     std::vector<ImportNote> notes;
+    // What the store holds already stays in it; the files' records must fit in the rest, and a
+    // reader stops as soon as they do not, long before it has read a file far too large.
+    std::size_t room = kMaxUserTablesBytes;
+    const std::size_t held = FormatUserTables(current.user).size();
+    room = held < room ? room - held : 1;
     for (const auto& path : files) {
         ImportedFile file{path, "", "", 0, 0, ""};
         try {
+            read.mostStoredBytes = room;
             const readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
             file.encoding = readers::EncodingName(result.encoding);
@@ -55,9 +62,15 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message});
-            for (const auto& r : result.records)
+            for (const auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
                                    static_cast<int>(r.line)});
+                for (const std::string* text : {&records.back().name, &records.back().enterprises})
+                    if (!text->empty()) {
+                        const std::size_t size = text->size() + 14;
+                        room = size < room ? room - size : 1;
+                    }
+            }
         } catch (const readers::ReadError& e) {
             file.error = path + ": " + e.what();
             run.refused = true;
@@ -79,7 +92,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     }
     if (run.refused)
         return run;
-    run.outcome = MergeImport(current, records, introduction, date);
+    run.outcome = MergeImport(current, std::move(records), introduction, date);
     run.outcome.leftOut.insert(run.outcome.leftOut.begin(), notes.begin(), notes.end());
     return run;
 }
@@ -136,7 +149,7 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
         result.status = ImportStatus::Unreadable;
         return result;
     }
-    const ImportOutcome& o = result.run.outcome;
+    ImportOutcome& o = result.run.outcome;
     if (!o.errors.empty()) {
         result.status = ImportStatus::FailsCheck;
         return result;
@@ -147,12 +160,13 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
     }
     ClassifierData after;
     after.status = {UserDataState::InUse, UserTablesPath(request.folder), ""};
-    if (!BuildClassifierData(o.tables, after, result.error)) {
+    // Moved, not copied: the tables now in use are the ones stored.
+    if (!BuildClassifierData(std::move(o.tables), after, result.error)) {
         result.status = ImportStatus::FailsCheck;
         return result;
     }
     if (!request.dryRun) {
-        result.error = WriteUserTables(request.folder, o.tables, fs);
+        result.error = WriteUserTables(request.folder, after.user, fs);
         if (!result.error.empty()) {
             result.status = ImportStatus::NotStored;
             return result;

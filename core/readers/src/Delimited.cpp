@@ -118,7 +118,7 @@ bool LooksDelimited(const std::vector<TextLine>& lines, char& separator) {
     return best > PublishedStarts(lines);
 }
 
-void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
+void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOptions& options,
                    ReadResult& result) {
     if (separator == 0) {
         // Told to read fields: the separator that gives the most codes.
@@ -130,7 +130,11 @@ void ReadDelimited(const std::vector<TextLine>& lines, char separator, const Rea
                 separator = candidate;
             }
     }
-    ReadRows(SplitRows(lines, separator), {}, options, result);
+    // The lines go once split: the rows hold their text.
+    std::vector<Row> rows = SplitRows(lines, separator);
+    lines.clear();
+    lines.shrink_to_fit();
+    ReadRows(std::move(rows), {}, options, result);
 }
 
 } // namespace okonh::readers::detail

@@ -95,9 +95,8 @@ bool IsCodeCell(std::string_view cell) {
                             (cell[5] == ' ' || cell[5] == '-') && IsDigitCell(cell.substr(6)));
 }
 
-void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& givenHeader,
+void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader,
               const ReadOptions& options, ReadResult& result) {
-    std::vector<Row> rows = input;
     std::size_t width = 0;
     for (auto& row : rows) {
         for (auto& cell : row.cells)
@@ -286,6 +285,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
     }
 
     std::map<std::string, std::size_t> seen;
+    StoredBound bound(options);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const std::string code = Cell(row, c.code);
@@ -345,6 +345,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
             problem("neither a name nor a list of enterprises");
             continue;
         }
+        bound.Take(record);
         result.records.push_back(std::move(record));
     }
 }

@@ -209,7 +209,7 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     if (best == tables.end() || best->codes == 0)
         throw ReadError("the page holds no table with five-digit codes; where it shows the "
                         "classifier as text, save it from the browser as text and import that");
-    ReadRows(best->rows, {}, options, result);
+    ReadRows(std::move(best->rows), {}, options, result);
 }
 
 } // namespace okonh::readers::detail

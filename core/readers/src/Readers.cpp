@@ -62,12 +62,11 @@ void RefuseForeignDocument(std::string_view bytes) {
 
 namespace detail {
 
-Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
-                 ReadResult& result) {
+Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result) {
     char separator = 0;
     if (options.format == Format::Delimited ||
         (options.format == Format::Auto && LooksDelimited(lines, separator))) {
-        ReadDelimited(lines, separator, options, result);
+        ReadDelimited(std::move(lines), separator, options, result);
         return Format::Delimited;
     }
     if (options.format == Format::NamesList || options.layout == Layout::Names ||
