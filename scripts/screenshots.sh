@@ -130,6 +130,9 @@ open_tree Down
 xdotool windowfocus --sync "$tree"
 xdotool key ctrl+f
 sleep 0.3
-xdotool type --delay 40 'птицеводство'
+# The first key reads the Russian dictionary; xdotool's remapped keys are lost meanwhile.
+xdotool type --delay 40 'п'
+sleep 1
+xdotool type --delay 40 'тицеводство'
 shot "$tree" tree-find
 stop

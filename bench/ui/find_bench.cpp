@@ -73,7 +73,7 @@ void tree_find_key(benchmark::State& state) {
     Painted probe(viewport);
     const QString query = QStringLiteral("ремонт оборудования предприятий");
     qsizetype next = 0;
-    double worst = 0, firstKeys = 0, rounds = 0;
+    double worst = 0, firstKeys = 0, rounds = 0, indexKey = 0;
     for (auto _ : state) {
         if (next == query.size()) {
             edit->clear(); // the whole tree back, not timed
@@ -90,6 +90,8 @@ void tree_find_key(benchmark::State& state) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (next == 1) {
+            if (rounds == 0)
+                indexKey = seconds;
             firstKeys += seconds;
             ++rounds;
         } else {
@@ -101,6 +103,9 @@ void tree_find_key(benchmark::State& state) {
     // index.
     state.counters["first_key_ms"] = rounds > 0 ? firstKeys / rounds * 1000 : 0;
     state.counters["worst_other_key_ms"] = worst * 1000;
+    // The very first key builds the word index, and in the first run of the process also reads
+    // the Russian dictionary.
+    state.counters["index_key_ms"] = indexKey * 1000;
     tree.hide();
     Settle();
 }

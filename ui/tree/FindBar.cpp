@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace okonh::ui {
 
@@ -36,15 +37,28 @@ FindBar::FindBar(QWidget* parent) : QFrame(parent) {
     close->setFocusPolicy(Qt::NoFocus);
     close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
 
-    auto* layout = new QHBoxLayout(this);
+    // Under the box, shown only when there is something to say: a suggestion can be long.
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("lblSuggestion"));
+    m_hint->setTextFormat(Qt::RichText);
+    m_hint->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 2, 2);
-    layout->setSpacing(6);
-    layout->addWidget(label);
-    layout->addWidget(m_edit, 1);
-    layout->addWidget(m_count);
-    layout->addWidget(close);
+    layout->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_count);
+    row->addWidget(close);
+    layout->addLayout(row);
+    layout->addWidget(m_hint);
 
     connect(m_edit, &QLineEdit::textChanged, this, &FindBar::TextChanged);
+    connect(m_hint, &QLabel::linkActivated, this, &FindBar::SuggestionActivated);
     connect(close, &QToolButton::clicked, this, &FindBar::CloseRequested);
 }
 
@@ -64,6 +78,38 @@ void FindBar::ShowCount(int current, int total, bool blank) {
         m_count->setText(QStringLiteral("ничего не найдено"));
     else
         m_count->setText(QStringLiteral("%1 из %2").arg(current + 1).arg(total));
+}
+
+void FindBar::ShowSuggestion(const QString& words) {
+    m_suggestion = words;
+    ShowHint();
+}
+
+void FindBar::ShowNote(const QString& note) {
+    m_note = note;
+    ShowHint();
+}
+
+void FindBar::ShowHint() {
+    QStringList lines;
+    if (!m_suggestion.isEmpty())
+        lines << QStringLiteral("Возможно, вы имели в виду: <a href=\"#\">%1</a>")
+                     .arg(m_suggestion.toHtmlEscaped());
+    if (!m_note.isEmpty())
+        lines << m_note.toHtmlEscaped();
+    m_hint->setText(lines.join(QStringLiteral("<br>")));
+    m_hint->setAccessibleName(m_suggestion.isEmpty()
+                                  ? m_note
+                                  : QStringLiteral("Возможно, вы имели в виду: ") + m_suggestion);
+    m_hint->setVisible(!lines.isEmpty());
+}
+
+void FindBar::SuggestionActivated() {
+    if (m_suggestion.isEmpty())
+        return;
+    // The box's change finds the words and says anew what to suggest.
+    m_edit->setText(m_suggestion);
+    m_edit->setFocus(Qt::OtherFocusReason);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 #include "tree/FindBar.h"
 #include "tree/MatchDelegate.h"
 
+#include <QApplication>
 #include <QTreeWidget>
 #include <string>
 
@@ -23,6 +24,17 @@ int ValueOf(const std::string& code) {
     const std::string_view key = okonh::BranchKey(code);
     return key.empty() ? 0 : std::stoi(std::string(key));
 }
+
+// The wait pointer over the whole program while it lasts, sent before the work blocks.
+struct WaitCursor {
+    WaitCursor() {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::sync();
+    }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 } // namespace
 
@@ -84,15 +96,31 @@ void TreeFinder::Open() {
 
 void TreeFinder::Close() {
     m_bar->hide();
+    m_bar->ShowNote(QString());
     ShowWholeTree();
     m_tree->setFocus(Qt::OtherFocusReason);
 }
 
-bool TreeFinder::Search(const QString& text, std::vector<okonh::FoundBranch>& found) {
+bool TreeFinder::Search(const QString& text, std::vector<okonh::FoundBranch>& found,
+                        QString& instead) {
     return ReportFaults(m_window, [&] {
-        if (!m_index)
+        if (!m_index) {
+            // The first search of a run reads the Russian dictionary, a moment the user sees.
+            const WaitCursor wait;
             m_index = std::make_unique<okonh::WordIndex>(m_names, m_enterprises);
-        found = m_index->Find(ToCore(text), okonh::QueryEnd::Typing);
+            static bool told = false;
+            if (!m_index->HasDictionary() && !told) {
+                told = true;
+                m_bar->ShowNote(QStringLiteral("Словарь русского языка (пакет hunspell-ru) не "
+                                               "найден: слова сравниваются только по основам."));
+            }
+        }
+        const std::string query = ToCore(text);
+        std::vector<okonh::UnfoundWord> unfound;
+        found = m_index->Find(query, okonh::QueryEnd::Typing, &unfound);
+        instead.clear();
+        if (found.empty())
+            instead = FromCore(okonh::WithNearestWords(query, unfound));
     });
 }
 
@@ -100,11 +128,14 @@ void TreeFinder::ApplyFilter(const QString& text) {
     if (text.trimmed().isEmpty()) {
         ShowWholeTree();
         m_bar->ShowCount(0, 0, true);
+        m_bar->ShowSuggestion(QString());
         return;
     }
     std::vector<okonh::FoundBranch> found;
-    if (!Search(text, found))
+    QString instead;
+    if (!Search(text, found, instead))
         return;
+    m_bar->ShowSuggestion(instead);
     if (!m_filtering) {
         m_filtering = true;
         m_expandedBefore.clear();

@@ -60,8 +60,10 @@ public slots:
     void Step(int step);
 
 private:
-    // The one place the word index is asked; false when it failed, the fault reported.
-    bool Search(const QString& text, std::vector<okonh::FoundBranch>& found);
+    // The one place the word index is asked; false when it failed, the fault reported. When
+    // nothing is found, `instead` receives the query with its unfound words replaced by the
+    // nearest words of the tables, or nothing.
+    bool Search(const QString& text, std::vector<okonh::FoundBranch>& found, QString& instead);
     void ApplyFilter(const QString& text);
     void ShowWholeTree();
     void GoToResult(int index);

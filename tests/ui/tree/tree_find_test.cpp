@@ -12,6 +12,7 @@
 #include "tree/TfrmTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -342,6 +343,35 @@ private slots:
         QCOMPARE(ShownValues(tv1()), (QList<int>{1, 17, 172}));
         m_tree->hide();
         UseFixtureTables();
+    }
+
+    void unfound_word_suggests_the_nearest_words() {
+        Open(true);
+        StartFinding();
+        Type(QStringLiteral("птицевотство яичное"));
+        auto* hint = okonh::test::Control<QLabel>(m_tree, "lblSuggestion");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(
+            hint->text(),
+            QStringLiteral("Возможно, вы имели в виду: <a href=\"#\">птицеводство яичное</a>"));
+        QCOMPARE(okonh::test::Control<QLabel>(m_tree, "lblFound")->text(),
+                 QStringLiteral("ничего не найдено"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        // The link searches what it offers.
+        emit hint->linkActivated(QStringLiteral("#"));
+        QCOMPARE(txtFind()->text(), QStringLiteral("птицеводство яичное"));
+        QCOMPARE(CurrentValue(), 21241);
+        QVERIFY(!hint->isVisible());
+        // Words found, though not in one branch: nothing to offer.
+        txtFind()->clear();
+        Type(QStringLiteral("птицеводство обуви"));
+        QCOMPARE(okonh::test::Control<QLabel>(m_tree, "lblFound")->text(),
+                 QStringLiteral("ничего не найдено"));
+        QVERIFY(!hint->isVisible());
+        // Nothing near: nothing offered either.
+        txtFind()->clear();
+        Type(QStringLiteral("космонавтика"));
+        QVERIFY(!hint->isVisible());
     }
 
 private:
