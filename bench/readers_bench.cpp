@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
-// Reading a full-size classifier table (756 names, 582 lists) in each format.
+// Reading a full-size classifier table (756 names, 582 lists) in each format, the workbooks
+// and documents beside the text forms.
+#include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "okonh/readers/Readers.h"
 
@@ -67,5 +69,47 @@ void read_html_windows1251(benchmark::State& state) {
     Read(state, bytes, Format::Html);
 }
 BENCHMARK(read_html_windows1251)->Unit(benchmark::kMillisecond);
+
+void read_xlsx(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeXlsx(FullSize());
+    Read(state, bytes, Format::Xlsx);
+}
+BENCHMARK(read_xlsx)->Unit(benchmark::kMillisecond);
+
+void read_ods(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeOds(FullSize());
+    Read(state, bytes, Format::Ods);
+}
+BENCHMARK(read_ods)->Unit(benchmark::kMillisecond);
+
+void read_xls(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeXls(FullSize());
+    Read(state, bytes, Format::Xls);
+}
+BENCHMARK(read_xls)->Unit(benchmark::kMillisecond);
+
+void read_docx(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeDocx(FullSize());
+    Read(state, bytes, Format::Docx);
+}
+BENCHMARK(read_docx)->Unit(benchmark::kMillisecond);
+
+void read_doc(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeDoc(FullSize());
+    Read(state, bytes, Format::Doc);
+}
+BENCHMARK(read_doc)->Unit(benchmark::kMillisecond);
+
+void read_rtf(benchmark::State& state) {
+    static const auto bytes = fixtures::MakeRtf(FullSize());
+    Read(state, bytes, Format::Rtf);
+}
+BENCHMARK(read_rtf)->Unit(benchmark::kMillisecond);
+
+void read_pdf(benchmark::State& state) {
+    static const auto bytes = fixtures::MakePdf(FullSize());
+    Read(state, bytes, Format::Pdf);
+}
+BENCHMARK(read_pdf)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 // against start-up on the compiled-in tables, in the same run; a full-size import in each
 // format, from the file to the checked tables ready to store; and the import's time and peak
 // memory, full-size and for files of megabytes, against the file's size.
+#include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
@@ -14,8 +15,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
-#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +257,21 @@ void import_too_large_for_the_store_csv(benchmark::State& state) {
 }
 BENCHMARK(import_too_large_for_the_store_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The peak resident memory (KiB) of a child process doing `work`: forked from this one, it
+// starts with this process's pages, so a child doing nothing gives the baseline.
+long ChildPeak(const std::function<void()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 0;
+    return usage.ru_maxrss;
+}
+
 void Import(benchmark::State& state, const std::string& name, const std::string& bytes) {
     const std::string path = Folder() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -276,6 +295,14 @@ void Import(benchmark::State& state, const std::string& name, const std::string&
         }
         benchmark::DoNotOptimize(after.names.Count());
     }
+    // What one import adds to the process's peak memory, beside the file's own size.
+    const long base = ChildPeak([] {});
+    const long peak = ChildPeak([&] {
+        const ImportRun run = ImportFiles(current, {path}, std::nullopt, options, "2026-12-22");
+        benchmark::DoNotOptimize(run.outcome.taken);
+    });
+    state.counters["peak_added_MiB"] = static_cast<double>(peak - base) / 1024;
+    state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024;
 }
 
 void import_published_text(benchmark::State& state) {
@@ -303,6 +330,41 @@ void import_html(benchmark::State& state) {
     Import(state, "table.html", fx::MakeHtml(FullSize(), readers::TextEncoding::Windows1251, true));
 }
 BENCHMARK(import_html)->Unit(benchmark::kMillisecond);
+
+void import_xlsx(benchmark::State& state) {
+    Import(state, "table.xlsx", fx::MakeXlsx(FullSize()));
+}
+BENCHMARK(import_xlsx)->Unit(benchmark::kMillisecond);
+
+void import_ods(benchmark::State& state) {
+    Import(state, "table.ods", fx::MakeOds(FullSize()));
+}
+BENCHMARK(import_ods)->Unit(benchmark::kMillisecond);
+
+void import_xls(benchmark::State& state) {
+    Import(state, "table.xls", fx::MakeXls(FullSize()));
+}
+BENCHMARK(import_xls)->Unit(benchmark::kMillisecond);
+
+void import_docx(benchmark::State& state) {
+    Import(state, "table.docx", fx::MakeDocx(FullSize()));
+}
+BENCHMARK(import_docx)->Unit(benchmark::kMillisecond);
+
+void import_doc(benchmark::State& state) {
+    Import(state, "table.doc", fx::MakeDoc(FullSize()));
+}
+BENCHMARK(import_doc)->Unit(benchmark::kMillisecond);
+
+void import_rtf(benchmark::State& state) {
+    Import(state, "table.rtf", fx::MakeRtf(FullSize()));
+}
+BENCHMARK(import_rtf)->Unit(benchmark::kMillisecond);
+
+void import_pdf(benchmark::State& state) {
+    Import(state, "table.pdf", fx::MakePdf(FullSize()));
+}
+BENCHMARK(import_pdf)->Unit(benchmark::kMillisecond);
 
 // Writing the store: a synced temporary file renamed over the old one; the disk decides most.
 void store_full_size(benchmark::State& state) {

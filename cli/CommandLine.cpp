@@ -218,7 +218,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp << kImportHelp;
+            out << kHelp << ImportHelp();
             return kExitOk;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";

@@ -27,6 +27,16 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
+bool IsImportCommand(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (a == "--")
+            return false;
+        if (a == "--import" || a == "--forget-import")
+            return true;
+    }
+    return false;
+}
+
 ClassifierData LoadTablesForRun(std::ostream& err) {
     ClassifierData data = LoadClassifierData();
     const auto& s = data.status;

@@ -37,6 +37,9 @@ int UsageError(std::ostream& err, const std::string& message);
 bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                  std::optional<std::string>& value);
 
+// True when `args` ask for an import or for forgetting one.
+bool IsImportCommand(const std::vector<std::string>& args);
+
 // What --help prints (the dispatcher's text).
 std::string_view HelpText();
 

@@ -56,8 +56,8 @@ const char* const kImportHelp =
     "Importing the classifier from your own copy (it replaces the records of the same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xlsx, ods\n"
-    "                        or docx; found from the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls, xlsx,\n"
+    "                        ods, doc, docx, rtf or pdf; found from the content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
     "  --layout=L            a text of codes as the published table (table) or as one\n"
     "                        name to a code (names); names when no line shows a second\n"
@@ -71,14 +71,8 @@ const char* const kImportHelp =
     "out any line stores the rest and exits 4; one that takes nothing stores nothing and\n"
     "exits 1; a dry run exits as the import would.\n";
 
-bool IsImportCommand(const std::vector<std::string>& args) {
-    for (const auto& a : args) {
-        if (a == "--")
-            return false;
-        if (a == "--import" || a == "--forget-import")
-            return true;
-    }
-    return false;
+std::string_view ImportHelp() {
+    return kImportHelp;
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -4,15 +4,14 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okonh::cli {
 
 // The import's part of --help.
 extern const char* const kImportHelp;
-
-// True when `args` ask for an import or for forgetting one.
-bool IsImportCommand(const std::vector<std::string>& args);
+std::string_view ImportHelp();
 
 // okonh --import [options] FILE... and okonh --forget-import: reads the user's classifier files,
 // lays them over the tables in use, checks and stores the result; prints what it took, what it

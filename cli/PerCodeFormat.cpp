@@ -5,7 +5,6 @@
 #include "CommandParts.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
-#include "okonh/readers/Readers.h"
 
 #include <charconv>
 #include <new>
@@ -211,11 +210,9 @@ bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::st
         error = "--format needs " + formats;
     else
         error = "unknown output format \"" + value + "\": --format takes " + formats;
-    readers::Format input;
-    if (!value.empty() && readers::ParseFormatName(value, input))
+    // The readers' names are not known here: the look-up does not load them.
+    if (!value.empty())
         error += "; to import a file of that format, use --import --input-format=" + value;
-    if (!csvToo && value == "csv")
-        error += " (--export writes csv)";
     return false;
 }
 

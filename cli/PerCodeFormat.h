@@ -19,7 +19,7 @@ namespace okonh::cli {
 enum class PerCodeFormat { Tsv, Json, Csv };
 
 // The value of --format: tsv or json, and csv where `csvToo`. False with `error` otherwise; a
-// value that names an import's input format (dbf...) is pointed to --input-format.
+// value it does not know is pointed to --input-format, which names the files an import reads.
 bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error,
                         bool csvToo = false);
 

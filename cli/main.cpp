@@ -4,6 +4,7 @@
 #include "OutputDescriptor.h"
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <unistd.h>
@@ -16,6 +17,13 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     okonh::cli::OutputDescriptor buffer(STDOUT_FILENO);
     std::ostream out(&buffer);
-    return okonh::cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, out,
-                           std::cerr);
+    try {
+        return okonh::cli::Run(std::vector<std::string>(argv + 1, argv + argc), std::cin, out,
+                               std::cerr);
+    } catch (const std::exception& e) {
+        // A private library that cannot be opened, or memory that cannot be had.
+        out.flush();
+        std::cerr << "okonh: " << e.what() << "\n";
+        return okonh::cli::kExitIoError;
+    }
 }

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 all=(find_by_codes encoding data_check ini_file published_text names_list delimited dbf html
-    user_tables word_search xlsx ods docx)
+    user_tables word_search xlsx ods docx rtf xls doc pdf)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 build=${OKONH_FUZZ_BUILD:-build/fuzz}
 jobs=${OKONH_FUZZ_JOBS:-$(nproc)}
@@ -34,13 +34,16 @@ cmake --build "$build" --parallel "${OKONH_JOBS:-$(nproc)}" --target "${targets[
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan-suppressions.txt
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 
 # The corpus a run grows stays in the build folder; the committed seeds are only read.
 run_one() {
-    local t=$1 work="$build/fuzz-runs/$1"
+    local t=$1 work="$build/fuzz-runs/$1" len=$max_len
+    # A compound file (XLS, DOC) is a few kilobytes before it holds a record.
+    case $t in xls | doc) [ "$len" -ge 8192 ] || len=8192 ;; esac
     mkdir -p "$work/corpus" "$work/found"
-    "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -max_len="$len" -timeout=10 \
         -rss_limit_mb=2048 -detect_leaks=1 -print_final_stats=1 \
         -artifact_prefix="$work/found/" "$work/corpus" "fuzz/corpus/$t" >"$work/log" 2>&1
 }

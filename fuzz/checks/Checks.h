@@ -40,6 +40,11 @@ std::string CheckHtml(std::string_view input);
 std::string CheckXlsx(std::string_view input);
 std::string CheckOds(std::string_view input);
 std::string CheckDocx(std::string_view input);
+// The input is an RTF, an XLS, a DOC or a PDF document.
+std::string CheckRtf(std::string_view input);
+std::string CheckXls(std::string_view input);
+std::string CheckDoc(std::string_view input);
+std::string CheckPdf(std::string_view input);
 
 // The input is the store of imported tables, as the program reads it at start-up.
 std::string CheckUserTables(std::string_view input);

@@ -74,4 +74,20 @@ std::string CheckDocx(std::string_view input) {
                        kMostRowNumber);
 }
 
+std::string CheckRtf(std::string_view input) {
+    return CheckFormat(input, readers::Format::Rtf, kMostRowNumber);
+}
+
+std::string CheckXls(std::string_view input) {
+    return CheckFormat(input, readers::Format::Xls, kMostRowNumber);
+}
+
+std::string CheckDoc(std::string_view input) {
+    return CheckFormat(input, readers::Format::Doc, kMostRowNumber);
+}
+
+std::string CheckPdf(std::string_view input) {
+    return CheckFormat(input, readers::Format::Pdf, kMostRowNumber);
+}
+
 } // namespace okonh::fuzz

@@ -3,6 +3,7 @@
 #include "CliCall.h"
 #include "CommandLine.h"
 #include "CommandParts.h"
+#include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "TempFolder.h"
 #include "okonh/UserTables.h"
@@ -392,7 +393,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    readers::fixtures::Sample(), readers::TextEncoding::Windows1251,
                                    true);
                            },
-                           "HTML, Windows-1251"}),
+                           "HTML, Windows-1251"},
+                    Format{"xlsx", "table.xlsx",
+                           [] { return readers::fixtures::MakeXlsx(readers::fixtures::Sample()); },
+                           "XLSX, UTF-8"},
+                    Format{"ods", "table.ods",
+                           [] { return readers::fixtures::MakeOds(readers::fixtures::Sample()); },
+                           "ODS, UTF-8"},
+                    Format{"xls", "table.xls",
+                           [] { return readers::fixtures::MakeXls(readers::fixtures::Sample()); },
+                           "XLS, UTF-8"},
+                    Format{"docx", "table.docx",
+                           [] { return readers::fixtures::MakeDocx(readers::fixtures::Sample()); },
+                           "DOCX, UTF-8"},
+                    Format{"doc", "table.doc",
+                           [] { return readers::fixtures::MakeDoc(readers::fixtures::Sample()); },
+                           "DOC, UTF-8"},
+                    Format{"rtf_windows_1251", "table.rtf",
+                           [] { return readers::fixtures::MakeRtf(readers::fixtures::Sample()); },
+                           "RTF, Windows-1251"},
+                    Format{"pdf", "table.pdf",
+                           [] { return readers::fixtures::MakePdf(readers::fixtures::Sample()); },
+                           "PDF, UTF-8"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(command_line_import, usage_errors_exit_2) {

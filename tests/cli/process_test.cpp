@@ -131,6 +131,44 @@ TEST(command_line_process, default_form_answers_each_line_before_the_input_ends)
     ::close(c.err);
 }
 
+// The installed program opens the import, the search by words and the collation from its
+// private libraries when asked for them: each answers as the linked-in command does.
+struct OnDemandCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* says; // on standard output
+};
+
+class command_line_on_demand : public testing::TestWithParam<OnDemandCase> {};
+
+TEST_P(command_line_on_demand, answers_as_the_linked_in_command) {
+    Child c = Start(GetParam().args);
+    ::close(c.in);
+    const std::string out = ReadAll(c.out);
+    const std::string err = ReadAll(c.err);
+    const int status = Wait(c.pid);
+    ASSERT_TRUE(WIFEXITED(status)) << err;
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().status) << err;
+    EXPECT_NE(out.find(GetParam().says), std::string::npos) << out << err;
+    ::close(c.out);
+    ::close(c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    modules, command_line_on_demand,
+    testing::Values(OnDemandCase{"find", {"--find", "лесосплав"}, 0, "\t51222\t51222\tfound\t"},
+                    OnDemandCase{"find_help", {"--find", "--help"}, 0, "okonh --find"},
+                    // Sorting by names is the one look-up that needs the collation.
+                    OnDemandCase{"tree_by_names", {"--tree", "names"}, 0, "(ОКОНХ:10000)"},
+                    OnDemandCase{"help_with_the_import_part", {"--help"}, 0, "--dry-run"},
+                    OnDemandCase{"import_dry_run",
+                                 {"--import", "--dry-run", "--ends-whole",
+                                  OKONH_CLI_FIXTURES "/synthetic-table.txt"},
+                                 4,
+                                 "dry run: nothing written"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A reader that went away is output that cannot be written: status 1 and a word why, not a
 // death by SIGPIPE, however much output was still to come.
 TEST(command_line_process, closed_output_exits_1) {

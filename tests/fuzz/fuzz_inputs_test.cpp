@@ -39,6 +39,10 @@ const std::vector<Target>& Targets() {
         {"xlsx", CheckXlsx},
         {"ods", CheckOds},
         {"docx", CheckDocx},
+        {"rtf", CheckRtf},
+        {"xls", CheckXls},
+        {"doc", CheckDoc},
+        {"pdf", CheckPdf},
         {"user_tables", CheckUserTables},
         {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI

@@ -320,4 +320,193 @@ std::string MakeDocx(const std::vector<Record>& records, WorkbookStyle style, bo
     return MakeZip({{"[Content_Types].xml", kContentTypes}, {"word/document.xml", document}});
 }
 
+namespace {
+
+// A text as RTF writes it: ASCII as it is (\, { and } escaped), other characters as the style
+// says.
+std::string RtfText(const std::string& utf8, RtfStyle style) {
+    std::string out;
+    if (style.text == RtfStyle::Unicode) {
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto b = static_cast<unsigned char>(utf8[i]);
+            char32_t cp = b;
+            std::size_t length = 1;
+            if (b >= 0xF0)
+                cp = b & 0x07, length = 4;
+            else if (b >= 0xE0)
+                cp = b & 0x0F, length = 3;
+            else if (b >= 0xC0)
+                cp = b & 0x1F, length = 2;
+            for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+                cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            i += length;
+            if (cp < 0x80) {
+                if (cp == '\\' || cp == '{' || cp == '}')
+                    out += '\\';
+                out += static_cast<char>(cp);
+            } else {
+                // Two fallback characters, as \uc2 says: one byte escaped, one plain.
+                const long n = cp > 32767 ? static_cast<long>(cp) - 65536 : static_cast<long>(cp);
+                out += "\\u" + std::to_string(n) + "\\'3f?";
+            }
+        }
+        return out;
+    }
+    static const char* const kHex = "0123456789abcdef";
+    for (const char c : Encode(utf8, TextEncoding::Windows1251)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+            out += "\\'";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            if (c == '\\' || c == '{' || c == '}')
+                out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string MakeRtf(const std::vector<Record>& records, RtfStyle style) {
+    const auto text = [&](const std::string& utf8) { return RtfText(utf8, style); };
+    std::string out = "{\\rtf1\\ansi";
+    out += style.text == RtfStyle::CodePage1251 ? "\\ansicpg1251" : "\\ansicpg1252";
+    if (style.text == RtfStyle::Unicode)
+        out += "\\uc2";
+    out += "\\deff1{\\fonttbl{\\f0\\froman\\fcharset204 Times New Roman Cyr;}"
+           "{\\f1\\fswiss\\fcharset0 Arial;}}\n"
+           "{\\colortbl;\\red0\\green0\\blue0;}\n{\\stylesheet{\\s0\\snext0 Normal;}}\n"
+           "{\\info{\\title 90009 " +
+           text("скрытая запись в свойствах") +
+           "}}\n{\\*\\generator Hand 1.0;}\n"
+           "{\\*\\bkmkstart top}{\\pict\\pngblip 3930303039}\n"
+           "\\pard\\plain\\f0 " +
+           text("Классификатор, пробная выборка") + "\\par\n";
+    if (style.paragraphs) {
+        for (const auto& r : records)
+            out += "\\pard\\f0 " + r.code + "\\tab " + text(r.name) + "\\tab " +
+                   text(r.enterprises) + "\\par\n";
+        return out + "}\n";
+    }
+    const auto row = [&](const std::vector<std::string>& cells, const char* definitions) {
+        out += "\\trowd\\trgaph108" + std::string(definitions) + "\n\\pard\\intbl\\f0 ";
+        for (const auto& cell : cells)
+            out += text(cell) + "\\cell ";
+        out += "\\row\n";
+    };
+    row({"Код", "Наименование", "Перечень предприятий"}, "\\cellx1000\\cellx5000\\cellx9000");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const Record& r = records[i];
+        const auto comma = r.enterprises.find(", ");
+        if (style.mergedList && i == 0 && comma != std::string::npos) {
+            row({r.code, r.name, r.enterprises.substr(0, comma + 1)},
+                "\\clvmgf\\cellx1000\\clvmgf\\cellx5000\\cellx9000");
+            row({"", "", r.enterprises.substr(comma + 2)},
+                "\\clvmrg\\cellx1000\\clvmrg\\cellx5000\\cellx9000");
+        } else {
+            row({r.code, r.name, r.enterprises}, "\\cellx1000\\cellx5000\\cellx9000");
+        }
+    }
+    return out + "\\pard\\par\n}\n";
+}
+
+std::string MakePdf(const std::vector<Record>& records, bool scanned) {
+    // The published layout's lines, each cut where two blanks or more part its columns.
+    std::vector<std::vector<std::pair<std::size_t, std::string>>> lines;
+    std::string published =
+        Encode(MakePublished(records, TextEncoding::Utf8), TextEncoding::Windows1251);
+    for (std::size_t from = 0; from < published.size();) {
+        auto end = published.find('\n', from);
+        if (end == std::string::npos)
+            end = published.size();
+        const std::string line = published.substr(from, end - from);
+        std::vector<std::pair<std::size_t, std::string>> pieces;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == ' ') {
+                ++i;
+                continue;
+            }
+            auto stop = line.find("  ", i);
+            if (stop == std::string::npos)
+                stop = line.size();
+            pieces.push_back({i, line.substr(i, stop - i)});
+            i = stop;
+        }
+        lines.push_back(pieces);
+        from = end + 1;
+    }
+    constexpr std::size_t kLinesAPage = 48;
+    std::vector<std::string> objects; // from object 1
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back(""); // the pages, once their numbers are known
+    std::string widths;
+    for (int c = 32; c <= 255; ++c)
+        widths += "600 ";
+    objects.push_back(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding "
+        "/FirstChar 32 /LastChar 255 /Widths [" +
+        widths + "] /ToUnicode 4 0 R >>");
+    const std::string cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+        "1 begincodespacerange <00> <FF> endcodespacerange\n"
+        "2 beginbfrange <20> <7E> <0020> <C0> <FF> <0410> endbfrange\n"
+        "2 beginbfchar <A8> <0401> <B8> <0451> endbfchar\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end";
+    objects.push_back("<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap +
+                      "\nendstream");
+    std::string kids;
+    const std::size_t pageCount = scanned ? 1 : (lines.size() + kLinesAPage - 1) / kLinesAPage;
+    for (std::size_t p = 0; p < pageCount; ++p) {
+        std::string content;
+        if (scanned) {
+            content = "q 0.5 g 36 36 500 500 re f Q";
+        } else {
+            for (std::size_t l = p * kLinesAPage; l < std::min(lines.size(), (p + 1) * kLinesAPage);
+                 ++l)
+                for (const auto& [column, text] : lines[l]) {
+                    std::string escaped;
+                    for (const char c : text) {
+                        if (c == '(' || c == ')' || c == '\\')
+                            escaped += '\\';
+                        escaped += c;
+                    }
+                    char at[64];
+                    std::snprintf(at, sizeof at, "%.1f %.1f",
+                                  36 + 5.4 * static_cast<double>(column),
+                                  560 - 11.0 * static_cast<double>(l - p * kLinesAPage));
+                    content += "BT /F1 9 Tf " + std::string(at) + " Td (" + escaped + ") Tj ET\n";
+                }
+        }
+        const std::size_t number = objects.size() + 1;
+        kids += std::to_string(number) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 842 595] /Resources << "
+                          "/Font << /F1 3 0 R >> >> /Contents " +
+                          std::to_string(number + 1) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" +
+                          content + "\nendstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageCount) + " >>";
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const auto offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
 } // namespace okonh::readers::fixtures

@@ -34,6 +34,35 @@ std::string MakeOds(const std::vector<Record>& records, WorkbookStyle style = {}
 std::string MakeDocx(const std::vector<Record>& records, WorkbookStyle style = {},
                      bool paragraphs = false);
 
+struct RtfStyle {
+    // How the non-ASCII letters are written: \'hh bytes of the document's code page
+    // (\ansicpg1251), \'hh bytes of a font's character set (\fcharset204 under \ansicpg1252), or
+    // \uN with two fallback characters (\uc2).
+    enum Text { CodePage1251, FontCharset, Unicode } text = CodePage1251;
+    bool mergedList = false; // as WorkbookStyle's, with \clvmgf and \clvmrg
+    bool paragraphs = false; // no table: a paragraph a record, fields parted by \tab
+};
+std::string MakeRtf(const std::vector<Record>& records, RtfStyle style = {});
+
+// A compound file of the streams (name, bytes), written with libgsf.
+std::string MakeCompoundFile(const std::vector<std::pair<std::string, std::string>>& streams);
+// An Excel 97 (BIFF8) workbook of one sheet, its texts in the shared strings; the workbook
+// style's codes as numbers, merged list and hidden column.
+std::string MakeXls(const std::vector<Record>& records, WorkbookStyle style = {});
+
+struct DocStyle {
+    bool table = true;       // else paragraphs, fields parted by TABs
+    bool mergedList = false; // as WorkbookStyle's, with the row ends' vertical merges
+    bool eightBit = false;   // the first record in an 8-bit piece, the rest in a UTF-16 one
+};
+// A Word 97 document: its FIB, the text in pieces, the piece table and the paragraph
+// properties that mark a table's cells and row ends.
+std::string MakeDoc(const std::vector<Record>& records, DocStyle style = {});
+
+// A PDF of one page or more in Courier, the published layout's columns placed apart with no
+// blanks between them in the text; `scanned`: a page with no text at all.
+std::string MakePdf(const std::vector<Record>& records, bool scanned = false);
+
 // The XML a workbook's member holds, for hand-made archives.
 std::string XlsxWorkbookXml();
 std::string XlsxRelsXml();

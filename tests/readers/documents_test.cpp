@@ -41,6 +41,7 @@ struct Made {
     Format format;
     std::function<std::string()> make;
     std::size_t titleLine = 0; // a title row above the header, reported as holding no code
+    bool endsWhole = false;    // a published text's last record is whole
 };
 
 void PrintTo(const Made& made, std::ostream* os) {
@@ -50,7 +51,9 @@ void PrintTo(const Made& made, std::ostream* os) {
 class each_document : public testing::TestWithParam<Made> {};
 
 TEST_P(each_document, reads_the_records_record_for_record) {
-    const ReadResult result = ReadClassifier(GetParam().make(), {});
+    ReadOptions options;
+    options.endsWhole = GetParam().endsWhole;
+    const ReadResult result = ReadClassifier(GetParam().make(), options);
     EXPECT_EQ(result.format, GetParam().format);
     for (const auto& p : result.problems)
         EXPECT_TRUE(p.line == GetParam().titleLine && GetParam().titleLine != 0)
@@ -101,7 +104,54 @@ INSTANTIATE_TEST_SUITE_P(
              Style([](auto& s) { s.mergedList = true; })),
         Docx("docx_title_cell_with_grid_span", Style([](auto& s) { s.title = true; }), 1),
         Made{"docx_paragraphs_with_tabs_read_as_text", Format::Docx,
-             [] { return fixtures::MakeDocx(Sample(), {}, true); }, 1}),
+             [] { return fixtures::MakeDocx(Sample(), {}, true); }, 1},
+        Made{"rtf_table_in_ansicpg1251", Format::Rtf, [] { return fixtures::MakeRtf(Sample()); }},
+        Made{"rtf_table_in_a_cyrillic_font_under_ansicpg1252", Format::Rtf,
+             [] { return fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::FontCharset}); }},
+        Made{"rtf_table_in_unicode_with_two_fallback_characters", Format::Rtf,
+             [] { return fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}); }},
+        Made{"rtf_list_over_two_rows_under_a_clvmgf_code", Format::Rtf,
+             [] {
+                 return fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, true});
+             }},
+        Made{
+            "rtf_paragraphs_with_tabs_read_as_text", Format::Rtf,
+            [] {
+                return fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, false, true});
+            },
+            1},
+        Made{"xls_shared_strings_russian_header", Format::Xls,
+             [] { return fixtures::MakeXls(Sample()); }},
+        Made{"xls_codes_as_numbers", Format::Xls,
+             [] {
+                 return fixtures::MakeXls(Sample(),
+                                          Style([](auto& s) { s.codesAsNumbers = true; }));
+             }},
+        Made{"xls_list_over_two_rows_under_a_merged_code", Format::Xls,
+             [] {
+                 return fixtures::MakeXls(Sample(), Style([](auto& s) { s.mergedList = true; }));
+             }},
+        Made{"xls_hidden_column_of_other_names_left_out", Format::Xls,
+             [] {
+                 return fixtures::MakeXls(Sample(), Style([](auto& s) { s.hiddenColumn = true; }));
+             }},
+        Made{"doc_table_cells_and_row_ends_by_paragraph_properties", Format::Doc,
+             [] { return fixtures::MakeDoc(Sample()); }},
+        Made{"doc_8bit_piece_in_windows_1251_then_utf16", Format::Doc,
+             [] {
+                 return fixtures::MakeDoc(Sample(), {true, false, true});
+             }},
+        Made{"doc_list_over_two_rows_under_a_merged_code", Format::Doc,
+             [] {
+                 return fixtures::MakeDoc(Sample(), {true, true, false});
+             }},
+        Made{"doc_paragraphs_with_tabs_read_as_text", Format::Doc,
+             [] {
+                 return fixtures::MakeDoc(Sample(), {false, false, true});
+             },
+             1},
+        Made{"pdf_columns_placed_apart_read_as_published_text", Format::Pdf,
+             [] { return fixtures::MakePdf(Sample()); }, 0, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
@@ -125,6 +175,31 @@ TEST(workbook, refusals_say_why) {
         {"damaged_xml", fixtures::MakeZip({{"xl/workbook.xml", "<workbook><sheets><sheet"}}),
          "not well-formed XML"},
         {"cut_archive", fixtures::MakeXlsx(Sample()).substr(0, 200), "damaged"},
+    };
+    for (const auto& c : cases) {
+        try {
+            const auto result = ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read " << result.records.size() << " record(s)";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
+TEST(documents, refusals_say_why) {
+    std::string cutPiece = fixtures::MakeDoc(Sample());
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
+        {"compound_file_of_neither", fixtures::MakeCompoundFile({{"Contents", "90001 пробная"}}),
+         "holds no workbook"},
+        {"rtf_nested_beyond_any_document",
+         "{\\rtf1 " + std::string(20000, '{') + "90001 пробная" + std::string(20000, '}') + "}",
+         "nests its groups deeper"},
     };
     for (const auto& c : cases) {
         try {

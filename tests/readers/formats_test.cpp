@@ -677,7 +677,7 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
     EXPECT_THROW(ReadTextFile("/dev/zero", TextEncoding::Auto), ReadError);
 }
 
-TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them) {
+TEST(read_text, documents_of_other_programs_go_to_their_own_readers_not_the_text_reader) {
     // Their first bytes as the programs write them; the RTF's code lines would otherwise be
     // read as a published text, control words and all.
     const struct {
@@ -685,10 +685,8 @@ TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them)
         std::string bytes;
         const char* says;
     } cases[] = {
-        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "as CSV"},
-        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "plain text file"},
-        {"rtf", "{\\rtf1\\ansi\\deff0\n90001 3  пробная отрасль первая  предприятия\\par\n}\n",
-         "save it as plain text"},
+        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "old Office document"},
+        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "PDF document"},
     };
     ReadOptions options;
     options.endsWhole = true;
@@ -702,6 +700,11 @@ TEST(read_text, documents_of_other_programs_are_refused_saying_how_to_save_them)
                 << c.name << ": " << e.what();
         }
     }
+    const auto rtf = ReadClassifier(
+        "{\\rtf1\\ansi\\deff0\n90001 3  proba\\par\n90002 8  vtoraya\\par\n}\n", options);
+    EXPECT_EQ(rtf.format, Format::Rtf);
+    ASSERT_EQ(rtf.records.size(), 2u) << (rtf.problems.empty() ? "" : rtf.problems[0].message);
+    EXPECT_EQ(rtf.records[1].name, "vtoraya");
 }
 
 TEST(read_text, input_beyond_any_classifiers_size_is_refused_before_it_is_built_up) {

@@ -49,7 +49,7 @@ int Usage() {
            "  --source      the key, defined in the sources file, of the document TEXT is from\n"
            "  --dry-run     report what would change, write nothing\n"
            "  --ends-whole  each TEXT ends with a whole record (else its last one is reported)\n"
-           "  --input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx\n"
+           "  --input-format=auto|text|csv|tsv|dbf|html|xls|xlsx|ods|doc|docx|rtf|pdf\n"
            "                the format, else told from the content\n"
            "  --layout=auto|table|names\n"
            "                a text of codes as the published table, or as one name a code;\n"

@@ -2,12 +2,27 @@
 // SPDX-License-Identifier: MIT
 #include "about/THotLabel.h"
 
+#include "common/Accessibility.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace okonh::ui {
 
-THotLabel::THotLabel(QWidget* parent) : QLabel(parent) {}
+// The Tab key reaches it, a click does not move the focus to it: the mouse works as before. To a
+// screen reader it is a link, as most of them are; set before Qt can make its interface.
+THotLabel::THotLabel(QWidget* parent) : QLabel(parent) {
+    SetAccessibleRole(this, QAccessible::Link);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void THotLabel::Activate() {
+    emit Click();
+}
 
 void THotLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
@@ -33,7 +48,41 @@ void THotLabel::mouseReleaseEvent(QMouseEvent* event) {
     m_pressed = false;
     event->accept();
     if (click)
-        emit Click();
+        Activate();
+}
+
+void THotLabel::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (plain) {
+            event->accept();
+            if (!event->isAutoRepeat())
+                Activate();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void THotLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    PaintFocusFrame(painter);
+}
+
+void THotLabel::PaintFocusFrame(QPainter& painter) const {
+    if (!hasFocus())
+        return;
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 } // namespace okonh::ui

@@ -31,6 +31,7 @@ void TShadowLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.drawText(area, flags, text());
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(area.translated(1, 1), flags, text());
+    PaintFocusFrame(painter);
 }
 
 } // namespace okonh::ui

@@ -9,11 +9,15 @@
 #include "about/ToolTipTiming.h"
 #include "common/Accessibility.h"
 #include "common/MadeOnPolish.h"
+#include "common/Palette.h"
+#include "common/WindowPlacement.h"
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -56,6 +60,7 @@ void Paint(QLabel* label) {
 
 PixmapPicture* Picture(const QString& name, const QRect& place, QWidget* parent) {
     auto* picture = new PixmapPicture(name, parent);
+    okonh::ui::SetAccessibleRole(picture, QAccessible::Graphic);
     picture->setGeometry(place);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;
@@ -71,6 +76,8 @@ void Hot(THotLabel* label, const QString& name, const QRect& place) {
 
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAbout"));
+    // Its links' shadow is the light colour of a light window.
+    okonh::ui::UseLightPalette(this);
     setFixedSize(kWidth, kHeight);
     setWindowTitle(QStringLiteral("О программе"));
     // Made with the window: it sets the tooltip timing of the whole program.
@@ -165,6 +172,35 @@ void TfrmAbout::MakeControls() {
     lblClose = new THotLabel(this);
     Hot(lblClose, QStringLiteral("lblClose"), {12, 276, 71, 18});
     lblClose->setToolTip(QStringLiteral("Закрыть окно \"О программе\""));
+    okonh::ui::SetAccessibleRole(lblClose, QAccessible::Button);
+    okonh::ui::SetShortcutDescription(lblClose, QStringLiteral("Esc, Ctrl+W"));
+    // The links are read by what they show, the address; the badges by their product and its
+    // page. What the tooltip adds stays their description.
+    for (TShadowLabel* link : {lblSite, RxLabel1})
+        link->setAccessibleName(link->text());
+    THotLabel* const badges[] = {lblProduct1, lblProduct2, lblProduct3};
+    for (std::size_t i = 0; i < 3; ++i)
+        badges[i]->setAccessibleName(maker.products[i].lines.join(QLatin1Char(' ')) +
+                                     QStringLiteral(", ") + maker.products[i].address.toString());
+    // The pictures are named by what they stand for.
+    Image1->setAccessibleName(windowTitle());
+    for (PixmapPicture* look : {imgClose, imgCloseA})
+        look->setAccessibleName(QStringLiteral("Закрыть"));
+    PixmapPicture* const icons[] = {imgProduct1, imgProduct2, imgProduct3};
+    for (std::size_t i = 0; i < 3; ++i)
+        icons[i]->setAccessibleName(maker.products[i].lines.value(0));
+    // Tab goes through the links, then the badges, then the close area.
+    setTabOrder(lblSite, RxLabel1);
+    setTabOrder(RxLabel1, lblProduct1);
+    setTabOrder(lblProduct1, lblProduct2);
+    setTabOrder(lblProduct2, lblProduct3);
+    setTabOrder(lblProduct3, lblClose);
+    // Esc closes it as a dialog; Ctrl+W as any other window of the program.
+    auto* closing = new QAction(this);
+    closing->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    closing->setShortcutContext(Qt::WindowShortcut);
+    connect(closing, &QAction::triggered, this, &TfrmAbout::lblCloseClick);
+    addAction(closing);
     connect(lblClose, &THotLabel::MouseEnter, this, &TfrmAbout::lblCloseMouseEnter);
     connect(lblClose, &THotLabel::MouseLeave, this, &TfrmAbout::lblCloseMouseLeave);
     connect(lblClose, &THotLabel::Click, this, &TfrmAbout::lblCloseClick);
@@ -186,8 +222,11 @@ void TfrmAbout::ShowModal() {
     if (!m_placed) {
         m_placed = true;
         if (const QScreen* s = screen())
-            move(s->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
+            move(okonh::ui::CentredOver(s->availableGeometry(), size()));
     }
+    // Nothing in it has the focus when it opens, so an Enter or a blank typed at once, meant
+    // for the window below, opens no link; Tab reaches them.
+    setFocus(Qt::OtherFocusReason);
     exec();
 }
 

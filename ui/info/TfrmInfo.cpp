@@ -5,6 +5,7 @@
 #include "common/Accessibility.h"
 #include "common/FileDialog.h"
 #include "common/MadeOnPolish.h"
+#include "common/Palette.h"
 #include "common/TextBridge.h"
 #include "common/WindowPlacement.h"
 #include "okonh/Classifier.h"
@@ -59,6 +60,8 @@ QFont FixedPitchFont() {
 
 TfrmInfo::TfrmInfo(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmInfo"));
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Информация об ОКОНХ"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
@@ -85,6 +88,7 @@ void TfrmInfo::MakeControls() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setFixedHeight(22);
+    okonh::ui::SetAccessibleRole(Panel1, QAccessible::Pane);
 
     Button2 = new QToolButton(Panel1);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -94,6 +98,16 @@ void TfrmInfo::MakeControls() {
     Button2->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Button2->setGeometry(1, 1, 88, 20);
     connect(Button2, &QToolButton::clicked, this, &TfrmInfo::Button1Click);
+    // As the tree and About windows close: Esc, or Ctrl+W as in any program.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* closing = new QAction(this);
+        closing->setShortcut(keys);
+        closing->setShortcutContext(Qt::WindowShortcut);
+        connect(closing, &QAction::triggered, this, &TfrmInfo::Button1Click);
+        addAction(closing);
+    }
+    okonh::ui::SetShortcutDescription(Button2, QStringLiteral("Esc, Ctrl+W"));
 
     // Beside the close button, in the same flat style, so a user who never opens a terminal can
     // bring in the classifier too.
@@ -122,7 +136,7 @@ void TfrmInfo::MakeControls() {
     lblIncomplete = new QLabel(Panel1);
     lblIncomplete->setObjectName(QStringLiteral("lblIncomplete"));
     QPalette grey = lblIncomplete->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
+    grey.setColor(QPalette::WindowText, okonh::ui::NoteGrey());
     lblIncomplete->setPalette(grey);
     ShowCompleteness(m_introduction.isNull() ? okonh::CompiledIntroduction().size()
                                              : m_introductionLines);

@@ -7,6 +7,7 @@
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
+#include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
@@ -77,6 +78,17 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
     return button;
 }
 
+// Qt repaints an answer field whole only when its hint appears or goes; a hint replaced by
+// another would be drawn over the old one's pixels only where the text changed. A screen reader
+// reads the hint as the field's description.
+void SetHint(QPlainTextEdit* field, const QString& hint) {
+    if (field->placeholderText() == hint)
+        return;
+    field->setPlaceholderText(hint);
+    field->setAccessibleDescription(hint);
+    field->viewport()->update();
+}
+
 // The history as the query box's list: texts only, chosen but never edited in the list.
 class HistoryModel : public QStringListModel {
 public:
@@ -96,6 +108,9 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
       FormStorage1(QStringLiteral("zvOKONH"), "frmMain", "txtKod.Items"),
       m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("frmMain"));
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    // Drawn for a light window: the navy captions stay readable under a dark desktop scheme.
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Quorvin"));
     setWindowIcon(okonh::ui::PictureIcon(QStringLiteral("okonh")));
     setFixedSize(385, 227);
@@ -171,7 +186,14 @@ TfrmMain::TfrmMain(QStringList arguments, QWidget* parent)
         addAction(action);
     };
     shortcut(QKeySequence(Qt::Key_F1), &TfrmMain::Button4Click);
-    shortcut(QKeySequence(Qt::Key_F2), &TfrmMain::Button3MouseDown);
+    // From the keyboard the first view is highlighted at once, so F2 and Enter open the tree.
+    shortcut(QKeySequence(Qt::Key_F2), [this] {
+        Button3MouseDown();
+        PopupMenu1->setActiveAction(N1);
+    });
+    okonh::ui::SetShortcutDescription(Button1, QStringLiteral("Enter"));
+    okonh::ui::SetShortcutDescription(Button4, QStringLiteral("F1"));
+    okonh::ui::SetShortcutDescription(Button3, QStringLiteral("F2"));
 
     connect(Button1, &QToolButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QToolButton::clicked, this, &TfrmMain::Button2Click);
@@ -234,8 +256,8 @@ void TfrmMain::ShowHints(std::string_view query) {
     const bool namesEmpty = mKod->document()->isEmpty();
     const bool listsEmpty = mKod1->document()->isEmpty();
     if (!namesEmpty && !listsEmpty) { // nothing to explain: the query is not looked up again
-        mKod->setPlaceholderText(QString());
-        mKod1->setPlaceholderText(QString());
+        SetHint(mKod, QString());
+        SetHint(mKod1, QString());
         return;
     }
     const okonh::RecordKinds noKinds;
@@ -245,10 +267,9 @@ void TfrmMain::ShowHints(std::string_view query) {
     const auto hint = [&cut](const QString& gap) {
         return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
     };
-    mKod->setPlaceholderText(namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count()))
-                                        : QString());
-    mKod1->setPlaceholderText(
-        listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
+    SetHint(mKod, namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count())) : QString());
+    SetHint(mKod1,
+            listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
 }
 
 void TfrmMain::Button2Click() {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "tree/FindBar.h"
 
+#include "common/Accessibility.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,8 @@ namespace okonh::ui {
 FindBar::FindBar(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("pnlFind"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetAccessibleRole(this, QAccessible::Pane);
+    setAccessibleName(QStringLiteral("Поиск по словам"));
 
     auto* label = new QLabel(QStringLiteral("&Найти:"), this);
     label->setObjectName(QStringLiteral("lblFind"));
@@ -36,6 +40,9 @@ FindBar::FindBar(QWidget* parent) : QFrame(parent) {
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setToolTip(QStringLiteral("Закрыть поиск (Esc)"));
+    // The box's own clear button has no words of its own.
+    for (QToolButton* clear : m_edit->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Очистить"));
 
     // Under the box, shown only when there is something to say: a suggestion can be long.
     m_hint = new QLabel(this);

@@ -118,8 +118,10 @@ void MatchDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const int at = static_cast<int>(text.size() + kHintSeparator.size());
         text += kHintSeparator + hint;
         QTextCharFormat dim;
-        QColor colour = opt.palette.color(QPalette::Text);
-        if (!(opt.state & QStyle::State_Selected))
+        // On a chosen row in the chosen row's own colour, as the caption before it.
+        const bool chosen = (opt.state & QStyle::State_Selected) != 0;
+        QColor colour = opt.palette.color(chosen ? QPalette::HighlightedText : QPalette::Text);
+        if (!chosen)
             colour.setAlphaF(0.6f);
         dim.setForeground(colour);
         formats.push_back({static_cast<int>(caption.size()),

@@ -8,6 +8,7 @@
 #include "common/Faults.h"
 #include "common/MadeOnPolish.h"
 #include "common/MessageBox.h"
+#include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
 #include "common/TreeByCodes.h"
@@ -90,6 +91,8 @@ TfrmTree::TfrmTree(const okonh::ClassifierTable& names, const okonh::ClassifierT
                    QWidget* anchor, QWidget* parent)
     : QWidget(parent, Qt::Window), m_names(names), m_enterprises(enterprises), m_anchor(anchor) {
     setObjectName(QStringLiteral("frmTree"));
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
     setWindowTitle(QStringLiteral("Дерево отраслей"));
     // The outer size is known only once the window has a frame; see showEvent.
     resize(kOuterWidth, kOuterHeight);
@@ -119,6 +122,7 @@ void TfrmTree::MakeControls() {
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setFixedHeight(22);
+    okonh::ui::SetAccessibleRole(Panel1, QAccessible::Pane);
     QFont small = Panel1->font();
     small.setPixelSize(11);
     Panel1->setFont(small);
@@ -129,6 +133,7 @@ void TfrmTree::MakeControls() {
     Button2->setAutoRaise(true);
     Button2->setFocusPolicy(Qt::NoFocus);
     Button2->setGeometry(1, 1, 105, 20);
+    okonh::ui::SetShortcutDescription(Button2, QStringLiteral("Esc, Ctrl+W"));
 
     Label1 = new QLabel(Label1Text(), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -169,6 +174,9 @@ void TfrmTree::MakeControls() {
     connect(btnFind, &QToolButton::clicked, this, &TfrmTree::btnFindClick);
     connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this,
             &TfrmTree::btnFindClick);
+    // Whatever has the focus, the find bar's box included.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &TfrmTree::Button1Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F3), this), &QShortcut::activated, this, [this] {
         if (m_find->IsOpen())
             m_find->Step(1);

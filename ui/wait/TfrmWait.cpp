@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "wait/TfrmWait.h"
 
+#include "common/Accessibility.h"
+#include "common/Palette.h"
 #include "common/WindowPlacement.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,8 @@ TfrmWait::TfrmWait(QWidget* parent)
     // It only tells the user to wait; it must not take the focus from the window at work.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(kWidth, kHeight);
+    okonh::ui::SetAccessibleRole(this, QAccessible::Window);
+    okonh::ui::UseLightPalette(this);
 
     Shape1 = new QFrame(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
@@ -41,6 +45,7 @@ TfrmWait::TfrmWait(QWidget* parent)
     Shape1->setPalette(shapePalette);
     Shape1->setAutoFillBackground(true);
     Shape1->setGeometry(0, 0, kWidth, kHeight);
+    okonh::ui::SetAccessibleRole(Shape1, QAccessible::Pane);
 
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
@@ -83,6 +88,7 @@ void TfrmWait::ShowOver(const QString& message, QWidget* anchor) {
         show();
     }
     lblMessage->setText(message);
+    setAccessibleName(message);
     PaintNow();
 }
 

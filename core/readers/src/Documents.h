@@ -22,6 +22,17 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
 void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& result);
 void ReadDocx(std::string_view bytes, const ReadOptions& options, ReadResult& result);
 
+bool LooksLikeRtf(std::string_view bytes);
+void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+
+// A compound file holding a Word document's text stream (else it is taken for a workbook).
+bool IsWordDocument(std::string_view bytes);
+void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+
+bool LooksLikePdf(std::string_view bytes);
+void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& result);
+
 // A document's text, as lines of Windows-1251, read as a published text or a CSV/TSV.
 void ReadDocumentText(const std::vector<TextLine>& lines, const ReadOptions& options,
                       ReadResult& result);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/readers/Readers.h"
 
+#include "CompoundFile.h"
 #include "Documents.h"
 #include "Formats.h"
 #include "PublishedText.h"
@@ -42,22 +43,6 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
     return result;
 }
 
-// Documents users are likely to try, told by their first bytes, so the refusal says what to
-// do rather than that NUL bytes or no codes were found.
-void RefuseForeignDocument(std::string_view bytes) {
-    const auto starts = [bytes](std::string_view magic) {
-        return bytes.substr(0, magic.size()) == magic;
-    };
-    if (starts("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        throw ReadError("an old Excel (.xls) or Word (.doc) document is not read: open it and "
-                        "save the sheet as CSV, or the text as plain text");
-    if (starts("%PDF-"))
-        throw ReadError("a PDF document is not read: copy its text into a plain text file and "
-                        "import that");
-    if (starts("{\\rtf"))
-        throw ReadError("an RTF document is not read: open it and save it as plain text");
-}
-
 } // namespace
 
 namespace detail {
@@ -89,8 +74,16 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
                           const MemoFile* memo) {
     if (bytes.empty())
         throw ReadError("the file is empty");
-    RefuseForeignDocument(bytes);
     Format format = options.format;
+    if (format == Format::Auto) {
+        // Documents told by their first bytes, before a text reader could take them for text.
+        if (LooksLikeCompoundFile(bytes))
+            format = IsWordDocument(bytes) ? Format::Doc : Format::Xls;
+        else if (bytes.substr(0, 5) == "%PDF-")
+            format = Format::Pdf;
+        else if (LooksLikeRtf(bytes))
+            format = Format::Rtf;
+    }
     if (format == Format::Auto && bytes.substr(0, 4) == "PK\x03\x04") {
         format = ZipFormat(bytes);
         if (format == Format::Auto)
@@ -115,11 +108,19 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
         return result;
     case Format::Xlsx:
     case Format::Ods:
-    case Format::Docx: {
+    case Format::Docx:
+    case Format::Xls:
+    case Format::Doc:
+    case Format::Rtf:
+    case Format::Pdf: {
         result.format = format;
-        const auto read = format == Format::Xlsx  ? ReadXlsx
-                          : format == Format::Ods ? ReadOds
-                                                  : ReadDocx;
+        const auto read = format == Format::Xlsx   ? ReadXlsx
+                          : format == Format::Ods  ? ReadOds
+                          : format == Format::Docx ? ReadDocx
+                          : format == Format::Xls  ? ReadXls
+                          : format == Format::Doc  ? ReadDoc
+                          : format == Format::Rtf  ? ReadRtf
+                                                   : ReadPdf;
         read(bytes, options, result);
         return result;
     }
@@ -177,6 +178,14 @@ std::string_view FormatName(Format format) {
         return "ODS";
     case Format::Docx:
         return "DOCX";
+    case Format::Xls:
+        return "XLS";
+    case Format::Doc:
+        return "DOC";
+    case Format::Rtf:
+        return "RTF";
+    case Format::Pdf:
+        return "PDF";
     case Format::Auto:
         break;
     }
@@ -234,6 +243,14 @@ bool ParseFormatName(std::string_view text, Format& format) {
         format = Format::Ods;
     else if (word == "docx")
         format = Format::Docx;
+    else if (word == "xls")
+        format = Format::Xls;
+    else if (word == "doc")
+        format = Format::Doc;
+    else if (word == "rtf")
+        format = Format::Rtf;
+    else if (word == "pdf")
+        format = Format::Pdf;
     else
         return false;
     return true;
@@ -255,7 +272,7 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         if (ParseFormatName(value, options.format))
             return true;
         error = "unknown input format \"" + value +
-                "\": use auto, text, csv, tsv, dbf, html, xlsx, ods or docx";
+                "\": use auto, text, csv, tsv, dbf, html, xls, xlsx, ods, doc, docx, rtf or pdf";
         return false;
     }
     if (name == "--encoding") {

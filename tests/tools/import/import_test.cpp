@@ -347,7 +347,7 @@ TEST_F(import_command, exit_status) {
         {"source not defined", Files("nowhere") + page, 1},
         {"sources file missing", "--sources " + Quoted(dir / "absent.tsv") + Files() + page, 1},
         {"unknown option", "--frobnicate " + Files() + page, 2},
-        {"unknown format", "--input-format=xls " + Files() + page, 2},
+        {"unknown format", "--input-format=xlsb " + Files() + page, 2},
         {"format named the look-up's way", "--format=text " + Files() + page, 2},
         {"unknown encoding", "--encoding cp1252 " + Files() + page, 2},
         {"text missing", Files() + Quoted(dir / "absent.txt"), 1},

@@ -10,6 +10,7 @@
 #include "mouse/Mouse.h"
 #include "shell/Shell.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -328,6 +329,92 @@ private slots:
         QVERIFY(m_about->isHidden());
     }
 
+    // From the keyboard alone: nothing has the focus at first, so Enter or a blank does nothing;
+    // Tab goes through the links, the badges and the close area and round, Shift+Tab back; the
+    // one with the focus shows a frame, and Enter or Space on it does what a click does.
+    void keyboard_reaches_every_link_in_turn() {
+        const QStringList chain{QStringLiteral("lblSite"),     QStringLiteral("RxLabel1"),
+                                QStringLiteral("lblProduct1"), QStringLiteral("lblProduct2"),
+                                QStringLiteral("lblProduct3"), QStringLiteral("lblClose")};
+        QStringList forward, backward, framed;
+        bool quietAtOpen = false;
+        QList<QUrl> byEnter, bySpace;
+        bool closedByEnter = false;
+        QTimer::singleShot(0, m_about.get(), [&] {
+            if (!QTest::qWaitForWindowActive(m_about.get())) {
+                m_about->hide();
+                return;
+            }
+            const auto focused = [] {
+                QWidget* w = QApplication::focusWidget();
+                return w != nullptr ? w->objectName() : QString();
+            };
+            const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+                QWidget* w = QApplication::focusWidget();
+                QTest::keyClick(w != nullptr ? w : QApplication::activeWindow(),
+                                static_cast<Qt::Key>(k), m);
+            };
+            key(Qt::Key_Return);
+            key(Qt::Key_Space);
+            quietAtOpen = !chain.contains(focused()) && m_opened.isEmpty() && m_about->isVisible();
+            for (int i = 0; i <= chain.size(); ++i) {
+                key(Qt::Key_Tab);
+                forward << focused();
+                auto* label = qobject_cast<QWidget*>(QApplication::focusWidget());
+                if (label != nullptr && i < chain.size()) {
+                    const QImage withFocus = label->grab().toImage();
+                    label->clearFocus();
+                    const QImage without = label->grab().toImage();
+                    label->setFocus(Qt::TabFocusReason);
+                    if (withFocus != without)
+                        framed << label->objectName();
+                }
+            }
+            for (int i = 0; i < 2; ++i) {
+                key(Qt::Key_Tab, Qt::ShiftModifier);
+                backward << focused();
+            }
+            for (const char* name :
+                 {"lblSite", "RxLabel1", "lblProduct1", "lblProduct2", "lblProduct3"}) {
+                okonh::test::Control<QWidget>(m_about.get(), name)->setFocus(Qt::TabFocusReason);
+                m_opened.clear();
+                key(Qt::Key_Return);
+                byEnter << m_opened;
+                m_opened.clear();
+                key(Qt::Key_Space);
+                bySpace << m_opened;
+            }
+            lblClose()->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Enter, Qt::KeypadModifier);
+            closedByEnter = m_about->isHidden();
+            if (!closedByEnter)
+                m_about->hide();
+        });
+        m_about->ShowModal();
+        QVERIFY(quietAtOpen);
+        QCOMPARE(forward, chain + QStringList{chain.first()});
+        QCOMPARE(backward, (QStringList{chain.last(), chain[chain.size() - 2]}));
+        QCOMPARE(framed, chain);
+        const QList<QUrl> addresses{Maker().site, Maker().MailUrl(), Maker().products[0].address,
+                                    Maker().products[1].address, Maker().products[2].address};
+        QCOMPARE(byEnter, addresses);
+        QCOMPARE(bySpace, addresses);
+        QVERIFY(closedByEnter);
+    }
+
+    void closes_by_ctrl_w() {
+        bool closed = false;
+        QTimer::singleShot(0, m_about.get(), [&] {
+            if (QTest::qWaitForWindowActive(m_about.get()))
+                QTest::keyClick(m_about.get(), Qt::Key_W, Qt::ControlModifier);
+            closed = m_about->isHidden();
+            if (!closed)
+                m_about->hide();
+        });
+        m_about->ShowModal();
+        QVERIFY(closed);
+    }
+
     void first_showing_is_centred_later_ones_keep_the_place() {
         okonh::platform::SetLeftButtonProbe([] { return true; });
         QPoint first;
@@ -338,8 +425,11 @@ private slots:
             m_about->lblCloseClick();
         });
         m_about->ShowModal();
+        // Exactly: as much room to the left as to the right, above as below.
         const QRect screen = m_about->screen()->availableGeometry();
-        QCOMPARE(first, screen.center() - QPoint(250, 150));
+        const QRect placed(first, QSize(500, 300));
+        QCOMPARE(placed.left() - screen.left(), screen.right() - placed.right());
+        QCOMPARE(placed.top() - screen.top(), screen.bottom() - placed.bottom());
 
         QPoint second;
         QTimer::singleShot(0, m_about.get(), [&] {

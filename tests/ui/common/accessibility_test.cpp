@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -110,6 +111,53 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("производство яиц")});
         QTest::keyClick(tv1, Qt::Key_Escape);
         QVERIFY(!tree.isVisible());
+    }
+
+    // F2 highlights the first view, so Enter at once opens the tree by codes.
+    void f2_then_enter_opens_the_tree() {
+        const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+        TfrmMain& main = program.Main();
+        auto* PopupMenu1 = Control<QMenu>(&main, "PopupMenu1");
+        TreeByCodes = false;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(&main, Qt::Key_F2);
+        QTRY_VERIFY(PopupMenu1->isVisible());
+        QCOMPARE(PopupMenu1->activeAction(), Control<QAction>(&main, "N1"));
+        QTest::keyClick(PopupMenu1, Qt::Key_Return);
+        QTRY_VERIFY(program.Tree().isVisible());
+        QVERIFY(TreeByCodes);
+        program.Tree().hide();
+    }
+
+    void closing_keys_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("findBarOpen");
+        const int ctrlW = (Qt::CTRL | Qt::Key_W).toCombined();
+        QTest::newRow("information, Esc") << "frmInfo" << int(Qt::Key_Escape) << false;
+        QTest::newRow("information, Ctrl+W") << "frmInfo" << ctrlW << false;
+        QTest::newRow("tree, Ctrl+W") << "frmTree" << ctrlW << false;
+        QTest::newRow("tree, Ctrl+W in the find bar") << "frmTree" << ctrlW << true;
+    }
+    void closing_keys() {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(bool, findBarOpen);
+        const okonh::ui::Program program({QStringLiteral("ZELVORA")});
+        QWidget* form = window == QLatin1String("frmInfo") ? static_cast<QWidget*>(&program.Info())
+                                                           : &program.Tree();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        if (findBarOpen) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+            QTRY_VERIFY(Control<QWidget>(form, "txtFind")->hasFocus());
+        }
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr && focused->window() == form);
+        const QKeyCombination keys = QKeyCombination::fromCombined(key);
+        QTest::keyClick(focused, keys.key(), keys.keyboardModifiers());
+        QVERIFY(form->isHidden());
     }
 
     void cleanup() { okonh::ui::SetMessageHook(nullptr); }

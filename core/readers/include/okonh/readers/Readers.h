@@ -16,7 +16,21 @@
 // saved web pages, workbooks and documents. The format and the encoding are told from the content.
 namespace okonh::readers {
 
-enum class Format { Auto, PublishedText, Delimited, Dbf, Html, Xlsx, Ods, Docx, NamesList };
+enum class Format {
+    Auto,
+    PublishedText,
+    Delimited,
+    Dbf,
+    Html,
+    Xlsx,
+    Ods,
+    Docx,
+    Xls,
+    Doc,
+    Rtf,
+    Pdf,
+    NamesList
+};
 enum class TextEncoding { Auto, Utf8, Windows1251, Cp866, Koi8r };
 
 // A column given by its header text (UTF-8, any case) or by its number counted from 1.
@@ -113,7 +127,7 @@ DecodedText DecodeText(std::string_view bytes, TextEncoding encoding);
 DecodedText ReadTextFile(const std::string& path, TextEncoding encoding);
 
 // Names for messages and options: "published text", "CSV/TSV", "DBF", "HTML", "XLSX", "ODS",
-// "DOCX", "names list";
+// "DOCX", "XLS", "DOC", "RTF", "PDF", "names list";
 // "UTF-8", "Windows-1251", "CP866", "KOI8-R".
 std::string_view FormatName(Format format);
 std::string_view EncodingName(TextEncoding encoding);

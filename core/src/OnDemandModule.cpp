@@ -1,0 +1,76 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "okonh/OnDemandModule.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+#ifndef OKONH_MODULE_DIR
+#define OKONH_MODULE_DIR "/usr/lib/okonh/modules"
+#endif
+#ifndef OKONH_VERSION
+#define OKONH_VERSION "0"
+#endif
+
+namespace okonh {
+namespace {
+
+// lib/okonh/modules beside the folder of the running program: the build tree keeps its modules
+// there, and so does an installation whose library folder is plain lib.
+std::string BesideProgram() {
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    std::string folder(path, static_cast<std::size_t>(n));
+    folder.erase(folder.find_last_of('/') == std::string::npos ? 0 : folder.find_last_of('/'));
+    return folder + "/../lib/okonh/modules";
+}
+
+} // namespace
+
+const OnDemandModule& OnDemandModule::Get(const std::string& name) {
+    // Opened for the process: a module's code may be running when another is asked for.
+    static std::map<std::string, std::unique_ptr<OnDemandModule>> opened;
+    if (const auto it = opened.find(name); it != opened.end())
+        return *it->second;
+    const std::string file = "okonh-" + name + ".so";
+    std::string tried, error;
+    for (const std::string& folder : {BesideProgram(), std::string(OKONH_MODULE_DIR)}) {
+        if (folder.empty())
+            continue;
+        const std::string path = folder + "/" + file;
+        if (::access(path.c_str(), F_OK) != 0) {
+            tried += (tried.empty() ? "" : ", ") + path;
+            continue;
+        }
+        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            throw std::runtime_error("cannot load " + path + ": " + ::dlerror());
+        using Version = const char* (*)();
+        const auto version =
+            reinterpret_cast<Version>(::dlsym(handle, OKONH_MODULE_VERSION_SYMBOL));
+        if (!version || std::string(version()) != OKONH_VERSION) {
+            ::dlclose(handle);
+            throw std::runtime_error(path + " is not of this version (" OKONH_VERSION
+                                            ") of the program; reinstall it");
+        }
+        auto module = std::unique_ptr<OnDemandModule>(new OnDemandModule(handle, path));
+        return *opened.emplace(name, std::move(module)).first->second;
+    }
+    throw std::runtime_error("the program's library " + file + " is missing (looked for " + tried +
+                             "); reinstall the program");
+}
+
+void* OnDemandModule::Symbol(const char* symbol) const {
+    void* address = ::dlsym(m_handle, symbol);
+    if (!address)
+        throw std::runtime_error(m_path + " lacks " + symbol + "; reinstall the program");
+    return address;
+}
+
+} // namespace okonh
