@@ -365,12 +365,18 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         }
     }
 
-    const auto toVector = [](const std::map<std::string, UserRecord>& table) {
+    // The texts move to the tables checked and back for a revert, so they are held once.
+    const auto toVector = [](std::map<std::string, UserRecord>& table) {
         std::vector<UserRecord> out;
         out.reserve(table.size());
-        for (const auto& [code, r] : table)
-            out.push_back(r);
+        for (auto& [code, r] : table)
+            out.push_back({r.code, std::move(r.text), r.citation});
         return out;
+    };
+    const auto backToMap = [](std::vector<UserRecord>& from,
+                              std::map<std::string, UserRecord>& table) {
+        for (auto& r : from)
+            table[r.code].text = std::move(r.text);
     };
     const auto revert = [](std::map<std::string, UserRecord>& table,
                            const std::map<std::string, UserRecord>& earlier,
@@ -409,6 +415,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;
+        backToMap(tables.names, names);
+        backToMap(tables.enterprises, lists);
         bool reverted = false;
         for (const auto& error : errors) {
             if (error.file == kIntroductionFile)

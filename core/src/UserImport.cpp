@@ -52,7 +52,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
         ImportedFile file{path, "", "", 0, 0, ""};
         try {
             read.mostStoredBytes = room;
-            const readers::ReadResult result = readers::ReadClassifierFile(path, read);
+            readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
             file.encoding = readers::EncodingName(result.encoding);
             file.records = result.records.size();
@@ -62,9 +62,12 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message});
-            for (const auto& r : result.records) {
+            for (auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
                                    static_cast<int>(r.line)});
+                // Each text is held once: the converted one.
+                std::string().swap(r.name);
+                std::string().swap(r.enterprises);
                 for (const std::string* text : {&records.back().name, &records.back().enterprises})
                     if (!text->empty()) {
                         const std::size_t size = text->size() + 14;

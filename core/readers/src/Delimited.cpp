@@ -41,6 +41,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                     quoted = false;
             } else if (ch == separator) {
                 CheckBound(++fields, kMostFields, "fields");
+                field.shrink_to_fit(); // grown a character at a time
                 row.cells.push_back(std::move(field));
                 field.clear();
                 wasQuoted = false;
@@ -54,6 +55,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
             }
         }
         if (!quoted) {
+            field.shrink_to_fit();
             row.cells.push_back(std::move(field));
             rows.push_back(std::move(row));
         }

@@ -338,9 +338,12 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
                     ", hold no code and may go on with its texts; join them into its row");
             continue;
         }
-        ReadRecord record{code, c.name == kNone ? std::string() : Cell(row, c.name),
-                          c.enterprises == kNone ? std::string() : Cell(row, c.enterprises),
-                          row.line};
+        // The row is read once: its texts move into the record.
+        const auto take = [&](std::size_t column) {
+            return column < row.cells.size() ? std::move(rows[r].cells[column]) : std::string();
+        };
+        ReadRecord record{code, c.name == kNone ? std::string() : take(c.name),
+                          c.enterprises == kNone ? std::string() : take(c.enterprises), row.line};
         if (record.name.empty() && record.enterprises.empty()) {
             problem("neither a name nor a list of enterprises");
             continue;

@@ -289,6 +289,8 @@ std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding)
         TextLine line;
         line.number = number++;
         line.lossy = !ToCp1251(bytes.substr(start, end - start), encoding, line.text);
+        // Converted from UTF-8 a line keeps the room its UTF-8 took, twice its letters.
+        line.text.shrink_to_fit();
         lines.push_back(std::move(line));
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
