@@ -127,10 +127,14 @@ std::string CheckNamesList(std::string_view input) {
     PublishedText names;
     try {
         auto read = readers::ReadClassifier(input, options);
+        // Columns split at TABs or ';' make a table, whose rows the delimited check holds to
+        // its own promises (a row may give a list without a name).
+        if (read.format == readers::Format::Delimited)
+            return {};
+        if (read.format != readers::Format::NamesList)
+            return "told to read names, it read another layout";
         names.records = std::move(read.records);
         names.problems = std::move(read.problems);
-        if (read.format != readers::Format::NamesList && read.format != readers::Format::Delimited)
-            return "told to read names, it read another layout";
     } catch (const readers::ReadError&) {
         names.usable = false;
     }
