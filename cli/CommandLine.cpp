@@ -5,6 +5,7 @@
 #include "ExportCommand.h"
 #include "FindCommand.h"
 #include "ImportCommand.h"
+#include "KeyCommand.h"
 #include "PerCodeCommand.h"
 #include "PerCodeFormat.h"
 #include "QueryReader.h"
@@ -13,6 +14,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/KeyStore.h"
 #include "okonh/utils.h"
 
 #include <fstream>
@@ -177,6 +179,9 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     const RunTables tables(err);
     PerCodeWriter writer(out, o.format,
                          {tables.Data().names.Count(), tables.Data().enterprises.Count()});
+    // Read only here: the default form never shows an OKVED code.
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     bool allFound = true;
     if (in) {
@@ -204,6 +209,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return RunFind(rest, out, err);
         }
     }
+    if (IsKeyCommand(args))
+        return RunKeyCommand(args, out, err);
     if (IsImportCommand(args))
         return RunImportCommand(args, out, err);
     Options o;
@@ -218,13 +225,13 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp << ImportHelp();
+            out << kHelp << ImportHelp() << KeyHelp();
             return kExitOk;
         } else if (arg == "--version") {
             out << "okonh " << OKONH_VERSION << "\n";
             return kExitOk;
         } else if (arg == "--data-report") {
-            out << DataReport(LoadTablesForRun(err));
+            out << DataReport(LoadTablesForRun(err)) << KeyReport(LoadKey(UserDataFolder()));
             return kExitOk;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())

@@ -3,6 +3,7 @@
 #include "ExportCommand.h"
 
 #include "CommandParts.h"
+#include "okonh/KeyStore.h"
 #include "okonh/Record.h"
 
 #include <ostream>
@@ -13,6 +14,8 @@ int RunExport(PerCodeFormat format, std::ostream& out, std::ostream& err) {
     const RunTables tables(err);
     const ClassifierTable& names = tables.Data().names;
     PerCodeWriter writer(out, format, {names.Count(), tables.Data().enterprises.Count()});
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     // Every list has its name (the data check holds to it), so the names give every code.
     for (std::size_t i = 0; i < names.Count() && out; ++i)

@@ -7,6 +7,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
+#include "okonh/KeyStore.h"
 #include "okonh/RussianDictionary.h"
 #include "okonh/WordIndex.h"
 
@@ -88,6 +89,8 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return kNothingFound;
     // Each branch found is answered as its code would be in the per-code form, best first.
     PerCodeWriter writer(out, format, {names.Count(), enterprises.Count()});
+    const KeyLoad key = LoadKey(UserDataFolder());
+    writer.SetKey(&key);
     writer.Begin();
     for (std::size_t i = 0; i < found.size() && i < limit && out; ++i)
         writer.Write(i + 1, AnswerCode(found[i].code, tables.View()));

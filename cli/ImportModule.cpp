@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The import module (okonh-import.so): okonh --import and --forget-import with the readers.
 #include "ImportCommand.h"
+#include "KeyCommand.h"
 
 extern "C" {
 
@@ -11,6 +12,15 @@ __attribute__((visibility("default"))) const char* okonh_module_version() {
 
 __attribute__((visibility("default"))) const char* okonh_import_help() {
     return okonh::cli::kImportHelp;
+}
+
+__attribute__((visibility("default"))) const char* okonh_key_help() {
+    return okonh::cli::kKeyHelp;
+}
+
+__attribute__((visibility("default"))) int okonh_key_run(const std::vector<std::string>& args,
+                                                         std::ostream& out, std::ostream& err) {
+    return okonh::cli::RunKeyCommand(args, out, err);
 }
 
 __attribute__((visibility("default"))) int okonh_import_run(const std::vector<std::string>& args,

@@ -6,6 +6,7 @@
 #include "CommandParts.h"
 #include "FindCommand.h"
 #include "ImportCommand.h"
+#include "KeyCommand.h"
 #include "okonh/OnDemandModule.h"
 
 #include <string>
@@ -26,6 +27,16 @@ int RunModule(const char* module, const char* entry, const std::vector<std::stri
 std::string_view ImportHelp() {
     using Help = const char* (*)();
     return reinterpret_cast<Help>(OnDemandModule::Get("import").Symbol("okonh_import_help"))();
+}
+
+std::string_view KeyHelp() {
+    using Help = const char* (*)();
+    return reinterpret_cast<Help>(OnDemandModule::Get("import").Symbol("okonh_key_help"))();
+}
+
+// The key's reader is the import's: the whole key command comes with that module.
+int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunModule("import", "okonh_key_run", args, out, err);
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

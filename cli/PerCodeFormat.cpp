@@ -3,6 +3,7 @@
 #include "PerCodeFormat.h"
 
 #include "CommandParts.h"
+#include "OkvedColumn.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 
@@ -124,6 +125,30 @@ public:
             codes += (codes.empty() ? "" : " ") + p.code;
         Plain(codes);
     }
+    // JSON: [{"code", "name", "edition"}, ...]; else "01.24 name (edition); ...".
+    void Okved(std::string_view name, const OkvedColumn& column) {
+        if (Name(name))
+            return;
+        if (m_format != PerCodeFormat::Json) {
+            Plain(OkvedText(column));
+            return;
+        }
+        m_out += '[';
+        for (std::size_t i = 0; i < column.targets.size(); ++i) {
+            const KeyTarget& t = column.targets[i];
+            m_out += i ? ", {\"code\": " : "{\"code\": ";
+            AppendJsonString(m_out, t.okved);
+            m_out += ", \"name\": ";
+            if (t.name)
+                AppendJsonString(m_out, Cp1251ToUtf8(*t.name));
+            else
+                m_out += "null";
+            m_out += ", \"edition\": ";
+            AppendJsonString(m_out, EditionName(t.edition));
+            m_out += '}';
+        }
+        m_out += ']';
+    }
 
 private:
     // The separator, then the name in a header (true: nothing more to write) or JSON's key.
@@ -166,7 +191,8 @@ void KeyColumns(Fields& f, std::size_t line, std::optional<std::string_view> key
 
 // The columns that depend on the code alone, after the key, in order, for every form and the
 // header: a column added here is added to all of them.
-void CodeColumns(Fields& f, const std::optional<CodeAnswer>& answer, const HeldCounts& held) {
+void CodeColumns(Fields& f, const std::optional<CodeAnswer>& answer, const HeldCounts& held,
+                 const KeyLoad* key) {
     static const CodeAnswer kNone{};
     const CodeAnswer& a = answer ? *answer : kNone;
     const std::string level = Level(answer);
@@ -181,6 +207,10 @@ void CodeColumns(Fields& f, const std::optional<CodeAnswer>& answer, const HeldC
     f.Word("enterprises_source", Kind(a.enterprisesKind));
     f.Parents("parents", a.parents);
     f.Word("note", Note(answer, held));
+    // Last, so that scripts reading the columns before them by number go on working.
+    const OkvedColumn okved = OkvedOf(key, answer);
+    f.Okved("okved", okved);
+    f.Word("okved_note", okved.note);
 }
 
 constexpr std::size_t kCodes = 100000;
@@ -234,7 +264,7 @@ std::string Header(PerCodeFormat format) {
     std::string out;
     Fields f(out, format, true, false);
     KeyColumns(f, 0, std::nullopt);
-    CodeColumns(f, std::nullopt, {});
+    CodeColumns(f, std::nullopt, {}, nullptr);
     return out;
 }
 
@@ -267,7 +297,7 @@ void PerCodeWriter::Begin() {
 void PerCodeWriter::Columns(std::string& out, const std::optional<CodeAnswer>& answer) const {
     out.clear();
     Fields f(out, m_format, false, true);
-    CodeColumns(f, answer, m_held);
+    CodeColumns(f, answer, m_held, m_key);
 }
 
 void PerCodeWriter::Record(std::size_t line, std::optional<std::string_view> key,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/CodeAnswer.h"
+#include "okonh/KeyStore.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,10 @@ public:
     PerCodeWriter& operator=(const PerCodeWriter&) = delete;
     ~PerCodeWriter();
 
+    // The transition key the okved columns read (null: none imported); it must outlive the
+    // writer.
+    void SetKey(const KeyLoad* key) { m_key = key; }
+
     void Begin();
     // One record; `answer` is empty for a line that holds no code.
     void Write(std::size_t line, const std::optional<CodeAnswer>& answer);
@@ -72,6 +77,7 @@ private:
     std::ostream& m_out;
     PerCodeFormat m_format;
     HeldCounts m_held;
+    const KeyLoad* m_key = nullptr;
     bool m_first = true;
     std::string m_record;                       // the record being made
     std::string m_columns;                      // its columns after the key

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 all=(find_by_codes encoding data_check ini_file published_text names_list delimited dbf html
-    user_tables word_search xlsx ods docx rtf xls doc pdf)
+    user_tables key_reader word_search xlsx ods docx rtf xls doc pdf)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 build=${OKONH_FUZZ_BUILD:-build/fuzz}
 jobs=${OKONH_FUZZ_JOBS:-$(nproc)}

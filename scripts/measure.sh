@@ -179,6 +179,19 @@ start=$(date +%s%N)
 while IFS= read -r code; do "$build/cli/okonh" "$code" >/dev/null; done <"$work/column"
 printf '10 000 runs of the default form:          %d ms\n' $((($(date +%s%N) - start) / 1000000))
 
+echo "== Command line: one word found, the whole process, beside a code looked up"
+# The search reads the Russian dictionary once a run; the code look-up never does.
+for args in "--find птицеводство" "21241"; do
+    total=0
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        # shellcheck disable=SC2086 # the words are meant to be split
+        "$build/cli/okonh" $args >/dev/null || true
+        total=$((total + $(date +%s%N) - start))
+    done
+    awk -v a="$args" -v t="$total" -v n="$runs" 'BEGIN { printf "okonh %-22s %6.1f ms on average over %d runs\n", a, t / n / 1e6, n }'
+done
+
 echo "== Benchmarks"
 while IFS= read -r bench; do
     echo "-- ${bench#"$build"/}"

@@ -172,7 +172,7 @@ std::string UserDataFolder() {
 }
 
 std::string UserTablesPath(const std::string& folder) {
-    return folder + "/tables.tsv";
+    return folder + "/" + kUserTablesName;
 }
 
 bool HasUserTables(const std::string& folder) {
@@ -194,9 +194,10 @@ constexpr char kSuffixChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu
 constexpr std::size_t kSuffixLength = 12;
 constexpr std::string_view kTemporaryEnd = ".tmp";
 
-// "tables.tsv.XXXXXXXXXXXX.tmp", as UniqueSuffix makes them for the store.
-bool IsStoreTemporaryName(std::string_view name) {
-    constexpr std::string_view kStart = "tables.tsv.";
+// "tables.tsv.XXXXXXXXXXXX.tmp", as UniqueSuffix makes them for the store file `store`.
+bool IsStoreTemporaryName(std::string_view name, std::string_view store) {
+    const std::string start = std::string(store) + ".";
+    const std::string_view kStart = start;
     if (name.size() != kStart.size() + kSuffixLength + kTemporaryEnd.size() ||
         name.substr(0, kStart.size()) != kStart ||
         name.substr(name.size() - kTemporaryEnd.size()) != kTemporaryEnd)
@@ -318,7 +319,8 @@ std::string ReplaceFile(const std::string& target, std::string_view content, Sto
     return temporary.empty() ? error : MoveOver(temporary, target, fs);
 }
 
-std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now) {
+std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now,
+                                   std::string_view storeName) {
     // A store writes its temporary file and renames it within moments; one a minute old was
     // left by a store that was killed.
     constexpr std::time_t kStaleSeconds = 60;
@@ -332,7 +334,7 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::
     }
     std::size_t removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsStoreTemporaryName(entry->d_name))
+        if (!IsStoreTemporaryName(entry->d_name, storeName))
             continue;
         // Looked at and removed through the folder's descriptor, never through a link: a
         // symlink is seen as one and is no regular file.
@@ -347,21 +349,26 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::
     return removed;
 }
 
-std::string WriteUserTables(const std::string& folder, const UserTables& tables,
-                            StoreFileSystem& fs) {
+std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
+                             std::string_view content, const char* what, StoreFileSystem& fs) {
     if (folder.empty())
         return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
-    const std::string content = FormatUserTables(tables);
     // A store larger than a load reads back would be refused at the next start, after the
     // import had said it was stored.
     if (content.size() > kMaxUserTablesBytes)
-        return "the imported tables would take " + std::to_string(content.size()) +
+        return std::string(what) + " would take " + std::to_string(content.size()) +
                " bytes, more than the " + std::to_string(kMaxUserTablesBytes >> 20) +
                " MiB a store may hold; nothing stored";
     if (MakeFolders(folder, fs) != 0)
         return SystemError("cannot create the folder", folder);
-    RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr));
-    return ReplaceFile(UserTablesPath(folder), content, fs);
+    RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr), name);
+    return ReplaceFile(folder + "/" + name, content, fs);
+}
+
+std::string WriteUserTables(const std::string& folder, const UserTables& tables,
+                            StoreFileSystem& fs) {
+    return ReplaceStoreFile(folder, kUserTablesName, FormatUserTables(tables),
+                            "the imported tables", fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {
@@ -429,10 +436,11 @@ std::string LockUserTables(const std::string& folder, StoreLock& lock,
     return {};
 }
 
-std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {
+std::string RemoveStoreFile(const std::string& folder, const std::string& name,
+                            StoreFileSystem& fs) {
     if (folder.empty())
         return {};
-    const std::string target = UserTablesPath(folder);
+    const std::string target = folder + "/" + name;
     if (fs.Remove(target) != 0) {
         // A file standing where the folder would be leaves no store to remove either.
         if (errno == ENOENT || errno == ENOTDIR)
@@ -442,6 +450,10 @@ std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {
     if (fs.SyncFolder(folder) != 0)
         return SystemError("cannot sync the folder", folder);
     return {};
+}
+
+std::string ForgetUserTables(const std::string& folder, StoreFileSystem& fs) {
+    return RemoveStoreFile(folder, kUserTablesName, fs);
 }
 
 std::string ForgetUserTables(const std::string& folder) {

@@ -390,6 +390,7 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end,
     std::vector<const Wanted*> unique;
     std::vector<std::size_t> uniqueOf; // per word looked for
     std::unordered_map<std::string, std::size_t> seen;
+    std::vector<int> unfoundOf; // per unique word, its place in `unfound`, or -1
     bool failed = false;
     for (const std::size_t i : letterWords) {
         if (candidates.empty() && unfound == nullptr)
@@ -401,17 +402,23 @@ std::vector<FoundBranch> WordIndex::Find(std::string_view query, QueryEnd end,
         key += typing ? '\1' : '\0';
         if (const auto known = seen.find(key); known != seen.end()) {
             uniqueOf.push_back(known->second);
+            if (unfound != nullptr && unfoundOf[known->second] >= 0)
+                (*unfound)[static_cast<std::size_t>(unfoundOf[known->second])].repeated.push_back(
+                    {word.offset, word.length});
             continue;
         }
         const Wanted& wanted = WantedFor(word.folded, typing);
         uniqueOf.push_back(unique.size());
+        unfoundOf.push_back(-1);
         seen.emplace(std::move(key), unique.size());
         unique.push_back(&wanted);
         if (std::find_if(wanted.begin(), wanted.end(), [](std::uint8_t k) { return k != 0; }) ==
             wanted.end()) {
             failed = true;
-            if (unfound != nullptr)
-                unfound->push_back({{word.offset, word.length}, Nearest(word.folded)});
+            if (unfound != nullptr) {
+                unfoundOf.back() = static_cast<int>(unfound->size());
+                unfound->push_back({{word.offset, word.length}, {}, Nearest(word.folded)});
+            }
             continue;
         }
         std::erase_if(candidates, [&](std::uint32_t b) { return !Holds(m_branches[b], wanted); });
@@ -505,19 +512,27 @@ std::vector<std::string> WordIndex::Nearest(std::string_view folded) const {
 }
 
 std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound) {
+    std::vector<std::pair<TextSpan, const std::string*>> replaced;
+    for (const UnfoundWord& u : unfound) {
+        if (u.nearest.empty())
+            continue;
+        replaced.emplace_back(u.place, &u.nearest.front());
+        for (const TextSpan& again : u.repeated)
+            replaced.emplace_back(again, &u.nearest.front());
+    }
+    if (replaced.empty())
+        return {};
+    std::sort(replaced.begin(), replaced.end(),
+              [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
     std::string out;
     std::size_t at = 0;
-    bool replaced = false;
-    for (const UnfoundWord& u : unfound) {
-        if (u.nearest.empty() || u.place.offset < at || u.place.offset > query.size())
+    for (const auto& [span, word] : replaced) {
+        if (span.offset < at || span.offset > query.size())
             continue;
-        out.append(query.substr(at, u.place.offset - at));
-        out += u.nearest.front();
-        at = std::min(query.size(), u.place.offset + u.place.length);
-        replaced = true;
+        out.append(query.substr(at, span.offset - at));
+        out += *word;
+        at = std::min(query.size(), span.offset + span.length);
     }
-    if (!replaced)
-        return {};
     out.append(query.substr(at));
     return out;
 }

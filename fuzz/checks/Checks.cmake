@@ -9,6 +9,7 @@ set(OKONH_FUZZ_CHECKS
     ${OKONH_FUZZ_CHECKS_DIR}/DocumentChecks.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/EncodingCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/FindByCodesCheck.cpp
+    ${OKONH_FUZZ_CHECKS_DIR}/KeyReaderCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/PublishedTextCheck.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/ReaderChecks.cpp
     ${OKONH_FUZZ_CHECKS_DIR}/UserTablesCheck.cpp

@@ -49,4 +49,7 @@ std::string CheckPdf(std::string_view input);
 // The input is the store of imported tables, as the program reads it at start-up.
 std::string CheckUserTables(std::string_view input);
 
+// The input is a transition key file as --import-key reads it, and the key's store.
+std::string CheckKeyReader(std::string_view input);
+
 } // namespace okonh::fuzz

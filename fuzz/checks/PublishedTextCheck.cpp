@@ -131,7 +131,8 @@ std::string CheckNamesList(std::string_view input) {
         // its own promises (a row may give a list without a name).
         if (read.format == readers::Format::Delimited)
             return {};
-        if (read.format != readers::Format::NamesList)
+        // A document (RTF, Word, PDF) is named by its own format, its text read as names.
+        if (read.format == readers::Format::PublishedText)
             return "told to read names, it read another layout";
         names.records = std::move(read.records);
         names.problems = std::move(read.problems);

@@ -106,7 +106,7 @@ int Kind(WordForms& forms, RussianDictionary* dictionary, const Wanted& q, const
 // The search done the slow way: every text split and every word looked up at every call.
 std::vector<FoundBranch> Reference(WordForms& forms, RussianDictionary* dictionary,
                                    const std::vector<Branch>& branches, std::string_view query,
-                                   QueryEnd end, std::vector<TextSpan>& unfound) {
+                                   QueryEnd end, std::vector<std::vector<TextSpan>>& unfound) {
     unfound.clear();
     const std::vector<TextWord> words = forms.Split(query);
     std::vector<std::string> prefixes;
@@ -133,21 +133,32 @@ std::vector<FoundBranch> Reference(WordForms& forms, RussianDictionary* dictiona
     }
     if (wanted.empty())
         return {};
-    // A word that no text holds, wherever its code; a word repeated is named once.
-    std::vector<std::string> named;
+    // A word that no text holds, wherever its code; a word repeated is named once, with the
+    // places where it stands again.
+    struct Asked {
+        std::string key;
+        std::vector<TextSpan> places;
+        bool anywhere;
+    };
+    std::vector<Asked> asked;
     for (const Wanted& q : wanted) {
         const std::string key = q.folded + (q.typing ? "+" : "");
-        if (std::find(named.begin(), named.end(), key) != named.end())
+        const auto known =
+            std::find_if(asked.begin(), asked.end(), [&](const Asked& a) { return a.key == key; });
+        if (known != asked.end()) {
+            known->places.push_back(q.place);
             continue;
-        named.push_back(key);
+        }
         bool anywhere = false;
         for (const Branch& b : branches)
             for (const std::string* text : {&b.name, &b.list})
                 for (const TextWord& w : forms.Split(*text))
                     anywhere = anywhere || Kind(forms, dictionary, q, w) != 0;
-        if (!anywhere)
-            unfound.push_back(q.place);
+        asked.push_back({key, {q.place}, anywhere});
     }
+    for (const Asked& a : asked)
+        if (!a.anywhere)
+            unfound.push_back(a.places);
     if (!unfound.empty())
         return {};
     constexpr std::size_t kListAt = std::size_t{1} << 20;
@@ -282,7 +293,7 @@ std::string CheckOn(const ClassifierTable& names, const ClassifierTable& lists,
     for (const QueryEnd end : {QueryEnd::Whole, QueryEnd::Typing}) {
         std::vector<UnfoundWord> unfound;
         const auto got = index.Find(query, end, &unfound);
-        std::vector<TextSpan> unfoundWanted;
+        std::vector<std::vector<TextSpan>> unfoundWanted;
         const auto want = Reference(forms, dictionary, branches, query, end, unfoundWanted);
         if (auto failed = Compare(got, want, what); !failed.empty())
             return failed;
@@ -290,7 +301,9 @@ std::string CheckOn(const ClassifierTable& names, const ClassifierTable& lists,
             return std::string(what) + ": the index found " + std::to_string(unfound.size()) +
                    " words nowhere, a plain scan " + std::to_string(unfoundWanted.size());
         for (std::size_t i = 0; i < unfound.size(); ++i) {
-            if (!(unfound[i].place == unfoundWanted[i]))
+            std::vector<TextSpan> places{unfound[i].place};
+            places.insert(places.end(), unfound[i].repeated.begin(), unfound[i].repeated.end());
+            if (places != unfoundWanted[i])
                 return std::string(what) + ": unfound word " + std::to_string(i) + " differs";
             for (const std::string& near : unfound[i].nearest)
                 if (near.empty() || near.size() > unfound[i].place.length + 2)

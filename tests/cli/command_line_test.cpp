@@ -86,13 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
 // --- one answer per code -----------------------------------------------------------------
 
 constexpr const char* kTsvHeader = "line\tkey\tcode\tstatus\tlevel\tname\tname_source\t"
-                                   "enterprises\tenterprises_source\tparents\tnote\n";
+                                   "enterprises\tenterprises_source\tparents\tnote\tokved\t"
+                                   "okved_note\n";
+
+// The okved columns of a record when no transition key is imported.
+const std::string kNoKey = "no OKVED transition key is imported (okonh --import-key)";
+const std::string kNoKeyTsv = "\t\t" + kNoKey;
+const std::string kNoKeyJson = ", \"okved\": [], \"okved_note\": \"" + kNoKey + "\"}";
 
 struct PerCodeCase {
     const char* name;
     const char* query;
-    const char* tsv;  // the records after the header
-    const char* json; // the array's objects, one a line
+    std::string tsv;  // the records after the header
+    std::string json; // the array's objects, one a line
     int status;
 };
 
@@ -111,17 +117,19 @@ TEST_P(command_line_per_code, as_json) {
     EXPECT_EQ(r.status, GetParam().status);
 }
 
-const char* kTsv21241 = "1\t21241\t21241\tfound\tподгруппа\tптицеводство яичное\tunverified\t"
-                        "производство яиц\tunverified\t20000 21200 21240\t\n";
-const char* kJson21241 =
+const std::string kTsv21241 = "1\t21241\t21241\tfound\tподгруппа\tптицеводство яичное\t"
+                              "unverified\tпроизводство яиц\tunverified\t20000 21200 21240\t" +
+                              kNoKeyTsv + "\n";
+const std::string kJson21241 =
     "  {\"line\": 1, \"key\": \"21241\", \"code\": \"21241\", \"status\": \"found\", "
     "\"level\": \"подгруппа\", \"name\": \"птицеводство яичное\", \"name_source\": \"unverified\", "
     "\"enterprises\": \"производство яиц\", \"enterprises_source\": \"unverified\", \"parents\": "
     "[{\"code\": \"20000\", \"name\": \"сельское хозяйство\"}, {\"code\": \"21200\", \"name\": "
-    "\"животноводство\"}, {\"code\": \"21240\", \"name\": \"птицеводство\"}], \"note\": null}";
+    "\"животноводство\"}, {\"code\": \"21240\", \"name\": \"птицеводство\"}], \"note\": null" +
+    kNoKeyJson;
 
-const std::string kTsvRepeated = std::string(kTsv21241) + kTsv21241;
-const std::string kJsonRepeated = std::string(kJson21241) + ",\n" + kJson21241;
+const std::string kTsvRepeated = kTsv21241 + kTsv21241;
+const std::string kJsonRepeated = kJson21241 + ",\n" + kJson21241;
 
 INSTANTIATE_TEST_SUITE_P(
     cases, command_line_per_code,
@@ -130,60 +138,73 @@ INSTANTIATE_TEST_SUITE_P(
         PerCodeCase{
             "partial_key_without_a_list", "1",
             "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\t"
-            "a top-level branch, which lists no enterprises\n",
+            "a top-level branch, which lists no enterprises" +
+                kNoKeyTsv + "\n",
             "  {\"line\": 1, \"key\": \"1\", \"code\": \"10000\", \"status\": \"found\", "
             "\"level\": "
             "\"отрасль\", \"name\": \"промышленность\", \"name_source\": \"third-party\", "
             "\"enterprises\": null, \"enterprises_source\": null, \"parents\": [], \"note\": \"a "
-            "top-level branch, which lists no enterprises\"}",
+            "top-level branch, which lists no enterprises\"" +
+                kNoKeyJson,
             0},
         PerCodeCase{
             "inner_zero_found", "903",
             "1\t903\t90300\tfound\tвид\tнепроизводственные виды бытового обслуживания "
-            "населения\tthird-party\t\t\t90000\tno enterprise list in the program's tables\n",
+            "населения\tthird-party\t\t\t90000\tno enterprise list in the program's tables" +
+                kNoKeyTsv + "\n",
             "  {\"line\": 1, \"key\": \"903\", \"code\": \"90300\", \"status\": \"found\", "
             "\"level\": \"вид\", \"name\": \"непроизводственные виды бытового обслуживания "
             "населения\", \"name_source\": \"third-party\", \"enterprises\": null, "
             "\"enterprises_source\": null, \"parents\": [{\"code\": \"90000\", \"name\": "
             "\"жилищно - коммунальное хозяйство\"}], \"note\": \"no enterprise list in the "
-            "program's tables\"}",
+            "program's tables\"" +
+                kNoKeyJson,
             0},
         PerCodeCase{
             "missing_with_an_inner_zero", "13101",
             "1\t13101\t13101\tmissing\tподгруппа\t\t\t\t\t10000\tno record in the "
-            "program's tables, which hold 43 of 756 names\n",
+            "program's tables, which hold 43 of 756 names" +
+                kNoKeyTsv + "\n",
             "  {\"line\": 1, \"key\": \"13101\", \"code\": \"13101\", \"status\": \"missing\", "
             "\"level\": \"подгруппа\", \"name\": null, \"name_source\": null, \"enterprises\": "
             "null, \"enterprises_source\": null, \"parents\": [{\"code\": \"10000\", \"name\": "
             "\"промышленность\"}], \"note\": \"no record in the program's tables, which hold "
-            "43 of 756 names\"}",
+            "43 of 756 names\"" +
+                kNoKeyJson,
             3},
         PerCodeCase{
             "impossible_keys", "4, 01 212410",
-            "1\t4\t40000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 4\n"
-            "1\t01\t01000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 0\n"
-            "1\t212410\t\timpossible\t\t\t\t\t\t\tmore than five digits: no OKONH code\n",
+            "1\t4\t40000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 4" + kNoKeyTsv +
+                "\n1\t01\t01000\timpossible\t\t\t\t\t\t\tno OKONH code begins with 0" + kNoKeyTsv +
+                "\n1\t212410\t\timpossible\t\t\t\t\t\t\tmore than five digits: no OKONH code" +
+                kNoKeyTsv + "\n",
             "  {\"line\": 1, \"key\": \"4\", \"code\": \"40000\", \"status\": \"impossible\", "
             "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
             "\"enterprises_source\": null, \"parents\": [], \"note\": \"no OKONH code begins "
-            "with 4\"},\n"
-            "  {\"line\": 1, \"key\": \"01\", \"code\": \"01000\", \"status\": \"impossible\", "
-            "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
-            "\"enterprises_source\": null, \"parents\": [], \"note\": \"no OKONH code begins "
-            "with 0\"},\n"
-            "  {\"line\": 1, \"key\": \"212410\", \"code\": null, \"status\": \"impossible\", "
-            "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
-            "\"enterprises_source\": null, \"parents\": [], \"note\": \"more than five digits: "
-            "no OKONH code\"}",
+            "with 4\"" +
+                kNoKeyJson +
+                ",\n"
+                "  {\"line\": 1, \"key\": \"01\", \"code\": \"01000\", \"status\": \"impossible\", "
+                "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+                "\"enterprises_source\": null, \"parents\": [], \"note\": \"no OKONH code begins "
+                "with 0\"" +
+                kNoKeyJson +
+                ",\n"
+                "  {\"line\": 1, \"key\": \"212410\", \"code\": null, \"status\": \"impossible\", "
+                "\"level\": null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
+                "\"enterprises_source\": null, \"parents\": [], \"note\": \"more than five digits: "
+                "no OKONH code\"" +
+                kNoKeyJson,
             3},
-        PerCodeCase{"repeated_key_answered_each_time", "21241 21241", kTsvRepeated.c_str(),
-                    kJsonRepeated.c_str(), 0},
+        PerCodeCase{"repeated_key_answered_each_time", "21241 21241", kTsvRepeated, kJsonRepeated,
+                    0},
         PerCodeCase{
-            "no_code_in_the_query", "абв", "1\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\n",
+            "no_code_in_the_query", "абв",
+            "1\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\t\t\n",
             "  {\"line\": 1, \"key\": null, \"code\": null, \"status\": \"no-code\", \"level\": "
             "null, \"name\": null, \"name_source\": null, \"enterprises\": null, "
             "\"enterprises_source\": null, \"parents\": [], \"note\": \"the line holds no "
-            "code\"}",
+            "code\", \"okved\": [], \"okved_note\": null}",
             3}),
     [](const auto& info) { return info.param.name; });
 
@@ -226,16 +247,18 @@ TEST(command_line, per_code_reads_one_query_a_line_from_standard_input) {
     std::string longLine(100000, ' ');
     longLine += "21241";
     const auto r = Call({"--per-code", "-"}, "1\r\n" + longLine + "\n\n71260, 1\n21241");
-    const std::string tsv21241 = std::string(kTsv21241).substr(1); // without the line number
+    const std::string tsv21241 = kTsv21241.substr(1); // without the line number
     EXPECT_EQ(r.out, std::string(kTsvHeader) +
                          "1\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\ta "
-                         "top-level branch, which lists no enterprises\n" +
-                         "2" + tsv21241 + "3\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\n" +
+                         "top-level branch, which lists no enterprises" +
+                         kNoKeyTsv + "\n" + "2" + tsv21241 +
+                         "3\t\t\tno-code\t\t\t\t\t\t\tthe line holds no code\t\t\n" +
                          "4\t71260\t71260\tmissing\tгруппа\t\t\t\t\t70000\tno record in the "
-                         "program's tables, which hold 43 of 756 names\n" +
+                         "program's tables, which hold 43 of 756 names" +
+                         kNoKeyTsv + "\n" +
                          "4\t1\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\ta "
-                         "top-level branch, which lists no enterprises\n" +
-                         "5" + tsv21241);
+                         "top-level branch, which lists no enterprises" +
+                         kNoKeyTsv + "\n" + "5" + tsv21241);
     EXPECT_EQ(r.status, kExitNotFound);
     EXPECT_EQ(Call({"--per-code", "--input=-"}, "21241\n1\n").status, kExitOk);
     const auto json = Call({"--format", "json", "-"}, "");

@@ -69,10 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"tsv",
                    {"--export"},
                    "line\tkey\tcode\tstatus\tlevel\tname\tname_source\tenterprises\t"
-                   "enterprises_source\tparents\tnote\n",
+                   "enterprises_source\tparents\tnote\tokved\tokved_note\n",
                    "\n",
                    "1\t10000\t10000\tfound\tотрасль\tпромышленность\tthird-party\t\t\t\ta "
-                   "top-level branch, which lists no enterprises"},
+                   "top-level branch, which lists no enterprises\t\tno OKVED transition key is "
+                   "imported (okonh --import-key)"},
         ExportCase{"json",
                    {"--export", "--format=json"},
                    "[\n",
@@ -81,15 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"found\", \"level\": \"отрасль\", \"name\": \"промышленность\", "
                    "\"name_source\": \"third-party\", \"enterprises\": null, "
                    "\"enterprises_source\": null, \"parents\": [], \"note\": \"a top-level "
-                   "branch, which lists no enterprises\"}"},
+                   "branch, which lists no enterprises\", \"okved\": [], \"okved_note\": \"no "
+                   "OKVED transition key is imported (okonh --import-key)\"}"},
         // A spreadsheet in a Russian locale splits at semicolons and reads the mark as UTF-8.
         ExportCase{"csv",
                    {"--format", "csv", "--export"},
                    "\xEF\xBB\xBFline;key;code;status;level;name;name_source;enterprises;"
-                   "enterprises_source;parents;note\r\n",
+                   "enterprises_source;parents;note;okved;okved_note\r\n",
                    "\r\n",
                    "1;10000;10000;found;отрасль;промышленность;third-party;;;;a top-level "
-                   "branch, which lists no enterprises"}),
+                   "branch, which lists no enterprises;;no OKVED transition key is imported "
+                   "(okonh --import-key)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(export_command, json_ends_the_array) {

@@ -277,7 +277,7 @@ TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
                 break;
             at = end + 1;
         }
-        ASSERT_EQ(fields.size(), 11u) << row.name << ": " << tsv.out;
+        ASSERT_EQ(fields.size(), 13u) << row.name << ": " << tsv.out;
         EXPECT_EQ(fields[5], row.tsv) << row.name;
 
         const auto json = Call({"--per-code", "--format=json", "90001"});

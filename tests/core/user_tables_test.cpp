@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
+#include "okonh/KeyStore.h"
 #include "okonh/Record.h"
 #include "okonh/RegularFile.h"
 #include "okonh/UserTables.h"
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -557,6 +559,145 @@ TEST(merge_import, a_later_import_keeps_the_earlier_one_where_it_does_not_reach)
     // The first file no longer gives any record, so it is no longer cited.
     for (const auto& c : o.tables.citations)
         EXPECT_NE(c.file, "первый.csv");
+}
+
+// The two stores of the data folder, the tables and the transition key, written through one
+// mechanism: each must make the same calls in the same order, and survive a failure or a kill
+// at any of them. Made-up key pairs, for this test only.
+KeyTable SampleKey(const std::string& okved) {
+    return KeyTable({{"ключ.csv", "2026-05-06"}}, {{"19991", okved, OkvedEdition::Ok029_2001, 0}},
+                    {{OkvedEdition::Ok029_2001, okved, Cp("тестовое имя ОКВЭД"), 0}});
+}
+
+struct StoreCase {
+    const char* name;
+    const char* file;
+    std::function<std::string(const std::string&, bool, StoreFileSystem&)> write; // new or old
+    std::function<std::string(const std::string&)> format;
+    std::function<bool(const std::string&)> loadsWhole;
+};
+
+const StoreCase kStores[] = {
+    {"tables", "tables.tsv",
+     [](const std::string& folder, bool fresh, StoreFileSystem& fs) {
+         return WriteUserTables(folder, Sample(fresh ? "новое имя" : "старое имя"), fs);
+     },
+     [](const std::string& folder) { return ReadText(UserTablesPath(folder)); },
+     [](const std::string& folder) {
+         return LoadClassifierData(folder).status.state == UserDataState::InUse;
+     }},
+    {"okved_key", "okved-key.tsv",
+     [](const std::string& folder, bool fresh, StoreFileSystem& fs) {
+         return WriteKey(folder, SampleKey(fresh ? "01.25" : "01.24"), fs);
+     },
+     [](const std::string& folder) { return ReadText(KeyStorePath(folder)); },
+     [](const std::string& folder) { return LoadKey(folder).state == KeyState::InUse; }},
+};
+
+// Records the order of the calls that change the disk.
+class RecordingFileSystem : public StoreFileSystem {
+public:
+    std::vector<std::string> calls;
+    int MakeFolder(const std::string& p) override {
+        calls.push_back("mkdir");
+        return StoreFileSystem::MakeFolder(p);
+    }
+    int CreateUnique(const std::string& b, std::string& p) override {
+        calls.push_back("create");
+        return StoreFileSystem::CreateUnique(b, p);
+    }
+    long Write(int fd, const char* d, std::size_t n) override {
+        calls.push_back("write");
+        return StoreFileSystem::Write(fd, d, n);
+    }
+    int Sync(int fd) override {
+        calls.push_back("sync");
+        return StoreFileSystem::Sync(fd);
+    }
+    int Close(int fd) override {
+        calls.push_back("close");
+        return StoreFileSystem::Close(fd);
+    }
+    int Rename(const std::string& a, const std::string& b) override {
+        calls.push_back("rename");
+        return StoreFileSystem::Rename(a, b);
+    }
+    int Remove(const std::string& p) override {
+        calls.push_back("remove");
+        return StoreFileSystem::Remove(p);
+    }
+    int SyncFolder(const std::string& p) override {
+        calls.push_back("sync-folder");
+        return StoreFileSystem::SyncFolder(p);
+    }
+};
+
+TEST(data_folder_stores, both_stores_are_written_by_the_same_calls_in_the_same_order) {
+    std::vector<std::vector<std::string>> sequences;
+    for (const auto& store : kStores) {
+        TempFolder home;
+        RecordingFileSystem fs;
+        ASSERT_EQ(store.write(home / "okonh", true, fs), "") << store.name;
+        sequences.push_back(fs.calls);
+    }
+    const std::vector<std::string> expected = {"mkdir", "create", "write",      "sync",
+                                               "close", "rename", "sync-folder"};
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        EXPECT_EQ(sequences[i], expected) << kStores[i].name;
+}
+
+TEST(data_folder_stores, a_failure_or_a_kill_at_any_step_leaves_one_whole_store) {
+    for (const auto& store : kStores) {
+        for (const bool kill : {false, true}) {
+            TempFolder home;
+            const std::string folder = home / "okonh";
+            RecordingFileSystem count, real;
+            ASSERT_EQ(store.write(folder, false, real), "");
+            ASSERT_EQ(store.write(folder, true, count), "");
+            ASSERT_EQ(store.write(folder, false, real), "");
+            const std::string old = store.format(folder);
+            for (int step = 1; step <= static_cast<int>(count.calls.size()); ++step) {
+                FailingFileSystem failing(step, kill);
+                std::string error;
+                try {
+                    error = store.write(folder, true, failing);
+                } catch (const FailingFileSystem::Killed&) {
+                    error = "killed";
+                }
+                EXPECT_TRUE(store.loadsWhole(folder)) << store.name << " step " << step;
+                const std::string now = store.format(folder);
+                // Only a failed sync of the folder comes after the rename.
+                if (now != old) {
+                    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{store.file})
+                        << store.name << " " << step;
+                } else if (!kill) {
+                    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{store.file})
+                        << store.name << " step " << step;
+                }
+                EXPECT_FALSE(error.empty()) << store.name << " step " << step;
+                ASSERT_EQ(store.write(folder, false, real), "");
+            }
+        }
+    }
+}
+
+TEST(data_folder_stores, each_store_removes_only_its_own_stale_temporary_files) {
+    TempFolder home;
+    const std::string folder = home / "okonh";
+    ASSERT_EQ(WriteUserTables(folder, Sample()), "");
+    const std::string tablesLeft = folder + "/tables.tsv.AAAAAAAAAAAA.tmp";
+    const std::string keyLeft = folder + "/okved-key.tsv.BBBBBBBBBBBB.tmp";
+    WriteText(tablesLeft, "cut");
+    WriteText(keyLeft, "cut");
+    Age(tablesLeft, 120);
+    Age(keyLeft, 120);
+    ASSERT_EQ(WriteKey(folder, SampleKey("01.24")), "");
+    EXPECT_TRUE(std::filesystem::exists(tablesLeft));
+    EXPECT_FALSE(std::filesystem::exists(keyLeft));
+    ASSERT_EQ(WriteUserTables(folder, Sample()), "");
+    EXPECT_FALSE(std::filesystem::exists(tablesLeft));
+    EXPECT_EQ(ForgetKey(folder), "");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"tables.tsv"});
 }
 
 } // namespace

@@ -169,6 +169,12 @@ TEST(word_relevance, unfound_word_gets_the_nearest_words_of_the_tables) {
     EXPECT_EQ(U8(unfound[0].nearest[0]), "птицеводство");
     EXPECT_EQ(U8(WithNearestWords(query, unfound)), "птицеводство яичное");
     EXPECT_EQ(Codes(Index().Find(WithNearestWords(query, unfound))), (V{"21241"}));
+    // A word repeated is named once, and replaced wherever it stands.
+    const std::string twice = Cp("птицевотство яичное ПТИЦЕВОТСТВО");
+    EXPECT_TRUE(Index().Find(twice, QueryEnd::Whole, &unfound).empty());
+    ASSERT_EQ(unfound.size(), 1u);
+    EXPECT_EQ(unfound[0].repeated, (std::vector<TextSpan>{{20, 12}}));
+    EXPECT_EQ(U8(WithNearestWords(twice, unfound)), "птицеводство яичное птицеводство");
     // A word found elsewhere is not unfound, even when no branch holds both.
     EXPECT_TRUE(Index().Find(Cp("птицеводство газ"), QueryEnd::Whole, &unfound).empty());
     EXPECT_TRUE(unfound.empty());

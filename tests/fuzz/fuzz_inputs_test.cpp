@@ -44,6 +44,7 @@ const std::vector<Target>& Targets() {
         {"doc", CheckDoc},
         {"pdf", CheckPdf},
         {"user_tables", CheckUserTables},
+        {"key_reader", CheckKeyReader},
         {"word_search", CheckWordSearch},
 #ifdef OKONH_FUZZ_INI
         {"ini_file", CheckIniFile},

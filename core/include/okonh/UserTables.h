@@ -49,6 +49,8 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
 // $XDG_DATA_HOME/okonh when XDG_DATA_HOME is absolute, else $HOME/.local/share/okonh; empty
 // when neither can be had.
 std::string UserDataFolder();
+// The stores in the data folder, each one file: the tables, and the transition key beside them.
+inline constexpr const char* kUserTablesName = "tables.tsv";
 std::string UserTablesPath(const std::string& folder);
 // True when something stands at the store's name, whether it can be read or not, or when the
 // folder cannot be looked into.
@@ -93,15 +95,27 @@ std::string MoveOver(const std::string& temporary, const std::string& target, St
 // in the folder, synced, renamed over the store, the folder synced. Creates the folder (0700)
 // and first removes the stale temporary files of the user's killed stores.
 // Returns an empty string on success, else what failed (English).
+// What every store of the data folder is written through, so that all keep the same rules:
+// the file `name` in `folder` replaced by `content` as ReplaceFile does, once the folder is made
+// (0700), the stale temporary files of that store's killed writes removed and the size checked
+// against what a load reads back (`what` names the content in the message).
+std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
+                             std::string_view content, const char* what, StoreFileSystem& fs);
+// Removes the store file `name` from `folder`, the folder synced; an absent one is no error.
+std::string RemoveStoreFile(const std::string& folder, const std::string& name,
+                            StoreFileSystem& fs);
+
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs);
 std::string WriteUserTables(const std::string& folder, const UserTables& tables);
 
 // Removes what a killed store left in `folder`: regular files named as the store's temporary
-// files (tables.tsv.XXXXXXXXXXXX.tmp), owned by `owner` and last written more than a minute
-// before `now`. A symlink, a folder or any other name is never touched, nor followed. Returns
-// how many were removed; what cannot be removed stays, the store does not depend on it.
-std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now);
+// files (tables.tsv.XXXXXXXXXXXX.tmp for `storeName` tables.tsv), owned by `owner` and last
+// written more than a minute before `now`. A symlink, a folder or any other name is never
+// touched, nor followed. Returns how many were removed; what cannot be removed stays, the store
+// does not depend on it.
+std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now,
+                                   std::string_view storeName = kUserTablesName);
 
 // An import holds this from reading the store to replacing it, so that a second import at the
 // same time builds on the first one's result instead of dropping it. Reading the store needs
@@ -126,7 +140,8 @@ private:
 inline constexpr std::chrono::milliseconds kStoreLockWait{3000};
 
 std::string UserTablesLockPath(const std::string& folder);
-// Takes the exclusive lock on the store in `folder` (a lock file there, made 0600 and never
+// Takes the exclusive lock on the stores in `folder`, the tables' and the transition key's
+// alike (a lock file there, made 0600 and never
 // followed through a symlink), creating the folder (0700). Waits at most `wait` for another
 // holder. Empty on success, else why not (English); `lock` is then not held.
 std::string LockUserTables(const std::string& folder, StoreLock& lock,

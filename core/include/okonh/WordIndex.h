@@ -52,7 +52,8 @@ struct FoundBranch {
 // A word of a query that no branch holds, and the words of the tables nearest to it in
 // spelling (one or two letters off), most used first.
 struct UnfoundWord {
-    TextSpan place;                   // in the query
+    TextSpan place;                   // in the query, where it first stands
+    std::vector<TextSpan> repeated;   // where it stands again, in query order
     std::vector<std::string> nearest; // folded, Windows-1251; empty when none is near
 };
 
@@ -133,8 +134,8 @@ private:
     mutable std::unordered_map<std::string, Wanted> m_wanted;
 };
 
-// The query with each unfound word that has a nearest word replaced by the first of them;
-// empty when none has one.
+// The query with each unfound word that has a nearest word replaced by the first of them,
+// wherever it stands; empty when none has one.
 std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound);
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that

@@ -87,7 +87,7 @@ std::size_t PublishedStarts(const std::vector<TextLine>& lines) {
 }
 
 // Rows whose cell in the column that holds the most codes is a code.
-std::size_t CodeRows(const std::vector<Row>& rows) {
+std::size_t CodeRows(const std::vector<Row>& rows, const ReadOptions& options) {
     std::vector<std::size_t> codes;
     for (const auto& row : rows) {
         if (row.cells.size() < 2)
@@ -100,7 +100,7 @@ std::size_t CodeRows(const std::vector<Row>& rows) {
                 cell.remove_prefix(1);
             while (!cell.empty() && cell.back() == ' ')
                 cell.remove_suffix(1);
-            codes[i] += IsCodeCell(cell) ? 1 : 0;
+            codes[i] += IsLayoutCell(cell, options) ? 1 : 0;
         }
     }
     return codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
@@ -108,10 +108,11 @@ std::size_t CodeRows(const std::vector<Row>& rows) {
 
 } // namespace
 
-bool LooksDelimited(const std::vector<TextLine>& lines, char& separator) {
+bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& options,
+                    char& separator) {
     std::size_t best = 0;
     for (const char candidate : kSeparators) {
-        const std::size_t found = CodeRows(SplitRows(lines, candidate));
+        const std::size_t found = CodeRows(SplitRows(lines, candidate), options);
         if (found > best) {
             best = found;
             separator = candidate;
@@ -127,7 +128,8 @@ void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOption
         std::size_t best = 0;
         separator = kSeparators[0];
         for (const char candidate : kSeparators)
-            if (const std::size_t found = CodeRows(SplitRows(lines, candidate)); found > best) {
+            if (const std::size_t found = CodeRows(SplitRows(lines, candidate), options);
+                found > best) {
                 best = found;
                 separator = candidate;
             }

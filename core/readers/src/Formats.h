@@ -17,7 +17,8 @@ bool LooksLikeDbf(std::string_view bytes);
 // An HTML page holding a table.
 bool LooksLikeHtml(std::string_view bytes);
 // Rows of fields split at TAB, ';' or ',' with one column of codes; gives the separator.
-bool LooksDelimited(const std::vector<TextLine>& lines, char& separator);
+bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& options,
+                    char& separator);
 
 // Lines of a text, read as CSV/TSV or as a published text; gives which.
 Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result);

@@ -95,8 +95,16 @@ bool IsCodeCell(std::string_view cell) {
                             (cell[5] == ' ' || cell[5] == '-') && IsDigitCell(cell.substr(6)));
 }
 
+bool IsLayoutCell(std::string_view cell, const ReadOptions& options) {
+    return options.sink != nullptr ? options.sink->IsKeyCell(cell) : IsCodeCell(cell);
+}
+
 void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader,
               const ReadOptions& options, ReadResult& result) {
+    if (options.sink != nullptr) {
+        options.sink->Take(result.format, rows, givenHeader);
+        return;
+    }
     std::size_t width = 0;
     for (auto& row : rows) {
         for (auto& cell : row.cells)

@@ -9,20 +9,14 @@
 
 namespace okonh::readers::detail {
 
-// One row of a table: a CSV line, a DBF record, an HTML <tr>. Cells are Windows-1251.
-struct Row {
-    std::size_t line = 0;
-    std::vector<std::string> cells;
-    bool lossy = false; // a character had no Windows-1251 form
-    std::string fault;  // set: the row is broken (an unclosed quote...)
-    // Cells a cell of a row above spans into (an HTML rowspan); empty when none is.
-    std::vector<bool> spanned;
-};
+using Row = TableRow;
 
 bool IsCode(std::string_view cell);
 // A code, or a code with its check digit after a blank or a hyphen ("51222 9"), as tables
 // copied from the printed page hold them.
 bool IsCodeCell(std::string_view cell);
+// A cell that tells the layout: a code cell, or what the options' sink takes for one.
+bool IsLayoutCell(std::string_view cell, const ReadOptions& options);
 
 // Finds the columns (by the options, the header or the content) and turns the rows that hold
 // a code into records; other rows are reported. `header` (may be empty) names the columns where

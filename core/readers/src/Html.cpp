@@ -85,6 +85,7 @@ void AppendText(const xmlNode* node, std::string& out) {
 }
 
 struct Table {
+    const ReadOptions* options = nullptr;
     std::vector<Row> rows;
     std::size_t codes = 0;
     // For each column, how many more rows a cell above spans into it.
@@ -144,21 +145,24 @@ void CollectRows(const xmlNode* node, Table& table) {
             }
         }
         skipSpanned();
-        const bool hasCode = std::any_of(row.cells.begin(), row.cells.end(),
-                                         [](const auto& c) { return IsCodeCell(CleanText(c)); });
+        const bool hasCode =
+            std::any_of(row.cells.begin(), row.cells.end(), [&table](const auto& c) {
+                return IsLayoutCell(CleanText(c), *table.options);
+            });
         table.codes += hasCode ? 1 : 0;
         table.rows.push_back(std::move(row));
     }
 }
 
-void FindTables(const xmlNode* node, std::vector<Table>& tables) {
+void FindTables(const xmlNode* node, const ReadOptions& options, std::vector<Table>& tables) {
     for (const xmlNode* n = node; n != nullptr; n = n->next) {
         if (Named(n, "table")) {
             tables.emplace_back();
+            tables.back().options = &options;
             CollectRows(n, tables.back());
         }
         if (n->children != nullptr)
-            FindTables(n->children, tables);
+            FindTables(n->children, options, tables);
     }
 }
 
@@ -210,12 +214,14 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError("the web page cannot be read");
     std::vector<Table> tables;
-    FindTables(xmlDocGetRootElement(doc.get()), tables);
+    FindTables(xmlDocGetRootElement(doc.get()), options, tables);
     // The rows hold their texts: the parsed page can go before they are read.
     doc.reset();
     const auto best =
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
+    if ((best == tables.end() || best->codes == 0) && options.sink != nullptr)
+        throw ReadError("the page holds no table of codes");
     if (best == tables.end() || best->codes == 0)
         throw ReadError("the page holds no table with five-digit codes; where it shows the "
                         "classifier as text, save it from the browser as text and import that");

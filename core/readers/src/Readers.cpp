@@ -50,9 +50,18 @@ namespace detail {
 Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result) {
     char separator = 0;
     if (options.format == Format::Delimited ||
-        (options.format == Format::Auto && LooksDelimited(lines, separator))) {
+        (options.format == Format::Auto && LooksDelimited(lines, options, separator))) {
         ReadDelimited(std::move(lines), separator, options, result);
         return Format::Delimited;
+    }
+    if (options.sink != nullptr) {
+        // A plain text: each line one cell, for the sink to split as its table needs.
+        std::vector<TableRow> rows;
+        rows.reserve(lines.size());
+        for (const auto& line : lines)
+            rows.push_back({line.number, {line.text}, line.lossy, {}, {}});
+        options.sink->Take(Format::PublishedText, rows, {});
+        return Format::PublishedText;
     }
     if (options.format == Format::NamesList || options.layout == Layout::Names ||
         (options.layout == Layout::Auto && options.format != Format::PublishedText &&

@@ -53,10 +53,10 @@ void Prepare(Sheet& sheet) {
     sheet.rows = std::move(kept);
 }
 
-bool HoldsCode(const Sheet& sheet) {
+bool HoldsCode(const Sheet& sheet, const ReadOptions& options) {
     for (const Row& row : sheet.rows)
         for (const auto& cell : row.cells)
-            if (IsCodeCell(CleanText(cell)))
+            if (IsLayoutCell(CleanText(cell), options))
                 return true;
     return false;
 }
@@ -100,7 +100,7 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
             cells += row.cells.size();
         CheckBound(cells, kMostFields, "cells");
         Prepare(sheet);
-        if (HoldsCode(sheet))
+        if (HoldsCode(sheet, options))
             tables.push_back(&sheet);
     }
     if (tables.empty())

@@ -46,6 +46,29 @@ struct ColumnNames {
 // columns), or one name to a code. Auto: a list of names when no line shows a second column.
 enum class Layout { Auto, Table, Names };
 
+// One row of a table as read: a CSV line, a DBF record, an HTML <tr>, or a line of a plain
+// text. Cells are Windows-1251, as the file holds them.
+struct TableRow {
+    std::size_t line = 0;
+    std::vector<std::string> cells;
+    bool lossy = false; // a character had no Windows-1251 form
+    std::string fault;  // set: the row is broken (an unclosed quote...)
+    // Cells a cell of a row above spans into (an HTML rowspan); empty when none is.
+    std::vector<bool> spanned;
+};
+
+// Takes a table's rows in place of the classifier's records, for a reader of another table kept
+// in the same forms (the transition key): every form the readers read feeds it.
+class TableSink {
+public:
+    virtual ~TableSink() = default;
+    // The cells that tell a table's layout (its separator, the page's table) as codes do.
+    virtual bool IsKeyCell(std::string_view cp1251) const = 0;
+    // `header` names the columns of a table without a header row of its own (a DBF).
+    virtual void Take(Format format, const std::vector<TableRow>& rows,
+                      const std::vector<std::string>& header) = 0;
+};
+
 struct ReadOptions {
     Format format = Format::Auto;
     Layout layout = Layout::Auto;
@@ -58,6 +81,8 @@ struct ReadOptions {
     // The most the records read may take once stored (UTF-8, a line each); the read ends with a
     // ReadError as soon as they pass it. 0: no bound.
     std::size_t mostStoredBytes = 0;
+    // Set: the rows go there and the result holds no records.
+    TableSink* sink = nullptr;
 };
 
 // Texts are Windows-1251; an empty name or list means the input does not give it.

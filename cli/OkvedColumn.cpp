@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+#include "OkvedColumn.h"
+
+#include "CommandParts.h"
+#include "okonh/Encoding.h"
+
+namespace okonh::cli {
+
+OkvedColumn OkvedOf(const KeyLoad* key, const std::optional<CodeAnswer>& answer) {
+    OkvedColumn column;
+    if (!answer)
+        return column;
+    if (key == nullptr || key->state == KeyState::Absent) {
+        column.note = "no OKVED transition key is imported (okonh --import-key)";
+        return column;
+    }
+    if (key->state != KeyState::InUse) {
+        column.note = "the imported OKVED key cannot be used (see okonh --data-report)";
+        return column;
+    }
+    if (answer->code.size() == 5)
+        column.targets = key->key.TargetsOf(answer->code);
+    if (column.targets.empty())
+        column.note = "the imported key leads this code to no OKVED code";
+    return column;
+}
+
+std::string OkvedText(const OkvedColumn& column) {
+    std::string out;
+    for (const auto& t : column.targets) {
+        if (!out.empty())
+            out += "; ";
+        out += t.okved;
+        if (t.name)
+            out.append(" ").append(Cp1251ToUtf8(*t.name));
+        out.append(" (").append(EditionName(t.edition)).append(")");
+    }
+    return out;
+}
+
+} // namespace okonh::cli
