@@ -27,14 +27,15 @@ const okonh::WordIndex& Index() {
     return index;
 }
 
-// The Russian dictionary, read once a run at the first search by words.
+// The Russian dictionary, read once a run at the first search by words. A run reads it once, so
+// the first repetition is what a run pays; later ones read it over the heap a freed copy left.
 void word_dictionary_load(benchmark::State& state) {
     for (auto _ : state) {
         const okonh::RussianDictionary dictionary("/usr/share/hunspell");
         benchmark::DoNotOptimize(&dictionary);
     }
 }
-BENCHMARK(word_dictionary_load)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(word_dictionary_load)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 // Everything a first search pays after the dictionary before it can look: word breaks,
 // folding, stemming, each distinct word's lemmas, sorting. Args: 1 with the dictionary, 0 with

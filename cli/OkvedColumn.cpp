@@ -27,16 +27,7 @@ OkvedColumn OkvedOf(const KeyLoad* key, const std::optional<CodeAnswer>& answer)
 }
 
 std::string OkvedText(const OkvedColumn& column) {
-    std::string out;
-    for (const auto& t : column.targets) {
-        if (!out.empty())
-            out += "; ";
-        out += t.okved;
-        if (t.name)
-            out.append(" ").append(Cp1251ToUtf8(*t.name));
-        out.append(" (").append(EditionName(t.edition)).append(")");
-    }
-    return out;
+    return Cp1251ToUtf8(TargetsText(column.targets));
 }
 
 } // namespace okonh::cli

@@ -166,6 +166,19 @@ std::string NormalOkved(std::string_view written) {
     return out;
 }
 
+std::string TargetsText(const std::vector<KeyTarget>& targets) {
+    std::string out;
+    for (const auto& t : targets) {
+        if (!out.empty())
+            out += "; ";
+        out += t.okved;
+        if (t.name)
+            out.append(" ").append(*t.name);
+        out.append(" (").append(Utf8ToCp1251(EditionName(t.edition))).append(")");
+    }
+    return out;
+}
+
 KeyTable::KeyTable(std::vector<ImportCitation> citations, std::vector<KeyPair> pairs,
                    std::vector<KeyName> names)
     : m_citations(std::move(citations)), m_pairs(std::move(pairs)), m_names(std::move(names)) {

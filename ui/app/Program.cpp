@@ -3,6 +3,7 @@
 #include "app/Program.h"
 
 #include "about/TfrmAbout.h"
+#include "app/KeyImport.h"
 #include "app/UserData.h"
 #include "common/Application.h"
 #include "common/Faults.h"
@@ -41,8 +42,10 @@ Program::Program(QStringList arguments) try {
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();
+    m_main->SetKey(&m_key);
     m_tree = std::make_unique<TfrmTree>(m_main->Names(), m_main->Enterprises(), m_main.get());
     frmTree = m_tree.get();
+    m_tree->SetKey(&m_key);
     m_wait = std::make_unique<TfrmWait>();
     frmWait = m_wait.get();
     m_info = std::make_unique<TfrmInfo>();
@@ -81,7 +84,27 @@ void Program::Use(okonh::ClassifierData data) {
     m_main->SetTables(std::move(data.names), std::move(data.enterprises));
 }
 
-void Program::Import(const QStringList& files) {
+void Program::Import(const QStringList& chosen) {
+    // A transition key is told by its columns or heading and goes to its own store; the rest
+    // is the classifier.
+    const QStringList keys = KeyFilesAmong(chosen);
+    if (!keys.isEmpty()) {
+        WindowKeyImport key;
+        if (!ReportFaults(m_info.get(), [&] { key = ImportKeyInWindow(keys); }))
+            return;
+        if (key.stored)
+            m_key.Reset();
+        if (key.warning)
+            ShowWarning(m_info.get(), ApplicationTitle(), key.report);
+        else
+            ShowMessage(m_info.get(), ApplicationTitle(), key.report);
+    }
+    QStringList files;
+    for (const QString& file : chosen)
+        if (!keys.contains(file))
+            files << file;
+    if (files.isEmpty())
+        return;
     // A fault while importing (memory run out) leaves the tables in use as they were.
     WindowImport result;
     if (!ReportFaults(m_info.get(), [&] { result = ImportInWindow(files); }))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/ClassifierData.h"
+#include "okonh/KeyStore.h"
 
 #include <QStringList>
 #include <memory>
@@ -39,6 +40,8 @@ private:
     void Use(okonh::ClassifierData data);
     void Import(const QStringList& files);
 
+    // Read when an answer first shows an OKVED code; it outlives the windows that read it.
+    okonh::KeyStore m_key{okonh::UserDataFolder()};
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TfrmTree> m_tree;
     std::unique_ptr<TfrmWait> m_wait;

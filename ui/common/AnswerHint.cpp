@@ -117,7 +117,8 @@ QString NoListStatus(std::string_view code, std::size_t held) {
     const QString c = QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size()));
     if (IsTopLevel(code))
         return QStringLiteral("%1: у отрасли верхнего уровня перечня предприятий нет").arg(c);
-    return QStringLiteral("%1: перечня предприятий в таблицах программы нет (в них %2 из %3)")
+    // No longer than the panel's own hint, so that a narrowed window still shows it whole.
+    return QStringLiteral("%1: нет перечня предприятий (в таблицах %2 из %3)")
         .arg(c)
         .arg(held)
         .arg(kPublishedEnterprises);

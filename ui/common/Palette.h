@@ -14,7 +14,7 @@ namespace okonh::ui {
 // chosen row included, keeps a contrast of at least 4.5 : 1.
 QPalette LightPalette();
 
-// The grey of the notes (hints, counts, what is missing): 5.7 : 1 on white, 5.1 : 1 on the
+// The grey of the notes (hints, counts, what is missing): 5.7 : 1 on white, 5.0 : 1 on the
 // window colour.
 QColor NoteGrey();
 

@@ -182,8 +182,14 @@ void TfrmInfo::SetIntroduction(const std::vector<std::string>& lines) {
 }
 
 void TfrmInfo::ShowCompleteness(std::size_t lines) {
+    // However narrow the user makes the window, the bottom panel shows its texts whole.
+    const auto fitPanel = [this](const QWidget* last) {
+        setMinimumSize(last->geometry().right() + 1 + 2 * Panel1->frameWidth(),
+                       Panel1->height() + 5 * Memo1->fontMetrics().lineSpacing());
+    };
     if (lines >= okonh::kPublishedIntroductionLines) {
         lblIncomplete->hide();
+        fitPanel(Button3);
         return;
     }
     lblIncomplete->setText(QStringLiteral("Введение неполное: нет %1 из %2 строк")
@@ -193,6 +199,7 @@ void TfrmInfo::ShowCompleteness(std::size_t lines) {
     lblIncomplete->move(Button3->geometry().right() + 8,
                         (Panel1->height() - lblIncomplete->height()) / 2);
     lblIncomplete->show();
+    fitPanel(lblIncomplete);
 }
 
 void TfrmInfo::FormShow() {

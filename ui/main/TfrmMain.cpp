@@ -7,6 +7,7 @@
 #include "common/Application.h"
 #include "common/Faults.h"
 #include "common/MessageBox.h"
+#include "common/OkvedTips.h"
 #include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -243,6 +244,7 @@ void TfrmMain::Button1Click() {
         mKod->clear();
         mKod->setPlainText(
             okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOKONH)));
+        mKod->setToolTip(okonh::ui::SearchOkvedTip(m_key, okonh::CutQuery(query)));
         mKod1->clear();
         mKod1->setPlainText(
             okonh::ui::FromCore(okonh::FindByCodes(okonh::CutQuery(query), shOkonh1)));

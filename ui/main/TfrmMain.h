@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 
+namespace okonh {
+class KeyStore;
+} // namespace okonh
+
 class QAction;
 class QComboBox;
 class QKeyEvent;
@@ -32,6 +36,10 @@ public:
     const okonh::ClassifierTable& Names() const { return shOKONH; }
     const okonh::ClassifierTable& Enterprises() const { return shOkonh1; }
     void SetTables(okonh::ClassifierTable names, okonh::ClassifierTable enterprises);
+
+    // The imported transition key, read when a search first needs it; its OKVED codes for the
+    // last search's codes are mKod's tooltip. Null or none imported: no tooltip.
+    void SetKey(okonh::KeyStore* key) { m_key = key; }
 
     // The search history, top first, as the core's text.
     std::vector<std::string> HistoryItems() const;
@@ -92,6 +100,7 @@ private:
     okonh::ClassifierTable shOkonh1; // kinds of enterprises
     okonh::platform::TFormStorage FormStorage1;
 
+    okonh::KeyStore* m_key = nullptr;
     QStringList m_arguments;
     bool m_firstShowDone = false;
     bool m_endingSession = false;

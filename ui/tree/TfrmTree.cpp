@@ -8,6 +8,7 @@
 #include "common/Faults.h"
 #include "common/MadeOnPolish.h"
 #include "common/MessageBox.h"
+#include "common/OkvedTips.h"
 #include "common/Palette.h"
 #include "common/Pictures.h"
 #include "common/TextBridge.h"
@@ -162,6 +163,7 @@ void TfrmTree::MakeControls() {
 
     m_find = new okonh::ui::TreeFinder(this, tv1, m_names, m_enterprises);
     layout->insertWidget(0, m_find->Bar());
+    SetNarrowest();
 
     connect(tv1, &QTreeWidget::itemDoubleClicked, this, &TfrmTree::tv1DblClick);
     connect(tv1, &QTreeWidget::itemEntered, this, &TfrmTree::SetHotItem);
@@ -195,6 +197,22 @@ bool TfrmTree::event(QEvent* event) {
 }
 
 TfrmTree::~TfrmTree() = default;
+
+// However narrow the user makes the window, the bottom panel shows its texts whole, the longest
+// status line among them, with the magnifier after them, and the find bar shows its own.
+void TfrmTree::SetNarrowest() {
+    QLabel probe;
+    probe.setFont(Label1->font());
+    int status = 0;
+    for (const QString& text : {Label1Text(), okonh::ui::NoListStatus("99999", 99999),
+                                okonh::ui::NoListStatus("90000", 0)}) {
+        probe.setText(text);
+        status = std::max(status, probe.sizeHint().width());
+    }
+    const int panel = Label1->x() + status + 7 + btnFind->width() + 2 * Panel1->frameWidth();
+    setMinimumSize(std::max(panel, m_find->Bar()->minimumSizeHint().width()),
+                   m_find->Bar()->sizeHint().height() + 5 * (kPictureSize + 4) + Panel1->height());
+}
 
 void TfrmTree::SetStatus(const QString& text) {
     Label1->setText(text);
@@ -320,16 +338,27 @@ void TfrmTree::SetHotItem(QTreeWidgetItem* item) {
     }
 }
 
-// A caption cut at the window's edge is shown whole in a tooltip; one that fits needs none.
+// A caption cut at the window's edge is shown whole in a tooltip, and a branch the imported
+// key leads to OKVED shows those codes; a caption that fits, with no key, needs none.
 bool TfrmTree::ShowCutCaption(QEvent* event) {
     const auto* help = static_cast<QHelpEvent*>(event);
     const QModelIndex index = tv1->indexAt(help->pos());
     if (index.isValid()) {
         const QRect shown = tv1->visualRect(index);
-        if (tv1->sizeHintForIndex(index).width() > shown.width()) {
+        QString tip;
+        if (tv1->sizeHintForIndex(index).width() > shown.width())
+            tip = index.data(Qt::DisplayRole).toString();
+        // The node's value is its code without the zeros at its right.
+        std::string code = std::to_string(index.data(Qt::UserRole).toInt());
+        if (code.size() <= 5)
+            code.append(5 - code.size(), '0');
+        const QString okved = okonh::ui::BranchOkvedTip(m_key, code);
+        if (!okved.isEmpty())
+            tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + okved;
+        if (!tip.isEmpty()) {
             // Shown by hand, so the program's display time is passed on by hand as well.
-            QToolTip::showText(help->globalPos(), index.data(Qt::DisplayRole).toString(),
-                               tv1->viewport(), shown, tv1->viewport()->toolTipDuration());
+            QToolTip::showText(help->globalPos(), tip, tv1->viewport(), shown,
+                               tv1->viewport()->toolTipDuration());
             return true;
         }
     }

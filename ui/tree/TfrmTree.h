@@ -9,6 +9,7 @@
 
 namespace okonh {
 class ClassifierTable;
+class KeyStore;
 namespace ui {
 class TreeFinder;
 } // namespace ui
@@ -32,6 +33,10 @@ public:
              QWidget* anchor, QWidget* parent = nullptr);
     ~TfrmTree() override;
 
+    // The imported transition key: a branch's tooltip shows its OKVED codes. Null or none
+    // imported: only a cut caption has a tooltip.
+    void SetKey(okonh::KeyStore* key) { m_key = key; }
+
 public slots:
     // The tables were replaced: the finding forgets them, and an open tree is built again.
     void TablesChanged();
@@ -51,6 +56,7 @@ private:
     void MakeControls();
     void FillTree();
     void SetStatus(const QString& text);
+    void SetNarrowest();
     void SetHotItem(QTreeWidgetItem* item);
     bool ShowCutCaption(QEvent* event);
 
@@ -63,6 +69,7 @@ private:
     const okonh::ClassifierTable& m_names;
     const okonh::ClassifierTable& m_enterprises;
     QPointer<QWidget> m_anchor;
+    okonh::KeyStore* m_key = nullptr;
     QTreeWidgetItem* m_hotItem = nullptr;
     bool m_placed = false;
     bool m_made = false;

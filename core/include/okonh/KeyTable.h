@@ -56,6 +56,10 @@ struct KeyTarget {
     std::optional<std::string> name; // Windows-1251
 };
 
+// "01.24 name (ОК 029-2001); 01.25 (ОК 029-2001)", Windows-1251: every code with its edition,
+// as each answer shows them.
+std::string TargetsText(const std::vector<KeyTarget>& targets);
+
 // The transition key a user imported: pairs from OKONH to OKVED codes, and OKVED names.
 class KeyTable {
 public:

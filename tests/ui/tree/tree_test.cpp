@@ -187,8 +187,7 @@ private slots:
             << QStringLiteral("20000: у отрасли верхнего уровня перечня предприятий нет");
         QTest::newRow("branch without enterprise record")
             << "21240" << 2124 << QString()
-            << QStringLiteral(
-                   "21240: перечня предприятий в таблицах программы нет (в них %1 из 582)")
+            << QStringLiteral("21240: нет перечня предприятий (в таблицах %1 из 582)")
                    .arg(m_main->Enterprises().Count());
     }
     void double_click() {
@@ -310,16 +309,23 @@ private slots:
 
     void tooltip_data() {
         QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("tipShown");
-        QTest::newRow("caption cut by a narrow window") << 120 << true;
-        QTest::newRow("caption that fits") << 584 << false;
+        // A made-up name long enough to be cut at the narrowest the window goes.
+        QTest::newRow("caption cut by a narrowed window")
+            << 1 << QStringLiteral("промышленность по выпуску изделий, узлов и деталей для ремонта")
+            << true;
+        QTest::newRow("caption that fits") << 584 << QStringLiteral("промышленность") << false;
     }
     void tooltip() {
         QFETCH(int, windowWidth);
+        QFETCH(QString, name);
         QFETCH(bool, tipShown);
         // A tip of an earlier row fades out with a delay.
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
+        const std::string utf8 = name.toStdString();
+        const TablesReplaced replaced(*m_main, okonh::test::MakeTable({{"10000", utf8.c_str()}}));
         Open(true);
         m_tree->resize(windowWidth, m_tree->height());
         QTreeWidget* tv = tv1();
