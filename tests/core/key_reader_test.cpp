@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 // Every pair and OKVED name here is made up for the test; none is taken from the real key.
+#include "DocumentFixtures.h"
 #include "Fixture.h"
+#include "Fixtures.h"
 #include "TempFolder.h"
 #include "okonh/KeyReader.h"
 
@@ -171,6 +173,41 @@ TEST(key_reader, reads_every_encoding_the_classifier_import_reads) {
     for (const auto& bytes : {utf8, Cp(utf8)}) {
         const KeyFileContent c = ReadKeyContent(bytes, {});
         EXPECT_EQ(Pairs(c), std::vector<std::string>{"21241>01.24=пробное имя"});
+    }
+}
+
+TEST(key_reader, reads_the_key_in_every_form_the_classifier_import_reads) {
+    namespace fx = readers::fixtures;
+    using readers::TextEncoding;
+    // The readers' fixtures lay out classifier tables: as a key, their names column holds the
+    // OKVED codes and their lists column the OKVED names.
+    const std::vector<fx::Record> rows = {{"21241", "01.24", "пробное имя один"},
+                                          {"11100", "0125", "пробное имя два"}};
+    const struct {
+        const char* name;
+        std::string bytes;
+    } forms[] = {
+        {"csv", fx::MakeDelimited(rows, TextEncoding::Utf8, {';', true, false, false})},
+        {"tsv_koi8r", fx::MakeDelimited(rows, TextEncoding::Koi8r, {'\t', false, true, true})},
+        {"dbf_cp866", fx::MakeDbf(rows, TextEncoding::Cp866, 0x26)},
+        {"html", fx::MakeHtml(rows, TextEncoding::Windows1251, true)},
+        {"xlsx", fx::MakeXlsx(rows)},
+        {"ods", fx::MakeOds(rows)},
+        {"xls", fx::MakeXls(rows)},
+        {"docx", fx::MakeDocx(rows)},
+        {"rtf", fx::MakeRtf(rows)},
+        {"doc", fx::MakeDoc(rows)},
+        {"pdf", fx::MakePdf(rows)},
+    };
+    for (const auto& form : forms) {
+        try {
+            const KeyFileContent c = ReadKeyContent(form.bytes, {});
+            EXPECT_EQ(Pairs(c), (std::vector<std::string>{"21241>01.24=пробное имя один",
+                                                          "11100>01.25=пробное имя два"}))
+                << form.name;
+        } catch (const readers::ReadError& e) {
+            ADD_FAILURE() << form.name << ": " << e.what();
+        }
     }
 }
 
