@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,5 +114,52 @@ void read_pdf(benchmark::State& state) {
     Read(state, bytes, Format::Pdf);
 }
 BENCHMARK(read_pdf)->Unit(benchmark::kMillisecond);
+
+// The peak resident memory (KiB) of a child doing `work`: forked from this process, it starts
+// with this process's pages, so a child doing nothing gives the baseline.
+long ChildPeak(const std::function<void()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return 0;
+    return usage.ru_maxrss;
+}
+
+// A workbook whose one member unpacks to 256 MiB of one letter (about 250 KiB packed) while the
+// archive declares 100 bytes: the bound is met by counting what is unpacked.
+void refuse_zip_bomb(benchmark::State& state) {
+    static const std::string bomb = [] {
+        std::string zip = fixtures::MakeZip({{"xl/workbook.xml", std::string(256u << 20, 'a')}});
+        const auto declare = [&](std::size_t at) {
+            zip.replace(at, 4, std::string("\x64\0\0\0", 4));
+        };
+        declare(22);
+        declare(zip.find("PK\x01\x02") + 24);
+        return zip;
+    }();
+    const auto refuse = [] {
+        try {
+            ReadClassifier(bomb, {});
+        } catch (const ReadError&) {
+            return true;
+        }
+        return false;
+    };
+    for (auto _ : state)
+        if (!refuse()) {
+            state.SkipWithError("the bomb was not refused");
+            break;
+        }
+    const long base = ChildPeak([] {});
+    const long peak = ChildPeak([&] { benchmark::DoNotOptimize(refuse()); });
+    state.counters["peak_added_MiB"] = static_cast<double>(peak - base) / 1024;
+    state.counters["packed_KiB"] = static_cast<double>(bomb.size()) / 1024;
+}
+BENCHMARK(refuse_zip_bomb)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -404,7 +404,7 @@ std::string MakeDoc(const std::vector<Record>& records, DocStyle style) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces; // (first character, fc value)
     if (narrowCharacters > 0)
         pieces.push_back({0, (kTextAt * 2) | 0x40000000u});
-    pieces.push_back({narrowCharacters, wideAt});
+    pieces.push_back({narrowCharacters, style.pieceOutside ? 0x3FFFF000u : wideAt});
     for (const auto& piece : pieces)
         Put32(plc, piece.first);
     Put32(plc, characters);

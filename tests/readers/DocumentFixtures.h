@@ -51,9 +51,10 @@ std::string MakeCompoundFile(const std::vector<std::pair<std::string, std::strin
 std::string MakeXls(const std::vector<Record>& records, WorkbookStyle style = {});
 
 struct DocStyle {
-    bool table = true;       // else paragraphs, fields parted by TABs
-    bool mergedList = false; // as WorkbookStyle's, with the row ends' vertical merges
-    bool eightBit = false;   // the first record in an 8-bit piece, the rest in a UTF-16 one
+    bool table = true;         // else paragraphs, fields parted by TABs
+    bool mergedList = false;   // as WorkbookStyle's, with the row ends' vertical merges
+    bool eightBit = false;     // the first record in an 8-bit piece, the rest in a UTF-16 one
+    bool pieceOutside = false; // the UTF-16 piece said to stand past the end of the stream
 };
 // A Word 97 document: its FIB, the text in pieces, the piece table and the paragraph
 // properties that mark a table's cells and row ends.

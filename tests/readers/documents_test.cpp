@@ -187,14 +187,37 @@ TEST(workbook, refusals_say_why) {
     }
 }
 
+// A PDF whose cross-reference table sends every object past the end of the file.
+std::string PdfPointingOutside() {
+    std::string pdf = fixtures::MakePdf(Sample());
+    for (std::size_t at = pdf.find("\n0000000000 65535 f \n"); at != std::string::npos;) {
+        at = pdf.find(" 00000 n \n", at + 1);
+        if (at != std::string::npos)
+            pdf.replace(at - 10, 10, "9999999999");
+    }
+    return pdf;
+}
+
+TEST(documents, a_pdf_whose_objects_point_outside_it_is_read_from_its_own_bytes_or_refused) {
+    // poppler rebuilds the table from the objects it finds in the file; nothing else is read.
+    ReadOptions options;
+    options.endsWhole = true;
+    try {
+        ExpectRecords(ReadClassifier(PdfPointingOutside(), options), Sample());
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("PDF"), std::string::npos) << e.what();
+    }
+}
+
 TEST(documents, refusals_say_why) {
-    std::string cutPiece = fixtures::MakeDoc(Sample());
     const struct {
         const char* name;
         std::string bytes;
         const char* says;
     } cases[] = {
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
+        {"doc_piece_past_the_end", fixtures::MakeDoc(Sample(), {true, false, false, true}),
+         "points outside the file"},
         {"compound_file_of_neither", fixtures::MakeCompoundFile({{"Contents", "90001 пробная"}}),
          "holds no workbook"},
         {"rtf_nested_beyond_any_document",

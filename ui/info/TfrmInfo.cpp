@@ -165,7 +165,9 @@ void TfrmInfo::Button1Click() {
 void TfrmInfo::Button3Click() {
     const QStringList files = okonh::ui::AskOpenFiles(
         this, QStringLiteral("Загрузить классификатор"),
-        QStringLiteral("Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html);;Все файлы (*)"));
+        QStringLiteral(
+            "Классификатор (*.txt *.csv *.tsv *.dbf *.htm *.html *.xls *.xlsx *.ods *.doc "
+            "*.docx *.rtf *.pdf);;Все файлы (*)"));
     if (!files.isEmpty())
         emit ImportRequested(files);
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -50,8 +51,9 @@ private slots:
                 m_messages.push_back(text);
                 m_kinds.push_back(kind);
             });
-        okonh::ui::SetFileDialogHook([this](const QString&, const QString&) {
+        okonh::ui::SetFileDialogHook([this](const QString&, const QString& filter) {
             ++m_dialogs;
+            m_filter = filter;
             return m_answer;
         });
     }
@@ -81,6 +83,22 @@ private slots:
         QVERIFY(import->x() > close->geometry().right());
         QVERIFY(import->geometry().right() < panel->width());
         QCOMPARE(panel->height(), 22);
+    }
+
+    // The dialog's own filter shows every form the import reads, so that a workbook or a document
+    // is not hidden from the user choosing it.
+    void dialog_shows_every_form_read() {
+        Start();
+        m_answer.clear(); // cancelled: only the filter is looked at
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_dialogs, 1);
+        const QString shown = m_filter.section(QStringLiteral(";;"), 0, 0);
+        for (const char* pattern : {"*.txt", "*.csv", "*.tsv", "*.dbf", "*.htm", "*.html", "*.xls",
+                                    "*.xlsx", "*.ods", "*.doc", "*.docx", "*.rtf", "*.pdf"})
+            QVERIFY2(shown.split(QRegularExpression(QStringLiteral("[ ()]")))
+                         .contains(QLatin1String(pattern)),
+                     pattern);
+        QVERIFY(m_messages.empty());
     }
 
     void import_puts_the_new_tables_into_use_at_once() {
@@ -330,6 +348,7 @@ private:
     QList<okonh::ui::BoxKind> m_kinds;
     QStringList m_answer;
     int m_dialogs = 0;
+    QString m_filter;
 };
 
 QTEST_MAIN(ImportButtonTest)
