@@ -105,15 +105,19 @@ BENCHMARK(per_code_column)
     ->Unit(benchmark::kMillisecond);
 
 // What start-up spends on the tables: the compiled-in ones (scale 0), or an imported store of
-// the published size or ten times it laid over them and checked.
+// the published size or ten times it laid over them, sealed as an import seals it after its
+// check (and so taken unchecked), or without the seal and so checked again.
 void load_tables(benchmark::State& state) {
     const auto scale = static_cast<std::size_t>(state.range(0));
-    const std::string folder =
-        std::filesystem::temp_directory_path() /
-        ("okonh-cli-bench-" + std::to_string(::getpid()) + "-" + std::to_string(scale));
+    const bool sealed = state.range(1) != 0;
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("okonh-cli-bench-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(scale) + (sealed ? "-sealed" : ""));
     if (scale > 0) {
+        okonh::StoreFileSystem fs;
         const std::string error =
-            okonh::WriteUserTables(folder, okonh::bench::ScaledTables(scale, 24));
+            okonh::WriteUserTables(folder, okonh::bench::ScaledTables(scale, 24), fs,
+                                   sealed ? okonh::CheckedBy() : std::string());
         if (!error.empty())
             state.SkipWithError(error.c_str());
     }
@@ -125,7 +129,11 @@ void load_tables(benchmark::State& state) {
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(load_tables)->ArgName("scale")->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_tables)
+    ->ArgNames({"scale", "sealed"})
+    ->Args({0, 0})
+    ->ArgsProduct({{1, 10}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // `okonh --find производство` after the tables are loaded: the word index built, the search, and
 // every branch found written in the per-code form. Lists of 1 to 4 items, so that a hundred

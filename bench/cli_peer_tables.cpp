@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: MIT
 // Made-up tables for measuring the command line against its peers (bench/cli_peers.sh): the
 // records at a multiple of the published size (ScaledTables.h), written as the store an import
-// leaves, as the TSV that awk and sqlite3 load, and columns of codes to decode.
+// leaves (checked and sealed), as the TSV that awk and sqlite3 load, and columns of codes.
 //
 //   okonh_cli_peer_tables --scale N [--list-items N] --store FOLDER --tsv FILE
 //                         [--codes COUNT FILE]...
 #include "ScaledTables.h"
+#include "okonh/ClassifierData.h"
 
 #include <charconv>
 #include <fstream>
@@ -71,7 +72,12 @@ int main(int argc, char** argv) {
         std::cerr << "okonh_cli_peer_tables: cannot write " << tsv << "\n";
         return 1;
     }
-    if (const std::string error = okonh::WriteUserTables(store, tables); !error.empty()) {
+    // Stored as an import stores them: checked, then sealed as checked.
+    okonh::ClassifierData checked;
+    std::string error;
+    okonh::StoreFileSystem fs;
+    if (!okonh::BuildClassifierData(tables, checked, error) ||
+        !(error = okonh::WriteUserTables(store, tables, fs, okonh::CheckedBy())).empty()) {
         std::cerr << "okonh_cli_peer_tables: " << error << "\n";
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "okonh/RegularFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
@@ -49,12 +50,14 @@ struct Merged {
     std::vector<std::string> compiledText; // the record as the table holds it
 };
 
-// `forTable`: also the records as the table holds them; the check alone needs none.
+// `forCheck`: also the records as the data check reads them; `forTable`: also the records as
+// the table holds them (the check alone needs none).
 Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user,
-             bool forTable = true) {
+             bool forCheck = true, bool forTable = true) {
     Merged out;
     const std::size_t size = compiled.size() + user.size();
-    out.records.reserve(size);
+    if (forCheck)
+        out.records.reserve(size);
     if (forTable)
         out.compiledText.reserve(size);
     std::size_t c = 0, u = 0;
@@ -65,17 +68,20 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
             const UserRecord& r = user[u++];
             if (r.code == code)
                 ++c; // replaced
-            out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
+            if (forCheck)
+                out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
             if (forTable)
                 out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
         } else {
             const CompiledRecord& r = compiled[c++];
-            out.records.push_back(
-                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
+            if (forCheck)
+                out.records.push_back({std::string(code), Cp1251ToUtf8(RecordText(r.record)),
+                                       std::string(r.source), 0});
             if (forTable)
                 out.compiledText.emplace_back(r.record);
         }
-        out.records.back().line = static_cast<int>(out.records.size());
+        if (forCheck)
+            out.records.back().line = static_cast<int>(out.records.size());
     }
     return out;
 }
@@ -143,13 +149,55 @@ ClassifierData CompiledClassifierData() {
     return data;
 }
 
-bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
-    Merged names = Merge(CompiledNames(), user.names);
-    Merged enterprises = Merge(CompiledEnterprises(), user.enterprises);
-    const auto errors = Check(names, enterprises, user);
-    if (!errors.empty()) {
-        error = FirstErrors(errors);
-        return false;
+const std::string& CheckedBy() {
+    // The program's version and a hash of the compiled-in records, sources and introduction:
+    // a seal by another program, or over other compiled-in tables, is checked again.
+    static const std::string checkedBy = [] {
+        std::uint64_t h = 14695981039346656037ull;
+        const auto add = [&h](std::string_view text) {
+            for (const char c : text) {
+                h ^= static_cast<unsigned char>(c);
+                h *= 1099511628211ull;
+            }
+            h ^= 0xFF; // keeps "ab" "c" apart from "a" "bc"
+            h *= 1099511628211ull;
+        };
+        for (const auto table : {CompiledNames(), CompiledEnterprises()})
+            for (const auto& r : table) {
+                add(r.record);
+                add(r.source);
+                add(SourceKindName(r.kind));
+            }
+        for (const auto& line : CompiledIntroductionLines()) {
+            add(line.text);
+            add(line.source);
+        }
+        for (const auto& source : CompiledSources()) {
+            add(source.key);
+            add(SourceKindName(source.kind));
+        }
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string out = std::string("okonh-") + OKONH_VERSION + "/";
+        for (int shift = 60; shift >= 0; shift -= 4)
+            out += kDigits[(h >> shift) & 15];
+        return out;
+    }();
+    return checkedBy;
+}
+
+namespace {
+
+// `check`: false only for a store sealed by this program over these compiled-in tables, which
+// passed the check when it was written.
+bool Build(UserTables user, ClassifierData& data, std::string& error, bool check) {
+    Merged names = Merge(CompiledNames(), user.names, check);
+    Merged enterprises = Merge(CompiledEnterprises(), user.enterprises, check);
+    if (check) {
+        const auto errors = Check(names, enterprises, user);
+        if (!errors.empty()) {
+            error = FirstErrors(errors);
+            return false;
+        }
     }
     ClassifierData out;
     Fill(out.names, names.compiledText);
@@ -165,6 +213,12 @@ bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& err
     out.status = data.status;
     data = std::move(out);
     return true;
+}
+
+} // namespace
+
+bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
+    return Build(std::move(user), data, error, true);
 }
 
 ClassifierData LoadClassifierData(const std::string& folder) {
@@ -191,7 +245,7 @@ ClassifierData LoadClassifierData(const std::string& folder) {
         ClassifierData data;
         data.status = status;
         data.status.state = UserDataState::InUse;
-        if (BuildClassifierData(std::move(user), data, error))
+        if (Build(std::move(user), data, error, !IsSealedBy(content, CheckedBy())))
             return data;
         status.state = UserDataState::FailsCheck;
     }
@@ -410,8 +464,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names, false);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, false);
+        const Merged n = Merge(CompiledNames(), tables.names, true, false);
+        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, true, false);
         const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;

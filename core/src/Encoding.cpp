@@ -116,16 +116,33 @@ int FastCp1251(std::string_view s, std::size_t& pos) {
 
 std::string Utf8ToCp1251(std::string_view utf8) {
     std::string out(utf8.size(), '\0');
-    std::size_t n = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        int b = FastCp1251(utf8, pos);
-        if (b < 0) {
-            const long cp = DecodeUtf8(utf8, pos);
-            b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    char* const begin = out.data();
+    char* w = begin;
+    std::size_t pos = 0;
+    const std::size_t size = utf8.size();
+    while (pos < size) {
+        const unsigned b0 = in[pos];
+        if (b0 < 0x80) {
+            *w++ = static_cast<char>(b0);
+            ++pos;
+            continue;
         }
-        out[n++] = b < 0 ? '?' : static_cast<char>(b);
+        // А..я: D0 90..BF and D1 80..8F, one run of code points from U+0410.
+        if (pos + 1 < size) {
+            const unsigned b1 = in[pos + 1];
+            const unsigned cp = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+            if ((b0 & 0xE0) == 0xC0 && (b1 & 0xC0) == 0x80 && cp - 0x410u < 0x40u) {
+                *w++ = static_cast<char>(cp - 0x410 + 0xC0);
+                pos += 2;
+                continue;
+            }
+        }
+        const long cp = DecodeUtf8(utf8, pos);
+        const int b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
+        *w++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    out.resize(n);
+    out.resize(static_cast<std::size_t>(w - begin));
     return out;
 }
 

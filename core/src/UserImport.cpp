@@ -169,7 +169,8 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
         return result;
     }
     if (!request.dryRun) {
-        result.error = WriteUserTables(request.folder, after.user, fs);
+        // Sealed: the check has just passed on these very tables.
+        result.error = WriteUserTables(request.folder, after.user, fs, CheckedBy());
         if (!result.error.empty()) {
             result.status = ImportStatus::NotStored;
             return result;

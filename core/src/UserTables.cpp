@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -70,11 +71,54 @@ std::string UserTables::LastDate() const {
     return last;
 }
 
-std::string FormatUserTables(const UserTables& tables) {
+namespace {
+
+constexpr std::string_view kSeal = "# checked by ";
+
+// Eight bytes a step, mixed by multiplication: the seal guards against damage and edits, not
+// against an adversary, who could write any store the user can.
+std::uint64_t Hash(std::string_view a, std::string_view b) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    };
+    for (const std::string_view part : {a, b}) {
+        std::size_t i = 0;
+        for (; i + 8 <= part.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, part.data() + i, 8);
+            mix(word);
+        }
+        std::uint64_t last = 0;
+        if (i < part.size())
+            std::memcpy(&last, part.data() + i, part.size() - i);
+        mix(last ^ (static_cast<std::uint64_t>(part.size()) << 56));
+    }
+    return h;
+}
+
+std::string Hex(std::uint64_t value) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4)
+        out[static_cast<std::size_t>(i)] = kDigits[value & 15];
+    return out;
+}
+
+// The seal line for the file's text from its magic line on.
+std::string SealLine(std::string_view checkedBy, std::string_view sealed) {
+    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(Hash(checkedBy, sealed)) + "\n";
+}
+
+} // namespace
+
+std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
     std::string out;
     out.reserve(64 * (tables.names.size() + tables.enterprises.size()) + 4096);
     out += "# The classifier tables imported by okonh --import, replaced whole by each import.\n";
     out += "# okonh --forget-import removes this file; do not edit it.\n";
+    const std::size_t sealAt = out.size();
     out += kMagic;
     out += '\n';
     std::size_t lines = 0;
@@ -92,7 +136,24 @@ std::string FormatUserTables(const UserTables& tables) {
         ++lines;
     }
     out += "end\t" + std::to_string(lines) + "\n";
+    if (!checkedBy.empty() && checkedBy.find_first_of(" \n") == std::string_view::npos)
+        out.insert(sealAt, SealLine(checkedBy, std::string_view(out).substr(sealAt)));
     return out;
+}
+
+bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
+    const std::string want = std::string(kSeal) + std::string(checkedBy) + " ";
+    const std::size_t at = content.find("\n" + want);
+    if (checkedBy.empty() || at == std::string_view::npos)
+        return false;
+    const std::size_t lineEnd = content.find('\n', at + 1);
+    if (lineEnd == std::string_view::npos)
+        return false;
+    const std::string_view sealed = content.substr(lineEnd + 1);
+    // Only the comment lines the program writes stand before the seal, and the magic line
+    // follows it at once.
+    return content.substr(at + 1, lineEnd - at) == SealLine(checkedBy, sealed) &&
+           sealed.substr(0, kMagic.size()) == kMagic;
 }
 
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {
@@ -366,8 +427,8 @@ std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
-                            StoreFileSystem& fs) {
-    return ReplaceStoreFile(folder, kUserTablesName, FormatUserTables(tables),
+                            StoreFileSystem& fs, std::string_view checkedBy) {
+    return ReplaceStoreFile(folder, kUserTablesName, FormatUserTables(tables, checkedBy),
                             "the imported tables", fs);
 }
 

@@ -76,6 +76,8 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
               std::string::npos);
     EXPECT_NE(r.out.find("  name 19991: тестовая группа один\n"), std::string::npos);
     EXPECT_NE(r.out.find("stored in " + Store() + "\n"), std::string::npos);
+    // Sealed as checked, so that the next start need not check it again.
+    EXPECT_NE(ReadText(Store()).find("\n# checked by okonh-"), std::string::npos);
     EXPECT_NE(r.out.find("names (shOKONH): "), std::string::npos) << "the data report follows";
 
     // Each run loads afresh, as a new process does.

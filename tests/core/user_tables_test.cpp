@@ -473,6 +473,78 @@ TEST(classifier_data, a_store_that_cannot_be_trusted_gives_the_compiled_in_table
     }
 }
 
+// A store sealed after the check is taken as checked only while it is, byte for byte, what this
+// program wrote over these compiled-in tables.
+TEST(user_tables_seal, holds_only_for_the_very_file_and_checker) {
+    const std::string by = CheckedBy();
+    const std::string sealed = FormatUserTables(Sample(), by);
+    const std::size_t seal = sealed.find("\n# checked by ") + 1;
+    ASSERT_NE(seal, 0u) << sealed;
+    const std::size_t magic = sealed.find("okonh-user-tables");
+    const std::size_t record = sealed.find("name\t");
+    std::string flipped = sealed;
+    flipped[record + 7] = flipped[record + 7] == '1' ? '2' : '1';
+    std::string moved = sealed;
+    const std::string sealLine = sealed.substr(seal, magic - seal);
+    moved.erase(seal, sealLine.size());
+    moved.insert(moved.find('\n', moved.find("okonh-user-tables")) + 1, sealLine);
+    const struct {
+        const char* name;
+        std::string content;
+        std::string checker;
+        bool holds;
+    } rows[] = {
+        {"as_written", sealed, by, true},
+        {"a_byte_of_a_record_changed", flipped, by, false},
+        {"a_line_added_at_the_end", sealed + "# note\n", by, false},
+        {"sealed_by_another_program", sealed, "okonh-0.9/0000000000000000", false},
+        {"the_seal_moved_below_the_first_line", moved, by, false},
+        {"no_seal", FormatUserTables(Sample()), by, false},
+        {"no_checker", sealed, "", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsSealedBy(row.content, row.checker), row.holds) << row.name;
+    // The parser reads the seal as the comment it is.
+    UserTables parsed;
+    std::string error;
+    EXPECT_TRUE(ParseUserTables(sealed, parsed, error)) << error;
+    EXPECT_EQ(FormatUserTables(parsed), FormatUserTables(Sample()));
+}
+
+TEST(classifier_data, a_sealed_store_loads_as_the_same_store_checked) {
+    TempFolder plain, sealed;
+    StoreFileSystem fs;
+    ASSERT_EQ(WriteUserTables(plain.Path(), Sample(), fs), "");
+    ASSERT_EQ(WriteUserTables(sealed.Path(), Sample(), fs, CheckedBy()), "");
+    const ClassifierData a = LoadClassifierData(plain.Path());
+    const ClassifierData b = LoadClassifierData(sealed.Path());
+    ASSERT_EQ(b.status.state, UserDataState::InUse) << b.status.detail;
+    ASSERT_EQ(a.names.Count(), b.names.Count());
+    for (std::size_t i = 0; i < a.names.Count(); ++i)
+        EXPECT_EQ(a.names.At(i), b.names.At(i));
+    ASSERT_EQ(a.enterprises.Count(), b.enterprises.Count());
+    for (std::size_t i = 0; i < a.enterprises.Count(); ++i)
+        EXPECT_EQ(a.enterprises.At(i), b.enterprises.At(i));
+    EXPECT_EQ(a.introduction, b.introduction);
+    EXPECT_EQ(DataReport(a).substr(DataReport(a).find('\n')),
+              DataReport(b).substr(DataReport(b).find('\n')));
+}
+
+TEST(classifier_data, a_sealed_store_changed_afterwards_is_checked_again) {
+    TempFolder home;
+    StoreFileSystem fs;
+    ASSERT_EQ(WriteUserTables(home.Path(), Sample(), fs, CheckedBy()), "");
+    // An edit that the check refuses: a name holding five digits in a row.
+    std::string content = ReadText(UserTablesPath(home.Path()));
+    const std::size_t name = content.find("тестовое имя птицеводства");
+    ASSERT_NE(name, std::string::npos) << content;
+    content.replace(name, std::string("тестовое").size(), "12345");
+    test::WriteText(UserTablesPath(home.Path()), content);
+    const ClassifierData data = LoadClassifierData(home.Path());
+    EXPECT_EQ(data.status.state, UserDataState::FailsCheck) << data.status.detail;
+    EXPECT_EQ(data.names.Count(), CompiledNames().size());
+}
+
 ImportedRecord In(const char* code, const char* name, const char* list, int line) {
     return {code, name, list, "/some/where/мой файл.csv", line};
 }

@@ -43,6 +43,11 @@ ClassifierData CompiledClassifierData();
 RecordKinds NameKindsInUse(const ClassifierData& data);
 RecordKinds EnterpriseKindsInUse(const ClassifierData& data);
 
+// What a store sealed after the data check names as its checker (FormatUserTables): this
+// program's version and its compiled-in tables. A load takes a store with this seal unchecked;
+// any other store is checked again.
+const std::string& CheckedBy();
+
 // Lays `user` over the compiled-in tables and runs the data check on the result once. False,
 // with the check's first faults in `error`, when the result fails.
 bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error);

@@ -40,8 +40,14 @@ struct UserTables {
     std::string LastDate() const;
 };
 
-// The store is one file, so it is replaced as a whole by one rename.
-std::string FormatUserTables(const UserTables& tables);
+// The store is one file, so it is replaced as a whole by one rename. With `checkedBy` (what
+// CheckedBy gives: the program and the compiled-in tables the records were checked over) the
+// file carries a seal, a comment line with that and a hash of the rest of the file, so that a
+// load by the same program can take it without checking it again.
+std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy = {});
+// True when `content` carries the seal of `checkedBy` and the hash of its other lines matches:
+// it is, byte for byte, what that program wrote after the data check passed.
+bool IsSealedBy(std::string_view content, std::string_view checkedBy);
 // False, with a message naming the line, when `content` is not one whole store: a cut file
 // lacks its closing count line.
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);
@@ -106,7 +112,7 @@ std::string RemoveStoreFile(const std::string& folder, const std::string& name,
                             StoreFileSystem& fs);
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
-                            StoreFileSystem& fs);
+                            StoreFileSystem& fs, std::string_view checkedBy = {});
 std::string WriteUserTables(const std::string& folder, const UserTables& tables);
 
 // Removes what a killed store left in `folder`: regular files named as the store's temporary
