@@ -209,6 +209,8 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return RunFind(rest, out, err);
         }
     }
+    if (IsKeyImport(args))
+        return RunKeyImport(args, out, err);
     if (IsKeyCommand(args))
         return RunKeyCommand(args, out, err);
     if (IsImportCommand(args))

@@ -14,13 +14,9 @@ __attribute__((visibility("default"))) const char* okonh_import_help() {
     return okonh::cli::kImportHelp;
 }
 
-__attribute__((visibility("default"))) const char* okonh_key_help() {
-    return okonh::cli::kKeyHelp;
-}
-
-__attribute__((visibility("default"))) int okonh_key_run(const std::vector<std::string>& args,
-                                                         std::ostream& out, std::ostream& err) {
-    return okonh::cli::RunKeyCommand(args, out, err);
+__attribute__((visibility("default"))) int
+okonh_key_import_run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return okonh::cli::RunKeyImport(args, out, err);
 }
 
 __attribute__((visibility("default"))) int okonh_import_run(const std::vector<std::string>& args,

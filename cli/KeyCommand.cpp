@@ -3,10 +3,8 @@
 #include "KeyCommand.h"
 
 #include "CommandParts.h"
-#include "ImportCommand.h"
 #include "PerCodeFormat.h"
 #include "okonh/Encoding.h"
-#include "okonh/KeyReader.h"
 #include "okonh/KeyStore.h"
 #include "okonh/UserTables.h"
 
@@ -14,66 +12,6 @@
 
 namespace okonh::cli {
 namespace {
-
-int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEdition>& edition,
-              const readers::ReadOptions& options, bool dryRun, std::ostream& out,
-              std::ostream& err) {
-    const std::string folder = UserDataFolder();
-    // The same lock as the tables' imports: one writer in the data folder at a time.
-    StoreLock lock;
-    if (!dryRun)
-        if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
-            err << "okonh: " << error << "\nokonh: nothing imported\n";
-            return kExitImportFailed;
-        }
-    const KeyImportRun run = ImportKeyFiles(files, edition, options, TodayDate());
-    if (run.refused) {
-        for (const auto& f : run.files)
-            if (!f.error.empty())
-                err << "okonh: " << f.error << "\n";
-        err << "okonh: nothing imported; the key stored before stays as it was\n";
-        return kExitImportFailed;
-    }
-    for (const auto& f : run.files) {
-        out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.pairs
-            << " pair(s), " << f.names << " OKVED name(s), edition " << EditionName(*f.edition)
-            << "\n";
-    }
-    if (!run.leftOut.empty()) {
-        out << "left out:\n";
-        for (const auto& n : run.leftOut) {
-            out << "  " << n.file;
-            if (n.line > 0)
-                out << ":" << n.line;
-            out << ": " << n.message << "\n";
-        }
-    }
-    out << "taken: " << run.key.Pairs().size() << " pair(s) of " << run.key.OkonhCodesCovered()
-        << " OKONH code(s), " << run.key.Names().size() << " OKVED name(s); " << run.leftOut.size()
-        << " left out\n";
-    if (run.key.Pairs().empty() && run.key.Names().empty()) {
-        err << "okonh: nothing could be taken; nothing written\n";
-        return kExitImportFailed;
-    }
-    KeyLoad after{KeyState::InUse, KeyStorePath(folder), "", run.key};
-    if (dryRun) {
-        out << "dry run: nothing written\n";
-    } else {
-        if (const std::string error = WriteKey(folder, run.key); !error.empty()) {
-            err << "okonh: " << error
-                << "\nokonh: nothing imported; the key stored before stays as it was\n";
-            return kExitImportFailed;
-        }
-        out << "stored in " << KeyStorePath(folder) << " (it replaces the key stored before)\n";
-    }
-    out << "after the import, " << KeyReport(after);
-    if (!run.leftOut.empty()) {
-        err << "okonh: " << run.leftOut.size() << " line(s) or code(s) were left out; the rest is "
-            << (dryRun ? "what would be stored" : "stored") << "\n";
-        return kExitImportPartial;
-    }
-    return kExitOk;
-}
 
 int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::ostream& out,
               std::ostream& err) {
@@ -141,79 +79,98 @@ std::string_view KeyHelp() {
     return kKeyHelp;
 }
 
-int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool import = false, forget = false, from = false, dryRun = false, optionsEnded = false;
-    std::optional<OkvedEdition> edition;
-    PerCodeFormat format = PerCodeFormat::Tsv;
-    readers::ReadOptions options;
-    std::vector<std::string> words;
+bool ParseKeyArgs(const std::vector<std::string>& args, KeyArgs& parsed, std::ostream& err,
+                  int& status) {
+    parsed = KeyArgs();
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::optional<std::string> value;
-        const std::string name = arg.substr(0, arg.find('='));
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            words.push_back(arg);
+            parsed.words.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--import-key") {
-            import = true;
+            parsed.import = true;
         } else if (arg == "--forget-key") {
-            forget = true;
+            parsed.forget = true;
         } else if (arg == "--from-okved") {
-            from = true;
+            parsed.from = true;
         } else if (arg == "--dry-run") {
-            dryRun = true;
+            parsed.dryRun = true;
         } else if (OptionValue(args, i, "--edition", value)) {
             OkvedEdition e{};
-            if (!ParseEdition(*value, e))
-                return UsageError(err, "unknown OKVED edition \"" + *value +
-                                           "\": use --edition=2001, 2007 or 2014");
-            edition = e;
+            if (!ParseEdition(*value, e)) {
+                status = UsageError(err, "unknown OKVED edition \"" + *value +
+                                             "\": use --edition=2001, 2007 or 2014");
+                return false;
+            }
+            parsed.edition = e;
         } else if (OptionValue(args, i, "--format", value)) {
             std::string error;
-            if (!ParsePerCodeFormat(*value, format, error))
-                return UsageError(err, error);
-        } else if (name == "--input-format" || name == "--encoding") {
-            if (!OptionValue(args, i, name, value))
-                return UsageError(err, "unknown option " + arg);
-            std::string error;
-            if (!readers::SetReadOption(name, *value, options, error))
-                return UsageError(err, error);
+            if (!ParsePerCodeFormat(*value, parsed.format, error)) {
+                status = UsageError(err, error);
+                return false;
+            }
+        } else if (OptionValue(args, i, "--input-format", value) ||
+                   OptionValue(args, i, "--encoding", value)) {
+            if (value->empty()) {
+                status = UsageError(err, arg + " needs a value");
+                return false;
+            }
+            parsed.readOptions.emplace_back(arg.substr(0, arg.find('=')), *value);
         } else {
-            return UsageError(err, arg + " cannot be used with --import-key, --forget-key or "
-                                         "--from-okved");
+            status = UsageError(err, arg + " cannot be used with --import-key, --forget-key or "
+                                           "--from-okved");
+            return false;
         }
     }
-    if (import + forget + from != 1)
-        return UsageError(err, "choose one of --import-key, --forget-key and --from-okved");
-    if (forget) {
-        if (!words.empty() || dryRun || edition)
-            return UsageError(err, "--forget-key takes nothing else");
-        const std::string folder = UserDataFolder();
-        StoreLock lock;
-        std::string error;
-        if (HasStoredKey(folder))
-            error = LockUserTables(folder, lock);
-        if (error.empty())
-            error = ForgetKey(folder);
-        if (!error.empty()) {
-            err << "okonh: " << error << "\n";
-            return kExitImportFailed;
-        }
-        out << "the imported OKVED key is forgotten\n";
-        return kExitOk;
+    if (parsed.import + parsed.forget + parsed.from != 1) {
+        status = UsageError(err, "choose one of --import-key, --forget-key and --from-okved");
+        return false;
     }
-    if (from) {
-        if (words.empty())
-            return UsageError(err, "--from-okved needs an OKVED code");
-        if (dryRun || edition)
-            return UsageError(err, "--from-okved looks up; --dry-run and --edition go with "
-                                   "--import-key");
-        return FromOkved(words, format, out, err);
+    if (parsed.forget && (!parsed.words.empty() || parsed.dryRun || parsed.edition)) {
+        status = UsageError(err, "--forget-key takes nothing else");
+        return false;
     }
-    if (words.empty())
-        return UsageError(err, "--import-key needs at least one file");
-    return ImportKey(words, edition, options, dryRun, out, err);
+    if (parsed.from && parsed.words.empty()) {
+        status = UsageError(err, "--from-okved needs an OKVED code");
+        return false;
+    }
+    if (parsed.from && (parsed.dryRun || parsed.edition)) {
+        status = UsageError(err, "--from-okved looks up; --dry-run and --edition go with "
+                                 "--import-key");
+        return false;
+    }
+    if (parsed.import && parsed.words.empty()) {
+        status = UsageError(err, "--import-key needs at least one file");
+        return false;
+    }
+    return true;
+}
+
+int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    KeyArgs parsed;
+    int status = kExitOk;
+    if (!ParseKeyArgs(args, parsed, err, status))
+        return status;
+    if (parsed.import) // the dispatcher sends it to RunKeyImport
+        return UsageError(err, "--import-key is read by the import");
+    if (parsed.from)
+        return FromOkved(parsed.words, parsed.format, out, err);
+    const std::string folder = UserDataFolder();
+    StoreLock lock;
+    std::string error;
+    if (HasStoredKey(folder))
+        error = LockUserTables(folder, lock);
+    if (error.empty())
+        error = ForgetKey(folder);
+    if (!error.empty()) {
+        err << "okonh: " << error << "\n";
+        return kExitImportFailed;
+    }
+    out << "the imported OKVED key is forgotten\n";
+    return kExitOk;
 }
 
 } // namespace okonh::cli

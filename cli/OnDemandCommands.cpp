@@ -29,14 +29,9 @@ std::string_view ImportHelp() {
     return reinterpret_cast<Help>(OnDemandModule::Get("import").Symbol("okonh_import_help"))();
 }
 
-std::string_view KeyHelp() {
-    using Help = const char* (*)();
-    return reinterpret_cast<Help>(OnDemandModule::Get("import").Symbol("okonh_key_help"))();
-}
-
-// The key's reader is the import's: the whole key command comes with that module.
-int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    return RunModule("import", "okonh_key_run", args, out, err);
+// The key's reader is the import's: reading a key comes with that module.
+int RunKeyImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunModule("import", "okonh_key_import_run", args, out, err);
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -11,9 +11,6 @@
 namespace okonh::ui {
 namespace {
 
-// A long query must not turn the hint into a wall of codes.
-constexpr qsizetype kMostCodes = 8;
-
 bool IsTopLevel(std::string_view code) {
     return code.size() == 5 && code.substr(1) == "0000";
 }
@@ -24,11 +21,12 @@ void AddOnce(QStringList& codes, const std::string& code) {
         codes.append(c);
 }
 
-QString Listed(const QStringList& codes) {
-    if (codes.size() <= kMostCodes)
+// A long query must not turn the hint into a wall of codes.
+QString Listed(const QStringList& codes, qsizetype most) {
+    if (codes.size() <= most)
         return codes.join(QStringLiteral(", "));
-    return codes.first(kMostCodes).join(QStringLiteral(", ")) +
-           QStringLiteral(" и ещё %1").arg(codes.size() - kMostCodes);
+    return codes.first(most).join(QStringLiteral(", ")) +
+           QStringLiteral(" и ещё %1").arg(codes.size() - most);
 }
 
 // A run of 250 nines is one key: shown by its start.
@@ -36,13 +34,14 @@ std::string Shortened(const std::string& key) {
     return key.size() <= 8 ? key : key.substr(0, 6) + "...";
 }
 
-QString Impossible(const std::vector<CodeAnswer>& answers) {
+QString Impossible(const std::vector<CodeAnswer>& answers, qsizetype most) {
     QStringList keys;
     for (const auto& a : answers)
         if (a.status == CodeStatus::Impossible)
             AddOnce(keys, Shortened(a.key));
-    return keys.isEmpty() ? QString()
-                          : QStringLiteral("Не может быть кодом ОКОНХ: %1.").arg(Listed(keys));
+    return keys.isEmpty()
+               ? QString()
+               : QStringLiteral("Не может быть кодом ОКОНХ: %1.").arg(Listed(keys, most));
 }
 
 QString Joined(const QStringList& parts) {
@@ -55,7 +54,7 @@ QString Joined(const QStringList& parts) {
 
 } // namespace
 
-QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held) {
+QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held, qsizetype most) {
     if (answers.empty())
         return {};
     QStringList missing;
@@ -67,13 +66,13 @@ QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held) {
             ? QString()
             : QStringLiteral("Нет записи в таблицах программы: %1. Таблицы неполны: в них %2 из "
                              "%3 наименований.")
-                  .arg(Listed(missing))
+                  .arg(Listed(missing, most))
                   .arg(held)
                   .arg(kPublishedNames);
-    return Joined({none, Impossible(answers)});
+    return Joined({none, Impossible(answers, most)});
 }
 
-QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held) {
+QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held, qsizetype most) {
     if (answers.empty())
         return {};
     QStringList missing, topLevel;
@@ -91,15 +90,15 @@ QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held
             ? QString()
             : QStringLiteral("Нет перечня предприятий в таблицах программы: %1. Таблицы неполны: "
                              "в них %2 из %3 перечней.")
-                  .arg(Listed(missing))
+                  .arg(Listed(missing, most))
                   .arg(held)
                   .arg(kPublishedEnterprises);
     const QString top =
         topLevel.isEmpty()
             ? QString()
             : QStringLiteral("Отрасли верхнего уровня перечня предприятий не имеют: %1.")
-                  .arg(Listed(topLevel));
-    return Joined({none, top, Impossible(answers)});
+                  .arg(Listed(topLevel, most));
+    return Joined({none, top, Impossible(answers, most)});
 }
 
 QString CutHint(std::string_view query) {

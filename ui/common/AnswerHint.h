@@ -12,9 +12,11 @@ namespace okonh::ui {
 
 // The grey hint of an answer field the search left empty: which keys the tables hold no record
 // of, which cannot be OKONH codes, and how incomplete the tables are. Empty when the query held
-// no code. `held` is the number of records of that table.
-QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held);
-QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held);
+// no code. `held` is the number of records of that table. Of each kind at most `most` codes are
+// named, the others counted.
+QString NamesHint(const std::vector<CodeAnswer>& answers, std::size_t held, qsizetype most = 8);
+QString EnterprisesHint(const std::vector<CodeAnswer>& answers, std::size_t held,
+                        qsizetype most = 8);
 
 // What the 255-character cut left unsearched, when it dropped a digit; else empty. `query` is
 // the whole query, before the cut.

@@ -81,13 +81,23 @@ QToolButton* PictureButton(QWidget* parent, const char* name, const QString& pic
 
 // Qt repaints an answer field whole only when its hint appears or goes; a hint replaced by
 // another would be drawn over the old one's pixels only where the text changed. A screen reader
-// reads the hint as the field's description.
-void SetHint(QPlainTextEdit* field, const QString& hint) {
+// reads the hint as the field's description, in its longest form.
+void SetHint(QPlainTextEdit* field, const QString& hint, const QString& description) {
+    field->setAccessibleDescription(description);
     if (field->placeholderText() == hint)
         return;
     field->setPlaceholderText(hint);
-    field->setAccessibleDescription(hint);
     field->viewport()->update();
+}
+
+// Whether `hint` fits the field whole, drawn as Qt draws a placeholder: word-wrapped from the
+// document's margin, and never scrolled.
+bool HintFits(const QPlainTextEdit* field, const QString& hint) {
+    const int margin = static_cast<int>(field->document()->documentMargin());
+    const QRect area = field->viewport()->rect().adjusted(margin, margin, 0, 0);
+    return field->fontMetrics()
+               .boundingRect(area, Qt::AlignTop | Qt::TextWordWrap, hint)
+               .height() <= area.height();
 }
 
 // The history as the query box's list: texts only, chosen but never edited in the list.
@@ -258,8 +268,8 @@ void TfrmMain::ShowHints(std::string_view query) {
     const bool namesEmpty = mKod->document()->isEmpty();
     const bool listsEmpty = mKod1->document()->isEmpty();
     if (!namesEmpty && !listsEmpty) { // nothing to explain: the query is not looked up again
-        SetHint(mKod, QString());
-        SetHint(mKod1, QString());
+        SetHint(mKod, QString(), QString());
+        SetHint(mKod1, QString(), QString());
         return;
     }
     const okonh::RecordKinds noKinds;
@@ -269,9 +279,27 @@ void TfrmMain::ShowHints(std::string_view query) {
     const auto hint = [&cut](const QString& gap) {
         return gap.isEmpty() || cut.isEmpty() ? gap + cut : gap + QLatin1Char(' ') + cut;
     };
-    SetHint(mKod, namesEmpty ? hint(okonh::ui::NamesHint(answers, shOKONH.Count())) : QString());
-    SetHint(mKod1,
-            listsEmpty ? hint(okonh::ui::EnterprisesHint(answers, shOkonh1.Count())) : QString());
+    // A field shows the longest form that fits it whole, naming fewer codes of each kind where
+    // a long query needs it.
+    const auto show = [&](QPlainTextEdit* field, bool empty, const auto& make) {
+        if (!empty) {
+            SetHint(field, QString(), QString());
+            return;
+        }
+        const QString whole = hint(make(8));
+        QString shown = whole;
+        for (const qsizetype most : {4, 2, 1}) {
+            if (HintFits(field, shown))
+                break;
+            shown = hint(make(most));
+        }
+        SetHint(field, shown, whole);
+    };
+    show(mKod, namesEmpty,
+         [&](qsizetype most) { return okonh::ui::NamesHint(answers, shOKONH.Count(), most); });
+    show(mKod1, listsEmpty, [&](qsizetype most) {
+        return okonh::ui::EnterprisesHint(answers, shOkonh1.Count(), most);
+    });
 }
 
 void TfrmMain::Button2Click() {

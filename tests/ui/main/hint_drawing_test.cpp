@@ -93,6 +93,44 @@ private slots:
         }
     }
 
+    // The longest hints (many missing and impossible codes and a cut query) are drawn whole:
+    // the field names fewer codes, and a screen reader has them all.
+    void longest_hint_fits_its_field() {
+        TfrmMain window({QStringLiteral("ZELVORA")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString query;
+        for (int i = 0; i < 12; ++i)
+            query += QString::number(71260 + 10 * i) + QStringLiteral(" 0") + QString::number(i) +
+                     QLatin1Char(' ');
+        query += QString(250 - query.size(), QLatin1Char(' ')) + QStringLiteral("212419");
+        Control<QComboBox>(&window, "txtKod")->setEditText(query);
+        window.Button1Click();
+        for (const char* name : {"mKod", "mKod1"}) {
+            auto* field = Control<QPlainTextEdit>(&window, name);
+            const QString hint = field->placeholderText();
+            QVERIFY(hint.contains(QStringLiteral("Символы с ")));
+            QVERIFY(field->accessibleDescription().contains(
+                QStringLiteral("71260, 71270, 71280, 71290, 71300, 71310, 71320, 71330 и ещё 4")));
+            // The same hint in a field three times as high: nothing below this field's height.
+            QPlainTextEdit tall;
+            tall.setFont(field->font());
+            tall.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            tall.resize(field->width(), 3 * field->height());
+            tall.setPlaceholderText(hint);
+            const QImage drawn = tall.viewport()->grab().toImage();
+            const auto below =
+                static_cast<int>(field->viewport()->height() * drawn.devicePixelRatio());
+            QVERIFY(below < drawn.height());
+            const QRgb blank = drawn.pixel(0, drawn.height() - 1);
+            bool ink = false;
+            for (int y = below; y < drawn.height() && !ink; ++y)
+                for (int x = 0; x < drawn.width() && !ink; ++x)
+                    ink = drawn.pixel(x, y) != blank;
+            QVERIFY2(!ink, name);
+        }
+    }
+
 private:
     QTemporaryDir m_config;
 };

@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// okonh --import-key: the part of the key command that reads files, so it comes with the
+// import's readers.
+#include "CommandParts.h"
+#include "KeyCommand.h"
+#include "okonh/KeyReader.h"
+#include "okonh/KeyStore.h"
+#include "okonh/UserTables.h"
+
+#include <ostream>
+
+namespace okonh::cli {
+namespace {
+
+int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEdition>& edition,
+              const readers::ReadOptions& options, bool dryRun, std::ostream& out,
+              std::ostream& err) {
+    const std::string folder = UserDataFolder();
+    // The same lock as the tables' imports: one writer in the data folder at a time.
+    StoreLock lock;
+    if (!dryRun)
+        if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
+            err << "okonh: " << error << "\nokonh: nothing imported\n";
+            return kExitImportFailed;
+        }
+    const KeyImportRun run = ImportKeyFiles(files, edition, options, TodayDate());
+    if (run.refused) {
+        for (const auto& f : run.files)
+            if (!f.error.empty())
+                err << "okonh: " << f.error << "\n";
+        err << "okonh: nothing imported; the key stored before stays as it was\n";
+        return kExitImportFailed;
+    }
+    for (const auto& f : run.files) {
+        out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.pairs
+            << " pair(s), " << f.names << " OKVED name(s), edition " << EditionName(*f.edition)
+            << "\n";
+    }
+    if (!run.leftOut.empty()) {
+        out << "left out:\n";
+        for (const auto& n : run.leftOut) {
+            out << "  " << n.file;
+            if (n.line > 0)
+                out << ":" << n.line;
+            out << ": " << n.message << "\n";
+        }
+    }
+    out << "taken: " << run.key.Pairs().size() << " pair(s) of " << run.key.OkonhCodesCovered()
+        << " OKONH code(s), " << run.key.Names().size() << " OKVED name(s); " << run.leftOut.size()
+        << " left out\n";
+    if (run.key.Pairs().empty() && run.key.Names().empty()) {
+        err << "okonh: nothing could be taken; nothing written\n";
+        return kExitImportFailed;
+    }
+    KeyLoad after{KeyState::InUse, KeyStorePath(folder), "", run.key};
+    if (dryRun) {
+        out << "dry run: nothing written\n";
+    } else {
+        if (const std::string error = WriteKey(folder, run.key); !error.empty()) {
+            err << "okonh: " << error
+                << "\nokonh: nothing imported; the key stored before stays as it was\n";
+            return kExitImportFailed;
+        }
+        out << "stored in " << KeyStorePath(folder) << " (it replaces the key stored before)\n";
+    }
+    out << "after the import, " << KeyReport(after);
+    if (!run.leftOut.empty()) {
+        err << "okonh: " << run.leftOut.size() << " line(s) or code(s) were left out; the rest is "
+            << (dryRun ? "what would be stored" : "stored") << "\n";
+        return kExitImportPartial;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunKeyImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    KeyArgs parsed;
+    int status = kExitOk;
+    if (!ParseKeyArgs(args, parsed, err, status))
+        return status;
+    readers::ReadOptions options;
+    for (const auto& [name, value] : parsed.readOptions) {
+        std::string error;
+        if (!readers::SetReadOption(name, value, options, error))
+            return UsageError(err, error);
+    }
+    return ImportKey(parsed.words, parsed.edition, options, parsed.dryRun, out, err);
+}
+
+} // namespace okonh::cli
