@@ -18,6 +18,9 @@ std::string Cp1251ToUtf8(std::string_view cp1251);
 enum class ByteOrder { LittleEndian, BigEndian };
 std::string Utf16ToCp1251(std::string_view bytes, ByteOrder order);
 
+// Appends one character as UTF-8, for the readers that decode a file's own code units.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // True when `bytes` is well-formed UTF-8 (no cut, overlong or surrogate sequence).
 bool IsWellFormedUtf8(std::string_view bytes);
 // Offset of the first byte that breaks the UTF-8, or std::string_view::npos when none does.

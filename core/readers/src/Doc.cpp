@@ -7,6 +7,7 @@
 #include "CompoundFile.h"
 #include "Documents.h"
 #include "Sheet.h"
+#include "okonh/Encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -189,19 +190,6 @@ std::array<char32_t, 256> ByteTable(const char* codePage) {
     if (converter != nullptr)
         ucnv_close(converter);
     return table;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Languages written in Cyrillic, whose 8-bit pieces an old Russian Word wrote in Windows-1251.
