@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 // Start-up with a full-size imported classifier (756 names, 582 lists, 139 introduction lines)
-// against start-up on the compiled-in tables, in the same run; and a full-size import in each
-// format, from the file to the checked tables ready to store.
+// against start-up on the compiled-in tables, in the same run; a full-size import in each
+// format, from the file to the checked tables ready to store; and the import's time and peak
+// memory, full-size and for files of megabytes, against the file's size.
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "okonh/Classifier.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +93,169 @@ void startup_with_full_size_import(benchmark::State& state) {
     }
 }
 BENCHMARK(startup_with_full_size_import)->Unit(benchmark::kMicrosecond);
+
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKib(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stol(line.substr(key.size() + 1));
+    return -1;
+}
+
+// How far `run` raises the process's resident memory above what it holds before: freed memory
+// is given back first, then the kernel's high-water mark is reset to the present.
+template <typename Run> long PeakAboveKib(Run run) {
+    ::malloc_trim(0);
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        return -1;
+    const long before = StatusKib("VmRSS");
+    run();
+    return StatusKib("VmHWM") - before;
+}
+
+// The import as the command line runs it (a dry run: lock and store aside), timed, with its
+// peak memory above the process's own and that peak against the file's size.
+void RunImportOf(benchmark::State& state, const std::string& name, const std::string& bytes,
+                 const std::string& memo = {}, const std::string& memoName = {}) {
+    const std::string path = Folder() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    if (!memo.empty())
+        std::ofstream(Folder() + "/" + memoName, std::ios::binary) << memo;
+    ImportRequest request;
+    request.folder = Folder() + "/no-store";
+    request.files = {path};
+    request.options.endsWhole = true;
+    request.date = "2026-12-22";
+    request.dryRun = true;
+    const auto once = [&] { return RunImport(request); };
+    const ImportResult first = once(); // warms the converters and the compiled-in tables
+    if (first.status != ImportStatus::Stored && first.status != ImportStatus::Partial) {
+        state.SkipWithError(("not imported: " + first.error +
+                             (first.run.files.empty() ? "" : first.run.files[0].error))
+                                .c_str());
+        return;
+    }
+    const long peak = PeakAboveKib(once);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(once().counts.taken);
+    state.counters["file_kib"] = static_cast<double>(bytes.size() + memo.size()) / 1024;
+    state.counters["peak_kib"] = static_cast<double>(peak);
+    state.counters["peak_per_file"] =
+        static_cast<double>(peak) * 1024 / static_cast<double>(bytes.size() + memo.size());
+    state.counters["taken"] = static_cast<double>(first.counts.taken);
+}
+
+// Records enough for a file of megabytes, each code distinct, with long lists.
+const std::vector<fx::Record>& Large() {
+    static const auto records = [] {
+        auto r = fx::Synthetic(12001, 12001);
+        r.erase(r.begin());
+        for (auto& record : r)
+            for (int i = 0; i < 6; ++i)
+                record.enterprises += ", пробные склады, базы и мастерские номер " +
+                                      std::to_string(i) + " для замера памяти";
+        return r;
+    }();
+    return records;
+}
+
+void import_full_size_published_text(benchmark::State& state) {
+    RunImportOf(state, "full.txt",
+                fx::MakePublished(FullSize(), readers::TextEncoding::Windows1251));
+}
+BENCHMARK(import_full_size_published_text)->Unit(benchmark::kMillisecond);
+
+void import_full_size_names_list(benchmark::State& state) {
+    std::string list;
+    for (const auto& r : FullSize())
+        list += r.code + " " + r.name + "\n";
+    RunImportOf(state, "names.txt", fx::Encode(list, readers::TextEncoding::Cp866));
+}
+BENCHMARK(import_full_size_names_list)->Unit(benchmark::kMillisecond);
+
+void import_full_size_csv(benchmark::State& state) {
+    RunImportOf(state, "full.csv", fx::MakeDelimited(FullSize(), readers::TextEncoding::Koi8r));
+}
+BENCHMARK(import_full_size_csv)->Unit(benchmark::kMillisecond);
+
+void import_full_size_dbf_with_memo(benchmark::State& state) {
+    const auto made =
+        fx::MakeDbfWithMemo(FullSize(), readers::TextEncoding::Cp866, 0x26, fx::MemoKind::FoxPro);
+    RunImportOf(state, "memo.dbf", made.dbf, made.memo, "memo.fpt");
+}
+BENCHMARK(import_full_size_dbf_with_memo)->Unit(benchmark::kMillisecond);
+
+void import_full_size_html(benchmark::State& state) {
+    RunImportOf(state, "full.html",
+                fx::MakeHtml(FullSize(), readers::TextEncoding::Windows1251, true));
+}
+BENCHMARK(import_full_size_html)->Unit(benchmark::kMillisecond);
+
+// The reader alone, for where the import's memory goes.
+void read_large_csv(benchmark::State& state) {
+    const std::string path = Folder() + "/large-read.csv";
+    std::ofstream(path, std::ios::binary)
+        << fx::MakeDelimited(Large(), readers::TextEncoding::Utf8);
+    readers::ReadClassifierFile(path, {});
+    const long peak = PeakAboveKib([&] { return readers::ReadClassifierFile(path, {}); });
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readers::ReadClassifierFile(path, {}).records.size());
+    state.counters["peak_kib"] = static_cast<double>(peak);
+}
+BENCHMARK(read_large_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_large_published_text(benchmark::State& state) {
+    // Its lists wrapped at 40 characters: half the records keep it under 100 000 lines.
+    const std::vector<fx::Record> half(Large().begin(), Large().begin() + 6000);
+    RunImportOf(state, "large.txt", fx::MakePublished(half, readers::TextEncoding::Windows1251));
+}
+BENCHMARK(import_large_published_text)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_large_csv(benchmark::State& state) {
+    RunImportOf(state, "large.csv", fx::MakeDelimited(Large(), readers::TextEncoding::Utf8));
+}
+BENCHMARK(import_large_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_large_dbf(benchmark::State& state) {
+    const auto made = fx::MakeDbfWithMemo(Large(), readers::TextEncoding::Windows1251, 0xC9,
+                                          fx::MemoKind::DBase3);
+    RunImportOf(state, "large.dbf", made.dbf, made.memo, "large.dbt");
+}
+BENCHMARK(import_large_dbf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_large_html(benchmark::State& state) {
+    RunImportOf(state, "large.html", fx::MakeHtml(Large(), readers::TextEncoding::Utf8, true));
+}
+BENCHMARK(import_large_html)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A CSV whose records pass the 16 MiB a store may hold: refused as soon as they do.
+void import_too_large_for_the_store_csv(benchmark::State& state) {
+    auto records = Large();
+    for (auto& r : records)
+        r.enterprises += r.enterprises + r.enterprises;
+    const std::string path = Folder() + "/too-large.csv";
+    const std::string bytes = fx::MakeDelimited(records, readers::TextEncoding::Utf8);
+    std::ofstream(path, std::ios::binary) << bytes;
+    ImportRequest request;
+    request.folder = Folder() + "/no-store";
+    request.files = {path};
+    request.date = "2026-12-22";
+    request.dryRun = true;
+    const auto once = [&] { return RunImport(request); };
+    if (once().status != ImportStatus::Unreadable) {
+        state.SkipWithError("a file too large for the store was not refused");
+        return;
+    }
+    const long peak = PeakAboveKib(once);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(once().status);
+    state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
+    state.counters["peak_kib"] = static_cast<double>(peak);
+    state.counters["peak_per_file"] =
+        static_cast<double>(peak) * 1024 / static_cast<double>(bytes.size());
+}
+BENCHMARK(import_too_large_for_the_store_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peak resident memory (KiB) of a child process doing `work`: forked from this one, it
 // starts with this process's pages, so a child doing nothing gives the baseline.

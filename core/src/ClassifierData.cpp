@@ -50,14 +50,16 @@ struct Merged {
     std::vector<std::string> compiledText; // the record as the table holds it
 };
 
-// `forCheck`: also the records as the data check reads them.
+// `forCheck`: also the records as the data check reads them; `forTable`: also the records as
+// the table holds them (the check alone needs none).
 Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user,
-             bool forCheck = true) {
+             bool forCheck = true, bool forTable = true) {
     Merged out;
     const std::size_t size = compiled.size() + user.size();
     if (forCheck)
         out.records.reserve(size);
-    out.compiledText.reserve(size);
+    if (forTable)
+        out.compiledText.reserve(size);
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
@@ -68,13 +70,15 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
                 ++c; // replaced
             if (forCheck)
                 out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
-            out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
+            if (forTable)
+                out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
         } else {
             const CompiledRecord& r = compiled[c++];
             if (forCheck)
                 out.records.push_back({std::string(code), Cp1251ToUtf8(RecordText(r.record)),
                                        std::string(r.source), 0});
-            out.compiledText.emplace_back(r.record);
+            if (forTable)
+                out.compiledText.emplace_back(r.record);
         }
         if (forCheck)
             out.records.back().line = static_cast<int>(out.records.size());
@@ -340,7 +344,7 @@ std::string CitedFileName(const std::string& path) {
     return name;
 }
 
-ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
+ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRecord> records,
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date) {
     ImportOutcome outcome;
@@ -375,8 +379,8 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
     const std::map<std::string, UserRecord> namesEarlier = names, listsEarlier = lists;
 
     // Which input line gave each code, so a rejection can name it.
-    std::map<std::string, const ImportedRecord*> from;
-    for (const auto& r : records) {
+    std::map<std::string, ImportedRecord*> from;
+    for (auto& r : records) {
         const auto [it, fresh] = from.emplace(r.code, &r);
         if (!fresh) {
             const ImportedRecord& earlier = *it->second;
@@ -403,24 +407,30 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
             if (same(namesBefore, code, r->name))
                 confirmed.insert(code);
             else
-                names[code] = {code, r->name, citation};
+                names[code] = {code, std::move(r->name), citation};
         }
         if (!r->enterprises.empty()) {
             if (same(listsBefore, code, r->enterprises)) {
                 confirmed.insert(code);
             } else {
-                lists[code] = {code, r->enterprises, citation};
+                lists[code] = {code, std::move(r->enterprises), citation};
                 listTaken.insert(code);
             }
         }
     }
 
-    const auto toVector = [](const std::map<std::string, UserRecord>& table) {
+    // The texts move to the tables checked and back for a revert, so they are held once.
+    const auto toVector = [](std::map<std::string, UserRecord>& table) {
         std::vector<UserRecord> out;
         out.reserve(table.size());
-        for (const auto& [code, r] : table)
-            out.push_back(r);
+        for (auto& [code, r] : table)
+            out.push_back({r.code, std::move(r.text), r.citation});
         return out;
+    };
+    const auto backToMap = [](std::vector<UserRecord>& from,
+                              std::map<std::string, UserRecord>& table) {
+        for (auto& r : from)
+            table[r.code].text = std::move(r.text);
     };
     const auto revert = [](std::map<std::string, UserRecord>& table,
                            const std::map<std::string, UserRecord>& earlier,
@@ -454,11 +464,13 @@ ImportOutcome MergeImport(const ClassifierData& current, const std::vector<Impor
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
+        const Merged n = Merge(CompiledNames(), tables.names, true, false);
+        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, true, false);
         const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;
+        backToMap(tables.names, names);
+        backToMap(tables.enterprises, lists);
         bool reverted = false;
         for (const auto& error : errors) {
             if (error.file == kIntroductionFile)

@@ -4,6 +4,7 @@
 
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
+#include "okonh/UserTables.h"
 
 #include <algorithm>
 #include <utility>
@@ -42,10 +43,16 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                                 std::string(RecordText(current.names.At(i))));
     std::vector<ImportedRecord> records;
     std::vector<ImportNote> notes;
+    // What the store holds already stays in it; the files' records must fit in the rest, and a
+    // reader stops as soon as they do not, long before it has read a file far too large.
+    std::size_t room = kMaxUserTablesBytes;
+    const std::size_t held = FormatUserTables(current.user).size();
+    room = held < room ? room - held : 1;
     for (const auto& path : files) {
         ImportedFile file{path, "", "", 0, 0, ""};
         try {
-            const readers::ReadResult result = readers::ReadClassifierFile(path, read);
+            read.mostStoredBytes = room;
+            readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
             file.encoding = readers::EncodingName(result.encoding);
             file.records = result.records.size();
@@ -55,9 +62,18 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message});
-            for (const auto& r : result.records)
+            for (auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
                                    static_cast<int>(r.line)});
+                // Each text is held once: the converted one.
+                std::string().swap(r.name);
+                std::string().swap(r.enterprises);
+                for (const std::string* text : {&records.back().name, &records.back().enterprises})
+                    if (!text->empty()) {
+                        const std::size_t size = text->size() + 14;
+                        room = size < room ? room - size : 1;
+                    }
+            }
         } catch (const readers::ReadError& e) {
             file.error = path + ": " + e.what();
             run.refused = true;
@@ -79,7 +95,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     }
     if (run.refused)
         return run;
-    run.outcome = MergeImport(current, records, introduction, date);
+    run.outcome = MergeImport(current, std::move(records), introduction, date);
     run.outcome.leftOut.insert(run.outcome.leftOut.begin(), notes.begin(), notes.end());
     return run;
 }
@@ -136,7 +152,7 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
         result.status = ImportStatus::Unreadable;
         return result;
     }
-    const ImportOutcome& o = result.run.outcome;
+    ImportOutcome& o = result.run.outcome;
     if (!o.errors.empty()) {
         result.status = ImportStatus::FailsCheck;
         return result;
@@ -147,13 +163,14 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
     }
     ClassifierData after;
     after.status = {UserDataState::InUse, UserTablesPath(request.folder), ""};
-    if (!BuildClassifierData(o.tables, after, result.error)) {
+    // Moved, not copied: the tables now in use are the ones stored.
+    if (!BuildClassifierData(std::move(o.tables), after, result.error)) {
         result.status = ImportStatus::FailsCheck;
         return result;
     }
     if (!request.dryRun) {
         // Sealed: the check has just passed on these very tables.
-        result.error = WriteUserTables(request.folder, o.tables, fs, CheckedBy());
+        result.error = WriteUserTables(request.folder, after.user, fs, CheckedBy());
         if (!result.error.empty()) {
             result.status = ImportStatus::NotStored;
             return result;

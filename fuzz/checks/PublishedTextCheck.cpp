@@ -127,11 +127,15 @@ std::string CheckNamesList(std::string_view input) {
     PublishedText names;
     try {
         auto read = readers::ReadClassifier(input, options);
-        names.records = std::move(read.records);
-        names.problems = std::move(read.problems);
+        // Columns split at TABs or ';' make a table, whose rows the delimited check holds to
+        // its own promises (a row may give a list without a name).
+        if (read.format == readers::Format::Delimited)
+            return {};
         // A document (RTF, Word, PDF) is named by its own format, its text read as names.
         if (read.format == readers::Format::PublishedText)
             return "told to read names, it read another layout";
+        names.records = std::move(read.records);
+        names.problems = std::move(read.problems);
     } catch (const readers::ReadError&) {
         names.usable = false;
     }

@@ -232,6 +232,66 @@ std::string MakeXls(const std::vector<Record>& records, WorkbookStyle style) {
     return MakeCompoundFile({{"Workbook", globals + sheet}});
 }
 
+std::string MakeXls5(const std::vector<Record>& records) {
+    std::string bof;
+    Put16(bof, 0x0500);
+    Put16(bof, 0x0005);
+    Put16(bof, 0x0DBB);
+    Put16(bof, 0x07CC);
+    std::string sheetBof = bof;
+    sheetBof[2] = 0x10;
+    const auto label = [](std::string& out, unsigned row, unsigned column,
+                          const std::string& utf8) {
+        const std::string bytes = Encode(utf8, TextEncoding::Windows1251);
+        std::string data;
+        Put16(data, row);
+        Put16(data, column);
+        Put16(data, 0);
+        Put16(data, static_cast<unsigned>(bytes.size()));
+        PutRecord(out, 0x0204, data + bytes);
+    };
+    std::string sheet;
+    PutRecord(sheet, 0x0809, sheetBof);
+    label(sheet, 0, 0, "Код");
+    label(sheet, 0, 1, "Наименование");
+    label(sheet, 0, 2, "Перечень предприятий");
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto row = static_cast<unsigned>(i + 1);
+        // The code as an RK number, an integer shifted left by two with its flag.
+        std::string rk;
+        Put16(rk, row);
+        Put16(rk, 0);
+        Put16(rk, 0);
+        Put32(rk, static_cast<std::uint32_t>(std::stoul(records[i].code)) << 2 | 2);
+        PutRecord(sheet, 0x027E, rk);
+        label(sheet, row, 1, records[i].name);
+        if (!records[i].enterprises.empty())
+            label(sheet, row, 2, records[i].enterprises);
+    }
+    PutRecord(sheet, 0x000A, "");
+
+    const std::string name = Encode("Лист1", TextEncoding::Windows1251);
+    const auto boundSheet = [&](std::uint32_t offset) {
+        std::string data;
+        Put32(data, offset);
+        data += '\0';
+        data += '\0';
+        data += static_cast<char>(name.size());
+        return data + name;
+    };
+    std::string globals;
+    PutRecord(globals, 0x0809, bof);
+    std::string codePage;
+    Put16(codePage, 1251);
+    PutRecord(globals, 0x0042, codePage);
+    const std::size_t boundAt = globals.size();
+    PutRecord(globals, 0x0085, boundSheet(0));
+    PutRecord(globals, 0x000A, "");
+    const std::string fixed = boundSheet(static_cast<std::uint32_t>(globals.size()));
+    globals.replace(boundAt + 4, fixed.size(), fixed);
+    return MakeCompoundFile({{"Book", globals + sheet}});
+}
+
 namespace {
 
 // One paragraph of a Word document's main text, its mark included.

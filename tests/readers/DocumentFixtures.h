@@ -49,6 +49,9 @@ std::string MakeCompoundFile(const std::vector<std::pair<std::string, std::strin
 // An Excel 97 (BIFF8) workbook of one sheet, its texts in the shared strings; the workbook
 // style's codes as numbers, merged list and hidden column.
 std::string MakeXls(const std::vector<Record>& records, WorkbookStyle style = {});
+// An Excel 5/95 (BIFF5) workbook: its texts in LABEL records of Windows-1251 bytes (the code page
+// its CODEPAGE record states), its codes as RK numbers, in the "Book" stream.
+std::string MakeXls5(const std::vector<Record>& records);
 
 struct DocStyle {
     bool table = true;         // else paragraphs, fields parted by TABs

@@ -135,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
              [] {
                  return fixtures::MakeXls(Sample(), Style([](auto& s) { s.hiddenColumn = true; }));
              }},
+        Made{"xls_excel_5_windows_1251_labels_and_rk_codes", Format::Xls,
+             [] { return fixtures::MakeXls5(Sample()); }},
         Made{"doc_table_cells_and_row_ends_by_paragraph_properties", Format::Doc,
              [] { return fixtures::MakeDoc(Sample()); }},
         Made{"doc_8bit_piece_in_windows_1251_then_utf16", Format::Doc,

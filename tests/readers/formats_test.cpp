@@ -508,6 +508,48 @@ TEST(dbf, memo_field_left_unread_is_said) {
     EXPECT_EQ(ProblemAt(ReadClassifier(MakeDbf(Sample(), k866, 0x65), {}), 0), "");
 }
 
+// The store's bound ends a read once the records taken pass it, in every form, at the record
+// that passed it: a file far too large costs no more than the part read.
+TEST(stored_bound, ends_the_read_at_the_record_that_passes_it) {
+    const auto records = fixtures::Synthetic(40, 40);
+    std::string names;
+    for (const auto& r : records)
+        names += r.code + " " + r.name + "\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"csv", MakeDelimited(records, k1251)},
+        {"published_text", fixtures::MakePublished(records, kKoi8)},
+        {"names_list", names},
+        {"dbf", MakeDbf(records, k866, 0x26)},
+        {"html", MakeHtml(records, kUtf8, true)},
+    };
+    ReadOptions options;
+    options.endsWhole = true;
+    for (const auto& c : cases) {
+        options.mostStoredBytes = 0;
+        const ReadResult whole = ReadClassifier(c.bytes, options);
+        options.mostStoredBytes = 1500; // a few records
+        ASSERT_EQ(whole.records.size(), records.size()) << c.name;
+        try {
+            ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read whole";
+        } catch (const ReadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("already take more than the 1500 bytes the imported tables may "
+                                "hold; not read further"),
+                      std::string::npos)
+                << c.name << ": " << what;
+            // Stopped well before the last of the 40 records.
+            const auto at = what.find("up to line ");
+            ASSERT_NE(at, std::string::npos) << what;
+            EXPECT_LT(std::stoul(what.substr(at + 11)), whole.records.back().line / 2)
+                << c.name << ": " << what;
+        }
+    }
+}
+
 // --- refusals of the file --------------------------------------------------------------
 
 class read_file : public testing::Test {

@@ -102,7 +102,8 @@ struct ImportOutcome {
 // records carry the citation of their file and `date`; a text equal to the one in use stays as
 // it is, with its source. What the data check rejects is left out and said, so the result always
 // passes the check.
-ImportOutcome MergeImport(const ClassifierData& current, const std::vector<ImportedRecord>& records,
+// The records' texts are moved into the tables: a caller done with them moves them in.
+ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRecord> records,
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date);
 

@@ -70,7 +70,7 @@ struct ImportCounts {
 
 struct ImportResult {
     ImportStatus status = ImportStatus::NothingTaken;
-    ImportRun run;
+    ImportRun run;         // its outcome's tables are moved into `after` once checked
     UserDataStatus before; // the store as it was found
     bool replacedUnusable = false;
     ClassifierData after; // Stored, Partial: the tables now in use (a dry run: would be)

@@ -397,6 +397,8 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
         }
     }
     result.encoding = encoding;
+    allText.clear();
+    allText.shrink_to_fit();
     if (encoding == TextEncoding::Utf8)
         for (std::size_t k = 0; k < raw.size(); ++k)
             for (const auto& cell : raw[k])
@@ -437,7 +439,9 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
         }
         rows.push_back(std::move(row));
     }
-    ReadRows(rows, header, options, result);
+    raw.clear();
+    raw.shrink_to_fit();
+    ReadRows(std::move(rows), header, options, result);
 }
 
 } // namespace okonh::readers::detail

@@ -41,6 +41,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                     quoted = false;
             } else if (ch == separator) {
                 CheckBound(++fields, kMostFields, "fields");
+                field.shrink_to_fit(); // grown a character at a time
                 row.cells.push_back(std::move(field));
                 field.clear();
                 wasQuoted = false;
@@ -54,6 +55,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
             }
         }
         if (!quoted) {
+            field.shrink_to_fit();
             row.cells.push_back(std::move(field));
             rows.push_back(std::move(row));
         }
@@ -119,7 +121,7 @@ bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& optio
     return best > PublishedStarts(lines);
 }
 
-void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
+void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOptions& options,
                    ReadResult& result) {
     if (separator == 0) {
         // Told to read fields: the separator that gives the most codes.
@@ -132,7 +134,11 @@ void ReadDelimited(const std::vector<TextLine>& lines, char separator, const Rea
                 separator = candidate;
             }
     }
-    ReadRows(SplitRows(lines, separator), {}, options, result);
+    // The lines go once split: the rows hold their text.
+    std::vector<Row> rows = SplitRows(lines, separator);
+    lines.clear();
+    lines.shrink_to_fit();
+    ReadRows(std::move(rows), {}, options, result);
 }
 
 } // namespace okonh::readers::detail

@@ -21,10 +21,9 @@ bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& optio
                     char& separator);
 
 // Lines of a text, read as CSV/TSV or as a published text; gives which.
-Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
-                 ReadResult& result);
+Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result);
 
-void ReadDelimited(const std::vector<TextLine>& lines, char separator, const ReadOptions& options,
+void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOptions& options,
                    ReadResult& result);
 // `memo`: the table's memo file, null when none was looked for.
 void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& options,

@@ -99,13 +99,12 @@ bool IsLayoutCell(std::string_view cell, const ReadOptions& options) {
     return options.sink != nullptr ? options.sink->IsKeyCell(cell) : IsCodeCell(cell);
 }
 
-void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& givenHeader,
+void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader,
               const ReadOptions& options, ReadResult& result) {
     if (options.sink != nullptr) {
-        options.sink->Take(result.format, input, givenHeader);
+        options.sink->Take(result.format, rows, givenHeader);
         return;
     }
-    std::vector<Row> rows = input;
     std::size_t width = 0;
     for (auto& row : rows) {
         for (auto& cell : row.cells)
@@ -294,6 +293,7 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
     }
 
     std::map<std::string, std::size_t> seen;
+    StoredBound bound(options);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const std::string code = Cell(row, c.code);
@@ -346,13 +346,17 @@ void ReadRows(const std::vector<Row>& input, const std::vector<std::string>& giv
                     ", hold no code and may go on with its texts; join them into its row");
             continue;
         }
-        ReadRecord record{code, c.name == kNone ? std::string() : Cell(row, c.name),
-                          c.enterprises == kNone ? std::string() : Cell(row, c.enterprises),
-                          row.line};
+        // The row is read once: its texts move into the record.
+        const auto take = [&](std::size_t column) {
+            return column < row.cells.size() ? std::move(rows[r].cells[column]) : std::string();
+        };
+        ReadRecord record{code, c.name == kNone ? std::string() : take(c.name),
+                          c.enterprises == kNone ? std::string() : take(c.enterprises), row.line};
         if (record.name.empty() && record.enterprises.empty()) {
             problem("neither a name nor a list of enterprises");
             continue;
         }
+        bound.Take(record);
         result.records.push_back(std::move(record));
     }
 }

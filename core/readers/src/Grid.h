@@ -22,7 +22,9 @@ bool IsLayoutCell(std::string_view cell, const ReadOptions& options);
 // a code into records; other rows are reported. `header` (may be empty) names the columns where
 // the table has no header row of its own, as a DBF does. Throws ReadError when no column of
 // codes or of names can be told.
-void ReadRows(const std::vector<Row>& rows, const std::vector<std::string>& header,
+// The rows are taken by value: a caller done with its own moves them in, so no second copy of
+// the table is held.
+void ReadRows(std::vector<Row> rows, const std::vector<std::string>& header,
               const ReadOptions& options, ReadResult& result);
 
 } // namespace okonh::readers::detail

@@ -193,7 +193,13 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     std::call_once(initialised, xmlInitParser);
     result.encoding = PageEncoding(bytes, options);
     // The parser is given UTF-8 and told to ignore what the page says, so both agree.
-    const std::string utf8 = ToUtf8(bytes, result.encoding);
+    // A page in UTF-8 is parsed where it lies; another is converted first.
+    std::string converted;
+    if (result.encoding != TextEncoding::Utf8 ||
+        FirstMalformedUtf8(bytes) != std::string_view::npos)
+        converted = ToUtf8(bytes, result.encoding); // throws for malformed UTF-8
+    const std::string_view utf8 =
+        result.encoding == TextEncoding::Utf8 ? bytes : std::string_view(converted);
     if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
         throw ReadError("the page is too large");
     // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
@@ -203,10 +209,14 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
+    converted.clear();
+    converted.shrink_to_fit();
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError("the web page cannot be read");
     std::vector<Table> tables;
     FindTables(xmlDocGetRootElement(doc.get()), options, tables);
+    // The rows hold their texts: the parsed page can go before they are read.
+    doc.reset();
     const auto best =
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
@@ -215,7 +225,7 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     if (best == tables.end() || best->codes == 0)
         throw ReadError("the page holds no table with five-digit codes; where it shows the "
                         "classifier as text, save it from the browser as text and import that");
-    ReadRows(best->rows, {}, options, result);
+    ReadRows(std::move(best->rows), {}, options, result);
 }
 
 } // namespace okonh::readers::detail

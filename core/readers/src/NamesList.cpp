@@ -216,13 +216,14 @@ bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& o
     return true;
 }
 
-void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& /*options*/,
+void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& options,
                    ReadResult& result) {
     Scan scan = ScanLines(lines);
     if (scan.records.empty())
         throw ReadError("no grouping found: no line begins with a five-digit code");
     result.problems = std::move(scan.problems);
     std::map<std::string, std::size_t> seen;
+    StoredBound bound(options);
     for (std::size_t k = 0; k < scan.records.size(); ++k) {
         const NameRecord& r = scan.records[k];
         const std::string& code = r.start.code;
@@ -253,7 +254,9 @@ void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& /*opti
                     std::to_string(r.lastLine) + ")");
             continue;
         }
-        result.records.push_back({code, name, {}, r.line});
+        ReadRecord record{code, name, {}, r.line};
+        bound.Take(record);
+        result.records.push_back(std::move(record));
     }
     // Problems in line order, as the other readers give them.
     std::stable_sort(result.problems.begin(), result.problems.end(),

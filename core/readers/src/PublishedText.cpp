@@ -346,6 +346,7 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
 
     Layout layout;
     std::map<std::string, std::size_t> seen;
+    StoredBound bound(options);
     for (std::size_t k = 0; k < records.size(); ++k) {
         const RawRecord& r = records[k];
         const std::size_t at = r.lines.front().number;
@@ -425,7 +426,9 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
                     "record, import it with --ends-whole");
             continue;
         }
-        result.records.push_back({r.code, LowerFirstWord(split.name), split.list, at});
+        ReadRecord record{r.code, LowerFirstWord(split.name), split.list, at};
+        bound.Take(record);
+        result.records.push_back(std::move(record));
     }
 }
 

@@ -47,12 +47,11 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
 
 namespace detail {
 
-Format ReadLines(const std::vector<TextLine>& lines, const ReadOptions& options,
-                 ReadResult& result) {
+Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result) {
     char separator = 0;
     if (options.format == Format::Delimited ||
         (options.format == Format::Auto && LooksDelimited(lines, options, separator))) {
-        ReadDelimited(lines, separator, options, result);
+        ReadDelimited(std::move(lines), separator, options, result);
         return Format::Delimited;
     }
     if (options.sink != nullptr) {

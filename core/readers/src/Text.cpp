@@ -251,6 +251,26 @@ void CheckBound(std::size_t count, std::size_t most, const char* what) {
                         ", more than any copy of the classifier has; not read");
 }
 
+void StoredBound::Take(const ReadRecord& record) {
+    if (m_most == 0)
+        return;
+    // At least: each text's bytes, one more for every letter outside ASCII (two bytes in
+    // UTF-8), and the line's kind, code, citation and separators.
+    for (const std::string* text : {&record.name, &record.enterprises}) {
+        if (text->empty())
+            continue;
+        m_taken += text->size() + 14;
+        for (const char c : *text)
+            m_taken += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+    }
+    if (m_taken > m_most)
+        throw ReadError("the records read up to line " + std::to_string(record.line) +
+                        " already take more than the " +
+                        (m_most >= (1u << 20) ? std::to_string(m_most >> 20) + " MiB"
+                                              : std::to_string(m_most) + " bytes") +
+                        " the imported tables may hold; not read further");
+}
+
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
     CheckBound(LineOf(bytes, bytes.size()), kMostLines, "lines");
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
@@ -269,6 +289,8 @@ std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding)
         TextLine line;
         line.number = number++;
         line.lossy = !ToCp1251(bytes.substr(start, end - start), encoding, line.text);
+        // Converted from UTF-8 a line keeps the room its UTF-8 took, twice its letters.
+        line.text.shrink_to_fit();
         lines.push_back(std::move(line));
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {

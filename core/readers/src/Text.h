@@ -55,4 +55,16 @@ inline constexpr std::size_t kMostFields = 1000000;
 // Throws ReadError naming the bound when `count` of `what` ("lines", "fields") exceeds it.
 void CheckBound(std::size_t count, std::size_t most, const char* what);
 
+// Counts what the records read will take in the store and ends the read (ReadError) as soon as
+// they pass ReadOptions::mostStoredBytes, rather than after the whole file.
+class StoredBound {
+public:
+    explicit StoredBound(const ReadOptions& options) : m_most(options.mostStoredBytes) {}
+    void Take(const ReadRecord& record);
+
+private:
+    std::size_t m_most;
+    std::size_t m_taken = 0;
+};
+
 } // namespace okonh::readers::detail

@@ -78,6 +78,9 @@ struct ReadOptions {
     ColumnNames columns;
     // code -> Windows-1251 name; settles the published text's lines whose columns collapsed.
     std::map<std::string, std::string> knownNames;
+    // The most the records read may take once stored (UTF-8, a line each); the read ends with a
+    // ReadError as soon as they pass it. 0: no bound.
+    std::size_t mostStoredBytes = 0;
     // Set: the rows go there and the result holds no records.
     TableSink* sink = nullptr;
 };
