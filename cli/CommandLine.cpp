@@ -25,6 +25,15 @@
 #ifndef OKONH_VERSION
 #define OKONH_VERSION "0"
 #endif
+#ifndef OKONH_SUPPORT_ADDRESS
+#define OKONH_SUPPORT_ADDRESS "the makers"
+#endif
+#ifndef OKONH_HOME_PAGE
+#define OKONH_HOME_PAGE ""
+#endif
+#ifndef OKONH_COPYRIGHT
+#define OKONH_COPYRIGHT ""
+#endif
 
 namespace okonh::cli {
 namespace {
@@ -33,52 +42,71 @@ constexpr const char* kHelp =
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
     "       okonh --find [--limit N] [--format=tsv|json] [--] WORDS...\n"
     "       okonh --per-code [--format=tsv|json] [--] QUERY...\n"
-    "       okonh [OPTION...] --input=FILE     (or - in place of QUERY: standard input)\n"
+    "       okonh [OPTION...] --input=FILE  (or - in place of QUERY: standard input)\n"
     "       okonh --tree codes|names\n"
     "       okonh --export [--format=tsv|json|csv]\n"
     "       okonh --data-report | --help | --version\n"
     "       okonh --import [--dry-run] [IMPORT OPTION]... FILE...\n"
     "       okonh --forget-import\n"
     "\n"
-    "Looks up OKONH codes. The words of QUERY, joined by one blank, form the query: one code,\n"
-    "a partial code (1 stands for 10000) or a list of codes with any separators.\n"
-    "Prints two lines: the branch names, then the kinds of enterprises; either may be empty.\n"
-    "That query is cut at 255 characters, as in the window; a code the cut would split is not\n"
-    "looked up, and a warning on standard error says which characters were not.\n"
+    "Looks up OKONH codes. The words of QUERY, joined by one blank, form the query:\n"
+    "one code, a partial code (1 stands for 10000) or a list of codes with any\n"
+    "separators. Prints two lines: the branch names, then the kinds of enterprises;\n"
+    "either may be empty. That query is cut at 255 characters, as in the window; a\n"
+    "code the cut would split is not looked up, and a warning on standard error says\n"
+    "which characters were not.\n"
     "\n"
     "  --names          print only the branch names\n"
     "  --enterprises    print only the kinds of enterprises\n"
     "  --json           print {\"query\", \"names\", \"enterprises\"} as one JSON object\n"
-    "  --per-code       one record per code of the query, in order: line, key as typed,\n"
-    "                   five-digit code, status (found, missing, impossible, no-code), level,\n"
-    "                   name, its source kind, enterprise list, its source kind, the parents\n"
-    "                   the tables hold and a note; the query is read whole, however long\n"
-    "  --format=FORMAT  the per-code and --find output as tsv (a header line, then one line a\n"
-    "                   record; \\t \\n \\r \\\\ escaped) or json (one array); implies\n"
-    "                   --per-code (the format of files to import is --input-format)\n"
+    "  --per-code       one record per code of the query, in order: line, key as\n"
+    "                   typed, five-digit code, status (found, missing, impossible,\n"
+    "                   no-code), level, name, its source kind, enterprise list, its\n"
+    "                   source kind, the parents the tables hold and a note; the\n"
+    "                   query is read whole, however long\n"
+    "  --format=FORMAT  the per-code and --find output as tsv (a header line, then\n"
+    "                   one line a record; \\t \\n \\r \\\\ escaped) or json (one array);\n"
+    "                   implies --per-code (the format of files to import is\n"
+    "                   --input-format)\n"
     "  --input=FILE     read one query a line from FILE (- for standard input), each\n"
-    "                   answered on its own as it is read; a line ends at LF, CRLF or CR\n"
-    "  --find WORDS     the branches whose name or list of enterprises holds every word (in\n"
-    "                   any form, or a word of its root; a number keeps the codes beginning\n"
-    "                   with it), best first, in the per-code form; nothing is printed when\n"
-    "                   none is found, and a word found nowhere is named on standard error\n"
-    "                   with the nearest words the tables hold\n"
+    "                   answered on its own as it is read; a line ends at LF, CRLF\n"
+    "                   or CR\n"
+    "  --find WORDS     the branches whose name or list of enterprises holds every\n"
+    "                   word (in any form, or a word of its root; a number keeps the\n"
+    "                   codes beginning with it), best first, in the per-code form;\n"
+    "                   nothing is printed when none is found, and a word found\n"
+    "                   nowhere is named on standard error with the nearest words\n"
+    "                   the tables hold\n"
     "  --limit N        with --find, print at most N branches\n"
-    "  --tree VIEW      print the branch tree by codes or by names, two blanks of indent a level\n"
-    "  --export         print every record of the tables in use, in code order, in the per-code\n"
-    "                   form; --format=csv writes it for a spreadsheet: UTF-8 with a byte order\n"
-    "                   mark, fields separated by semicolons, lines ended by CRLF\n"
-    "  --data-report    print which tables are in use, where they come from, how complete\n"
-    "                   they are and the kind of source each record rests on\n"
-    "  --help           print this help\n"
-    "  --version        print the version\n"
+    "  --tree VIEW      print the branch tree by codes or by names, two blanks of\n"
+    "                   indent a level\n"
+    "  --export         print every record of the tables in use, in code order, in\n"
+    "                   the per-code form; --format=csv writes it for a spreadsheet:\n"
+    "                   UTF-8 with a byte order mark, fields separated by\n"
+    "                   semicolons, lines ended by CRLF\n"
+    "  --data-report    print which tables are in use, where they come from, how\n"
+    "                   complete they are and the kind of source each record rests\n"
+    "                   on\n"
+    "  -h, --help       print this help\n"
+    "  -V, --version    print the version\n"
     "\n"
-    "Exit status: 0 for a normal run (the default form also when nothing matched; the\n"
-    "per-code form only when the tables hold every key); 3 when a per-code key has no record,\n"
-    "a query line holds no code or --find found nothing; 2 for a usage error; 1 when the input\n"
-    "cannot be read or the output cannot be written, or an import was refused, took nothing\n"
-    "or could not be stored; 4 when an import left lines out and stored the rest (a dry run:\n"
-    "would store it).\n";
+    "Exit status: 0 for a normal run (the default form also when nothing matched;\n"
+    "the per-code form only when the tables hold every key); 3 when a per-code key\n"
+    "has no record, a query line holds no code or --find found nothing; 2 for a\n"
+    "usage error; 1 when the input cannot be read or the output cannot be written,\n"
+    "or an import was refused, took nothing or could not be stored; 4 when an import\n"
+    "left lines out and stored the rest (a dry run: would store it).\n";
+
+// Where users reach the makers: the About window's support address and site, the only ones.
+constexpr const char* kHelpEnd = "\n"
+                                 "Report bugs to: " OKONH_SUPPORT_ADDRESS "\n"
+                                 "okonh home page: <" OKONH_HOME_PAGE ">\n";
+
+constexpr const char* kVersion =
+    "okonh " OKONH_VERSION "\n" OKONH_COPYRIGHT "\n"
+    "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 enum class Output { Both, Names, Enterprises, Json };
 
@@ -227,10 +255,10 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
-            out << kHelp << ImportHelp() << KeyHelp();
+            out << HelpText();
             return kExitOk;
-        } else if (arg == "--version") {
-            out << "okonh " << OKONH_VERSION << "\n";
+        } else if (arg == "--version" || arg == "-V") {
+            out << kVersion;
             return kExitOk;
         } else if (arg == "--data-report") {
             out << DataReport(LoadTablesForRun(err)) << KeyReport(LoadKey(UserDataFolder()));
@@ -301,7 +329,9 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
 } // namespace
 
 std::string_view HelpText() {
-    return kHelp;
+    static const std::string text =
+        std::string(kHelp) + std::string(ImportHelp()) + std::string(KeyHelp()) + kHelpEnd;
+    return text;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -53,23 +53,27 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
 
 const char* const kImportHelp =
     "\n"
-    "Importing the classifier from your own copy (it replaces the records of the same code):\n"
+    "Importing the classifier from your own copy (it replaces the records of the\n"
+    "same code):\n"
     "  --import              read FILE... and store the result in your data folder\n"
     "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls, xlsx,\n"
-    "                        ods, doc, docx, rtf or pdf; found from the content unless given\n"
+    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls,\n"
+    "                        xlsx, ods, doc, docx, rtf or pdf; found from the\n"
+    "                        content unless given\n"
     "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
-    "  --layout=L            a text of codes as the published table (table) or as one\n"
-    "                        name to a code (names); names when no line shows a second\n"
-    "                        column (a TAB or two blanks after the name)\n"
-    "  --code-column=C, --check-digit-column=C, --name-column=C, --enterprises-column=C\n"
-    "                        a table's columns by name or number, where finding them fails\n"
+    "  --layout=L            a text of codes as the published table (table) or as\n"
+    "                        one name to a code (names); names when no line shows a\n"
+    "                        second column (a TAB or two blanks after the name)\n"
+    "  --code-column=C, --check-digit-column=C, --name-column=C,\n"
+    "  --enterprises-column=C\n"
+    "                        a table's columns by name or number, where finding them\n"
+    "                        fails\n"
     "  --ends-whole          a published text ends with a whole record\n"
     "  --introduction=FILE   a plain text file with the classifier's introduction\n"
     "  --forget-import       go back to the compiled-in tables\n"
-    "The report begins \"taken N of M records; K lines left out\". An import that leaves\n"
-    "out any line stores the rest and exits 4; one that takes nothing stores nothing and\n"
-    "exits 1; a dry run exits as the import would.\n";
+    "The report begins \"taken N of M records; K lines left out\". An import that\n"
+    "leaves out any line stores the rest and exits 4; one that takes nothing stores\n"
+    "nothing and exits 1; a dry run exits as the import would.\n";
 
 std::string_view ImportHelp() {
     return kImportHelp;

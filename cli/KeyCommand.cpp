@@ -60,20 +60,23 @@ int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::
 const char* const kKeyHelp =
     "\n"
     "The OKONH to OKVED transition key (none ships: import your own copy):\n"
-    "  --import-key FILE... read the pairs of OKONH and OKVED codes (a pair a line or a\n"
-    "                       cell, several OKVED codes in a cell, an OKONH code over several\n"
-    "                       lines) and the OKVED names (a column beside, or a file of codes\n"
-    "                       and names) and store them; each import replaces the key stored\n"
-    "                       before; takes --dry-run, --input-format and --encoding\n"
-    "  --edition=E          the OKVED edition the codes belong to: 2001 (ОК 029-2001), 2007\n"
-    "                       (ОК 029-2007) or 2014 (ОК 029-2014); else read from the file's\n"
-    "                       heading, and the import refused when it names none\n"
+    "  --import-key FILE... read the pairs of OKONH and OKVED codes (a pair a line\n"
+    "                       or a cell, several OKVED codes in a cell, an OKONH code\n"
+    "                       over several lines) and the OKVED names (a column\n"
+    "                       beside, or a file of codes and names) and store them;\n"
+    "                       each import replaces the key stored before; takes\n"
+    "                       --dry-run, --input-format and --encoding\n"
+    "  --edition=E          the OKVED edition the codes belong to: 2001\n"
+    "                       (ОК 029-2001), 2007 (ОК 029-2007) or 2014\n"
+    "                       (ОК 029-2014); else read from the file's heading, and\n"
+    "                       the import refused when it names none\n"
     "  --forget-key         remove the imported key (--forget-import leaves it)\n"
-    "  --from-okved CODE... the OKONH codes the key leads to CODE, as per-code records\n"
-    "                       (--format=tsv|json); exit 3 when it leads none there\n"
-    "The per-code form's okved column lists each code's OKVED codes with their names and\n"
-    "edition, and okved_note says why it is empty. An import that leaves out a line or a\n"
-    "code stores the rest and exits 4.\n";
+    "  --from-okved CODE... the OKONH codes the key leads to CODE, as per-code\n"
+    "                       records (--format=tsv|json); exit 3 when it leads none\n"
+    "                       there\n"
+    "The per-code form's okved column lists each code's OKVED codes with their names\n"
+    "and edition, and okved_note says why it is empty. An import that leaves out a\n"
+    "line or a code stores the rest and exits 4.\n";
 
 std::string_view KeyHelp() {
     return kKeyHelp;

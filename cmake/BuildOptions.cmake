@@ -17,14 +17,18 @@ if(OKONH_SANITIZE)
     target_link_options(okonh_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Position-independent whatever the hardening: the static libraries also go into the modules the
+# command opens on demand, which are shared objects. -fPIC would let GCC assume any of their
+# functions can be interposed and so never inline them; they only ever end up inside our own
+# programs and modules.
+check_pie_supported(LANGUAGES CXX)
+set_property(TARGET okonh_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
+target_compile_options(okonh_options INTERFACE -fno-semantic-interposition)
+
 # The hardening a Debian build gives a program. Fortification needs optimisation and would only
 # blur what the sanitizers report, so it is left out of those builds.
 if(OKONH_HARDENING)
-    check_pie_supported(LANGUAGES CXX)
-    set_property(TARGET okonh_options PROPERTY INTERFACE_POSITION_INDEPENDENT_CODE ON)
-    # The static libraries are built with -fPIC, which would let GCC assume any of their functions
-    # can be interposed and so never inline them; they only ever end up inside our own programs.
-    target_compile_options(okonh_options INTERFACE -fstack-protector-strong -fno-semantic-interposition)
+    target_compile_options(okonh_options INTERFACE -fstack-protector-strong)
     check_cxx_compiler_flag(-fstack-clash-protection OKONH_HAVE_STACK_CLASH_PROTECTION)
     if(OKONH_HAVE_STACK_CLASH_PROTECTION)
         target_compile_options(okonh_options INTERFACE -fstack-clash-protection)

@@ -164,10 +164,12 @@ for file in "$build/app/okonh-gui" "$build/cli/okonh"; do
     strip -o "$work/$program.stripped" "$file"
     printf '%-10s %8d bytes, %8d stripped\n' "$program" "$(stat -c %s "$file")" "$(stat -c %s "$work/$program.stripped")"
 done
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/okonh_*.deb)
-printf '%-10s %8d bytes, %d KiB installed\n' "$(basename "$deb")" "$(stat -c %s "$deb")" \
-    "$(dpkg-deb -f "$deb" Installed-Size)"
+# The packages of the last scripts/check-package.sh run, if there was one.
+for deb in build/test-package/first/*.deb build/package/first/*.deb; do
+    [ -f "$deb" ] || continue
+    printf '%-28s %8d bytes, %d KiB installed\n' "$(basename "$deb")" "$(stat -c %s "$deb")" \
+        "$(dpkg-deb -f "$deb" Installed-Size)"
+done
 
 echo "== Command line: a column of 10 000 codes, the real program on the shipped tables"
 # One per-code run reading the column, against one process run of the default form a code.

@@ -14,6 +14,7 @@ packages=(
     libstemmer-dev libhunspell-dev hunspell-ru libuchardet-dev libshp-dev libxml2-dev libzip-dev
     libgsf-1-dev libpoppler-cpp-dev
     qt6-translations-l10n lintian clang-format-14
+    debhelper appstream appstream-compose mandoc bash-completion zsh fish debootstrap
     openbox at-spi2-core dbus-daemon python3-pyatspi
 )
 if [ "${OKONH_SETUP_EXTRA:-}" != "" ]; then

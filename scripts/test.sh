@@ -2,8 +2,11 @@
 # SPDX-FileCopyrightText: 2026 okonh developers
 # SPDX-License-Identifier: MIT
 # Sets up, checks the house rules and runs every test: the formatting, wording and licence checks;
-# a Release build with warnings as errors, its tests and lintian on its Debian package; the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer; then a short run of each fuzzer.
+# a Release build with warnings as errors and its tests; the Debian packages built twice from
+# debian/ and compared, with lintian, the AppStream and menu-entry checks, and the command-line
+# package installed alone into a fresh Debian minbase (debootstrap; its tarball is kept in
+# build/test-install for the next run); the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer; then a short run of each fuzzer.
 # Every stage runs even when an earlier one fails; the end lists each stage's result and time,
 # and the exit status is 1 when any failed.
 #
@@ -68,9 +71,12 @@ stage "Format (clang-format-14, .clang-format)" scripts/check-format.sh
 stage "Wording" scripts/check-wording.sh
 stage "Licence lines (SPDX)" scripts/check-spdx.sh
 stage "Release build, warnings as errors, tests" release_suite
-# The package is made from the Release build; without one there is nothing to check.
+stage "Debian packages built twice, lintian, AppStream" scripts/check-package.sh build/test-package
+# Installing needs root (setup.sh has asked for it already) and the Debian archive.
 if last_ok; then
-    stage "Debian package, lintian" scripts/check-package.sh build/test-release
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    stage "Command-line package alone in a fresh minbase" "${sudo[@]}" scripts/check-install.sh build/test-package/first build/test-install
 fi
 stage "AddressSanitizer and UndefinedBehaviorSanitizer" sanitizer_suite
 stage "Fuzzing, a short fixed time for each target" scripts/fuzz.sh "${OKONH_FUZZ_SECONDS:-20}"

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +32,41 @@ class ProgramTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void without_a_display_it_fails_with_one_line_data() {
+        QTest::addColumn<QStringList>("variables");
+        QTest::newRow("no DISPLAY nor WAYLAND_DISPLAY") << QStringList();
+        QTest::newRow("a DISPLAY no server answers") << QStringList{"DISPLAY=:9117"};
+        QTest::newRow("a platform plugin that is not there")
+            << QStringList{"QT_QPA_PLATFORM=no-such-platform"};
+    }
+
+    // Not an abort with a core dump: one line on standard error and status 1, and the settings
+    // left alone.
+    void without_a_display_it_fails_with_one_line() {
+        QFETCH(QStringList, variables);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QProcess gui;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        for (const QString& variable : variables)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0),
+                               variable.section(QLatin1Char('='), 1));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        gui.setProcessEnvironment(environment);
+        gui.start(QStringLiteral(OKONH_GUI), QStringList{"ZELVORA"});
+        QVERIFY(gui.waitForStarted(10000));
+        QVERIFY(gui.waitForFinished(20000));
+        const QByteArray error = gui.readAllStandardError();
+        QCOMPARE(gui.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(gui.exitCode(), 1);
+        QVERIFY2(error.startsWith("okonh-gui: ") && error.count('\n') == 1 && error.endsWith('\n'),
+                 error.constData());
+        QCOMPARE(gui.readAllStandardOutput(), QByteArray());
+        QVERIFY(QDir(config.path()).isEmpty());
+    }
+
     void signal_saves_the_history_data() {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QStringList>("arguments");
