@@ -200,17 +200,18 @@ std::vector<FoundBranch> Reference(WordForms& forms, RussianDictionary* dictiona
             f.inName = f.inName || hit;
             f.unmatchedInName += hit ? 0 : 1;
         }
-        for (const WordPlaces& p : f.words) {
-            f.wordsInName += p.inName.empty() ? 0 : 1;
-            f.related += p.kind == MatchKind::Related ? 1 : 0;
-            f.prefixes += p.kind == MatchKind::Prefix ? 1 : 0;
+        // A word typed twice counts once: repeating it does not make it weigh more.
+        std::vector<std::string> distinct;
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            const std::string key = wanted[k].folded + (wanted[k].typing ? "+" : "");
+            if (std::find(distinct.begin(), distinct.end(), key) != distinct.end())
+                continue;
+            distinct.push_back(key);
+            f.wordsInName += f.words[k].inName.empty() ? 0 : 1;
+            f.related += f.words[k].kind == MatchKind::Related ? 1 : 0;
+            f.prefixes += f.words[k].kind == MatchKind::Prefix ? 1 : 0;
         }
         // Every stretch of hits that holds each distinct word of the query.
-        std::vector<std::string> distinct;
-        for (const Wanted& q : wanted)
-            if (std::find(distinct.begin(), distinct.end(), q.folded + (q.typing ? "+" : "")) ==
-                distinct.end())
-                distinct.push_back(q.folded + (q.typing ? "+" : ""));
         if (distinct.size() > 1) {
             std::sort(hits.begin(), hits.end());
             f.spread = std::numeric_limits<std::size_t>::max();

@@ -149,6 +149,14 @@ TEST(word_index, spans_of_repeated_words_are_merged) {
     EXPECT_EQ(U8(MatchedListItems(found.front())), "производство яиц");
 }
 
+TEST(word_index, a_repeated_word_counts_once_in_the_ranking) {
+    // Typing a word twice must not rank the branches that hold it above those holding another.
+    const auto found = Index().Find(Cp("птицеводство ПТИЦЕВОДСТВО яичное"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().wordsInName, 2u);
+    EXPECT_EQ(found.front().related, 0u);
+}
+
 // Repeated stretches between blanks are broken into words once; each place must still be its own.
 TEST(word_index, places_of_a_stretch_repeated_across_texts) {
     const ClassifierTable names =

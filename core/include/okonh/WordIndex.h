@@ -43,10 +43,11 @@ struct FoundBranch {
     std::vector<WordPlaces> words;   // one per word looked for, in the query's order
     bool inName = false;             // some word of the query is in the name
     std::size_t unmatchedInName = 0; // words of the name that no word of the query matched
-    std::size_t wordsInName = 0;     // words of the query found in the name
-    std::size_t related = 0;         // words of the query found only as words of their root
-    std::size_t prefixes = 0;        // found only as the beginning of a word
-    std::size_t spread = 0;          // from the first word of the query to the last, at nearest
+    // Counts of the query's distinct words: a word typed twice counts once.
+    std::size_t wordsInName = 0; // words of the query found in the name
+    std::size_t related = 0;     // words of the query found only as words of their root
+    std::size_t prefixes = 0;    // found only as the beginning of a word
+    std::size_t spread = 0;      // from the first word of the query to the last, at nearest
 };
 
 // A word of a query that no branch holds, and the words of the tables nearest to it in
