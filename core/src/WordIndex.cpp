@@ -530,8 +530,14 @@ std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWo
         if (span.offset < at || span.offset > query.size())
             continue;
         out.append(query.substr(at, span.offset - at));
+        // A word split off glued digits ("обувь17") must stay apart once replaced.
+        const auto glued = [](char c) { return IsDigit(c) || IsLetter(c); };
+        if (!out.empty() && glued(out.back()))
+            out += ' ';
         out += *word;
         at = std::min(query.size(), span.offset + span.length);
+        if (at < query.size() && glued(query[at]))
+            out += ' ';
     }
     out.append(query.substr(at));
     return out;

@@ -175,6 +175,12 @@ TEST(word_relevance, unfound_word_gets_the_nearest_words_of_the_tables) {
     ASSERT_EQ(unfound.size(), 1u);
     EXPECT_EQ(unfound[0].repeated, (std::vector<TextSpan>{{20, 12}}));
     EXPECT_EQ(U8(WithNearestWords(twice, unfound)), "птицеводство яичное птицеводство");
+    // A word that came glued to digits keeps apart from them once replaced.
+    const std::string glued = Cp("2124птицевотство");
+    EXPECT_TRUE(Index().Find(glued, QueryEnd::Whole, &unfound).empty());
+    ASSERT_EQ(unfound.size(), 1u);
+    EXPECT_EQ(U8(WithNearestWords(glued, unfound)), "2124 птицеводство");
+    EXPECT_EQ(Codes(Index().Find(WithNearestWords(glued, unfound))), (V{"21240", "21241"}));
     // A word found elsewhere is not unfound, even when no branch holds both.
     EXPECT_TRUE(Index().Find(Cp("птицеводство газ"), QueryEnd::Whole, &unfound).empty());
     EXPECT_TRUE(unfound.empty());
