@@ -3,6 +3,7 @@
 #include "okonh/Messages.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -171,6 +172,38 @@ std::string_view TranslatePlural(std::string_view singular, std::string_view plu
         forms.remove_prefix(end + 1);
     }
     return forms.substr(0, forms.find('\0'));
+}
+
+std::string SystemError(int error) {
+    // The C library's own texts, which it gives in English without a locale set.
+    static constexpr struct {
+        int error;
+        const char* text;
+    } kKnown[] = {
+        {EPERM, OKONH_N_("Operation not permitted")},
+        {ENOENT, OKONH_N_("No such file or directory")},
+        {EIO, OKONH_N_("Input/output error")},
+        {EAGAIN, OKONH_N_("Resource temporarily unavailable")},
+        {ENOMEM, OKONH_N_("Cannot allocate memory")},
+        {EACCES, OKONH_N_("Permission denied")},
+        {EBUSY, OKONH_N_("Device or resource busy")},
+        {EEXIST, OKONH_N_("File exists")},
+        {ENOTDIR, OKONH_N_("Not a directory")},
+        {EISDIR, OKONH_N_("Is a directory")},
+        {EMFILE, OKONH_N_("Too many open files")},
+        {EFBIG, OKONH_N_("File too large")},
+        {ENOSPC, OKONH_N_("No space left on device")},
+        {EROFS, OKONH_N_("Read-only file system")},
+        {ENAMETOOLONG, OKONH_N_("File name too long")},
+        {ELOOP, OKONH_N_("Too many levels of symbolic links")},
+        {EDQUOT, OKONH_N_("Disk quota exceeded")},
+        {ENXIO, OKONH_N_("No such device or address")},
+        {ETXTBSY, OKONH_N_("Text file busy")},
+    };
+    for (const auto& known : kKnown)
+        if (known.error == error)
+            return std::string(Translate(known.text, MessageLanguage()));
+    return std::strerror(error);
 }
 
 std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args) {

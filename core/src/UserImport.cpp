@@ -21,8 +21,8 @@ std::vector<std::string> ReadIntroduction(const std::string& path, readers::Text
     std::vector<std::string> lines;
     for (const auto& line : text.lines) {
         if (line.lossy)
-            throw readers::ReadError("line " + std::to_string(line.number) +
-                                     " holds a character with no Windows-1251 form");
+            throw readers::ReadError(
+                Msg("line %1$s holds a character with no Windows-1251 form", line.number));
         lines.push_back(Cp1251ToUtf8(line.text));
     }
     // The text's final line break ends a line, it does not open an empty one.

@@ -82,6 +82,9 @@ std::string NMsg(std::string_view singular, std::string_view plural, std::uint64
     return NMsgIn(MessageLanguage(), singular, plural, n, args...);
 }
 
+// strerror's text for the common errors, in the message language; others as the C library says.
+std::string SystemError(int error);
+
 // Marks a text for the catalogue where it is kept (a table), to be translated where it is
 // written: Msg(entry.text).
 #define OKONH_N_(text) text
