@@ -522,24 +522,29 @@ std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWo
     }
     if (replaced.empty())
         return {};
-    std::sort(replaced.begin(), replaced.end(),
-              [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
+    // Made of the query's words with blanks between, not by splicing the new word into the
+    // text: what stood beside the old one ("2Н@", "обувь17") would join the new word or make a
+    // word of its own, and the offered query would again find nothing.
+    WordForms forms;
     std::string out;
-    std::size_t at = 0;
-    for (const auto& [span, word] : replaced) {
-        if (span.offset < at || span.offset > query.size())
-            continue;
-        out.append(query.substr(at, span.offset - at));
-        // A word split off glued digits ("обувь17") must stay apart once replaced.
-        const auto glued = [](char c) { return IsDigit(c) || IsLetter(c); };
-        if (!out.empty() && glued(out.back()))
+    std::size_t end = 0;
+    bool any = false;
+    forms.Visit(query, [&](std::size_t offset, std::size_t length, bool) {
+        if (!out.empty())
             out += ' ';
-        out += *word;
-        at = std::min(query.size(), span.offset + span.length);
-        if (at < query.size() && glued(query[at]))
-            out += ' ';
-    }
-    out.append(query.substr(at));
+        const auto word = std::find_if(replaced.begin(), replaced.end(), [&](const auto& r) {
+            return r.first == TextSpan{offset, length};
+        });
+        any = any || word != replaced.end();
+        out +=
+            word != replaced.end() ? std::string_view(*word->second) : query.substr(offset, length);
+        end = offset + length;
+    });
+    if (!any)
+        return {};
+    // Whatever followed the last word ended it, so it is not read as still being typed.
+    if (end < query.size())
+        out += ' ';
     return out;
 }
 

@@ -135,8 +135,10 @@ private:
     mutable std::unordered_map<std::string, Wanted> m_wanted;
 };
 
-// The query with each unfound word that has a nearest word replaced by the first of them,
-// wherever it stands; empty when none has one.
+// The words of the query, one blank between them, with each unfound word that has a nearest
+// word replaced by the first of them wherever it stands; empty when none has one. Marks and
+// blanks between the words are left out, so the result splits into just these words; a blank
+// ends it when the query went on after its last word. Throws as WordForms() does.
 std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound);
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that
