@@ -178,7 +178,7 @@ TEST(word_relevance, unfound_word_gets_the_nearest_words_of_the_tables) {
     EXPECT_TRUE(Index().Find(Cp("ксилофон"), QueryEnd::Whole, &unfound).empty());
     ASSERT_EQ(unfound.size(), 1u);
     EXPECT_TRUE(unfound[0].nearest.empty());
-    EXPECT_EQ(WithNearestWords(Cp("ксилофон"), unfound), "");
+    EXPECT_EQ(Index().WithNearestWords(Cp("ксилофон"), unfound), "");
 }
 
 struct Suggestion {
@@ -205,7 +205,7 @@ TEST_P(word_suggestion, offered_query_finds_what_it_offers) {
     const Suggestion& s = GetParam();
     std::vector<UnfoundWord> unfound;
     ASSERT_TRUE(Index().Find(Cp(s.query), s.end, &unfound).empty());
-    const std::string instead = WithNearestWords(Cp(s.query), unfound);
+    const std::string instead = Index().WithNearestWords(Cp(s.query), unfound);
     EXPECT_EQ(U8(instead), s.instead);
     std::vector<UnfoundWord> again;
     EXPECT_EQ(Codes(Index().Find(instead, s.end, &again)), s.found);
