@@ -305,9 +305,9 @@ void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError("not an Excel workbook (XLS): the compound file holds no workbook");
     const Globals globals = ReadGlobals(stream);
     result.encoding = globals.biff8 || globals.codePage == 1200 ? TextEncoding::Utf8
-                      : globals.codePage == 1251                  ? TextEncoding::Windows1251
-                      : globals.codePage == 866  ? TextEncoding::Cp866
-                                                 : TextEncoding::Auto;
+                      : globals.codePage == 1251                ? TextEncoding::Windows1251
+                      : globals.codePage == 866                 ? TextEncoding::Cp866
+                                                                : TextEncoding::Auto;
     std::vector<Sheet> sheets;
     std::size_t cells = 0;
     for (const auto& entry : globals.sheets)
