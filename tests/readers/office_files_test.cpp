@@ -40,6 +40,16 @@ const std::vector<Expected> kDocument = {
     {"13112", "проверочная подотрасль третья", ""},
 };
 
+// names.fodt: paragraphs of a code and a name, one name wrapped onto a paragraph of its own.
+const std::vector<Expected> kNames = {
+    {"10000", "проверочная отрасль первая", ""},
+    {"13111", "проверочная подотрасль вторая", ""},
+    {"13112", "проверочная подотрасль третья, названная длинно, чтобы перейти на вторую строку",
+     ""},
+    {"13113", "проверочная подотрасль четвёртая", ""},
+    {"21241", "проверочное птицеводство", ""},
+};
+
 std::string Bytes(const std::string& file) {
     std::ifstream in(kOffice + file, std::ios::binary);
     EXPECT_TRUE(in) << file;
@@ -95,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         OfficeFile{"libreoffice_word_97", "document.doc", Format::Doc, &kDocument},
         OfficeFile{"libreoffice_word_2007", "document.docx", Format::Docx, &kDocument},
         OfficeFile{"libreoffice_rich_text", "document.rtf", Format::Rtf, &kDocument},
-        OfficeFile{"libreoffice_pdf_of_the_document", "document.pdf", Format::Pdf, &kDocument}),
+        OfficeFile{"libreoffice_pdf_of_the_document", "document.pdf", Format::Pdf, &kDocument},
+        OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
+        OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
+                   &kNames},
+        OfficeFile{"libreoffice_rich_text_names_in_paragraphs", "names.rtf", Format::Rtf, &kNames},
+        OfficeFile{"libreoffice_pdf_names_in_paragraphs", "names.pdf", Format::Pdf, &kNames}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(office_file_refused, pdf_of_a_scanned_page_says_it_has_no_text_layer) {
