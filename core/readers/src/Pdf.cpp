@@ -6,6 +6,7 @@
 #include "Grid.h"
 #include "PublishedText.h"
 #include "Sheet.h"
+#include "okonh/Messages.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
@@ -185,7 +186,7 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const ReadOptions& opt
             if (!isRecord(i) && r.cells == headerCells)
                 continue; // the header repeated on a new page
             sheet.rows.push_back(std::move(r));
-            CheckBound(sheet.rows.size(), kMostLines, "lines");
+            CheckBound(sheet.rows.size(), kMostLines, OKONH_N_("lines"));
             continue;
         }
         if (detached[i] && std::find(starts.begin(), starts.end(), at) == starts.end())
@@ -211,18 +212,19 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     static std::once_flag quiet;
     std::call_once(quiet, [] { poppler::set_debug_error_function(Quiet, nullptr); });
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        throw ReadError("the PDF document is too large");
+        throw ReadError(Msg("the PDF document is too large"));
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!document)
-        throw ReadError("the PDF document is damaged and cannot be read");
+        throw ReadError(Msg("the PDF document is damaged and cannot be read"));
     if (document->is_locked())
-        throw ReadError("the PDF document is protected by a password: save it without one");
+        throw ReadError(Msg("the PDF document is protected by a password: save it without one"));
     result.encoding = TextEncoding::Utf8;
     const int pages = document->pages();
     if (pages > kMostPages)
-        throw ReadError("the PDF document has more than " + std::to_string(kMostPages) +
-                        " pages, far more than the classifier takes");
+        throw ReadError(Msg("the PDF document has more than %1$s pages, far more than the "
+                            "classifier takes",
+                            kMostPages));
     std::vector<std::string> lines;
     bool anyText = false;
     for (int i = 0; i < pages; ++i) {
@@ -241,13 +243,13 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
                 line.pop_back();
             anyText = anyText || line.find_first_not_of(" \t") != std::string::npos;
             lines.push_back(std::move(line));
-            CheckBound(lines.size(), kMostLines, "lines");
+            CheckBound(lines.size(), kMostLines, OKONH_N_("lines"));
             from = end + 1;
         }
     }
     if (!anyText)
-        throw ReadError("the PDF document has no text layer, only pictures of its pages (a "
-                        "scan): its text would have to be recognised first");
+        throw ReadError(Msg("the PDF document has no text layer, only pictures of its pages (a "
+                            "scan): its text would have to be recognised first"));
     const std::vector<TextLine> textLines = ParagraphLines(lines);
     if (options.layout == Layout::Names || !ReadLaidOutTable(textLines, options, result))
         ReadDocumentText(textLines, options, result);

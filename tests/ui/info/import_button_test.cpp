@@ -199,9 +199,75 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.front().contains(QStringLiteral("Классификатор не загружен")),
                  qPrintable(m_messages.front()));
-        QVERIFY(m_messages.front().contains(QStringLiteral("/dev/zero: is not a regular file")));
+        QVERIFY2(m_messages.front().contains(QStringLiteral("/dev/zero: это не обычный файл")),
+                 qPrintable(m_messages.front()));
         QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+    }
+
+    // The readers' and the data check's own words reach the box in Russian, whatever the
+    // locale (the tests run under C.UTF-8).
+    void the_box_gives_the_readers_reasons_in_russian_data() {
+        QTest::addColumn<QString>("path"); // empty: a file of this content
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("empty_file") << QString() << QByteArray() << QStringLiteral("файл пуст")
+                                    << QStringLiteral("the file is empty");
+        QTest::newRow("a_folder") << QStringLiteral("/") << QByteArray()
+                                  << QStringLiteral("/: это папка, а не файл")
+                                  << QStringLiteral("is a folder");
+        QTest::newRow("no_code_line")
+            << QString() << QByteArray("просто текст\nбез кодов\n")
+            << QStringLiteral(
+                   "не найдено ни одной группировки: ни одна строка не начинается с пятизначного "
+                   "кода")
+            << QStringLiteral("no grouping found");
+        QTest::newRow("utf16") << QString()
+                               << QByteArray("\xFF\xFE"
+                                             "9\0"
+                                             "0\0",
+                                             6)
+                               << QStringLiteral("файл в кодировке UTF-16")
+                               << QStringLiteral("is not read");
+        QTest::newRow("zip_of_another_kind")
+            << QString() << QByteArray("PK\x03\x04 not an archive at all")
+            << QStringLiteral("ZIP-архив") << QStringLiteral("ZIP archive");
+        QTest::newRow("pdf_damaged")
+            << QString() << QByteArray("%PDF-1.4\nnothing more\n")
+            << QStringLiteral("документ PDF повреждён") << QStringLiteral("is damaged");
+        QTest::newRow("left_out_by_the_check")
+            << QString() << QByteArray("90001;пробная отрасль первая\n49991;пробная ветвь\n")
+            << QStringLiteral("49991: код 49991 начинается с 4: такой отрасли в классификаторе "
+                              "нет; не загружено")
+            << QStringLiteral("begins with 4");
+        QTest::newRow("left_out_by_the_reader")
+            << QString()
+            << QByteArray("90001;пробная отрасль первая\n90001;пробная отрасль другая\n")
+            << QStringLiteral("90001: уже есть в строке 1; не загружено")
+            << QStringLiteral("already at line");
+        QTest::newRow("encoding_not_told") << QString() << QByteArray("90001;\xC0\xC1\xC2\n")
+                                           << QStringLiteral("укажите её параметром --encoding")
+                                           << QStringLiteral("cannot be told");
+    }
+    void the_box_gives_the_readers_reasons_in_russian() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        Start();
+        if (path.isEmpty()) {
+            path = m_home->filePath(QStringLiteral("копия.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QString box = m_messages.front();
+        QVERIFY2(box.contains(russian), qPrintable(box));
+        QVERIFY2(!box.contains(english), qPrintable(box));
     }
 
     // An import from the command line holding the store past the wait: the window refuses,
