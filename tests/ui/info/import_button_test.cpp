@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
+#include "ProgramTest.h"
 #include "about/TfrmAbout.h"
 #include "app/Program.h"
 #include "common/Application.h"
@@ -31,38 +32,12 @@ using okonh::test::Control;
 
 // The button of the information window that imports the user's classifier, driven offscreen:
 // the file dialog and the boxes are answered by their test hooks.
-class ImportButtonTest : public QObject {
+class ImportButtonTest : public okonh::test::ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        // Settings and imported tables both go to a folder of this test alone.
-        qputenv("HOME", m_home->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
-        m_messages.clear();
-        m_kinds.clear();
-        m_dialogs = 0;
-        okonh::ui::SetMessageHook(
-            [this](okonh::ui::BoxKind kind, const QString&, const QString& text) {
-                m_messages.push_back(text);
-                m_kinds.push_back(kind);
-            });
-        okonh::ui::SetFileDialogHook([this](const QString&, const QString& filter) {
-            ++m_dialogs;
-            m_filter = filter;
-            return m_answer;
-        });
-    }
-    void cleanup() {
-        m_program.reset();
-        okonh::ui::SetMessageHook(nullptr);
-        okonh::ui::SetFileDialogHook(nullptr);
-        m_home.reset();
-    }
+    void init() { Begin(); }
+    void cleanup() { End(); }
 
     // Beside «Закрыть», flat like it, and the window's own controls where they were.
     void button_stands_beside_the_close_button() {
@@ -394,27 +369,10 @@ private slots:
     }
 
 private:
-    void Start() { m_program = std::make_unique<okonh::ui::Program>(QStringList{"ZELVORA"}); }
-
-    QString Search(const QString& query) {
-        TfrmMain& main = m_program->Main();
-        Control<QComboBox>(&main, "txtKod")->setEditText(query);
-        main.Button1Click();
-        return Control<QPlainTextEdit>(&main, "mKod")->toPlainText();
-    }
-
     bool TreeHas(const QString& caption) {
         auto* tv1 = Control<QTreeWidget>(&m_program->Tree(), "tv1");
         return !tv1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     }
-
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<okonh::ui::Program> m_program;
-    QStringList m_messages;
-    QList<okonh::ui::BoxKind> m_kinds;
-    QStringList m_answer;
-    int m_dialogs = 0;
-    QString m_filter;
 };
 
 QTEST_MAIN(ImportButtonTest)
