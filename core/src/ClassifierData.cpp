@@ -52,7 +52,7 @@ void InCodeOrder(std::span<const CompiledRecord> compiled, std::vector<UserRecor
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
-        if (u < user.size() && (c == compiled.size() || user[u].code <= code)) {
+        if (u < user.size() && (c == compiled.size() || user[u].code.compare(code) <= 0)) {
             if (user[u].code == code)
                 ++c; // replaced
             onUser(user[u++]);
