@@ -170,6 +170,32 @@ struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// The page as the parser reads it, a block at a time and in UTF-8: given the whole page it would
+// first copy it, and a page in an 8-bit encoding would be held converted as well.
+struct PageReader {
+    std::string_view rest;
+    TextEncoding encoding;
+};
+
+int ReadPagePiece(void* context, char* buffer, int size) {
+    auto& page = *static_cast<PageReader*>(context);
+    const auto room = static_cast<std::size_t>(std::max(size, 0));
+    if (page.encoding == TextEncoding::Utf8) {
+        const std::size_t n = std::min(page.rest.size(), room);
+        std::memcpy(buffer, page.rest.data(), n);
+        page.rest.remove_prefix(n);
+        return static_cast<int>(n);
+    }
+    // One byte is one character and takes at most three bytes in UTF-8.
+    const std::size_t take = std::max<std::size_t>(room / 3, 1);
+    const std::string utf8 = ToUtf8(page.rest.substr(0, take), page.encoding);
+    if (utf8.size() > room)
+        return -1;
+    page.rest.remove_prefix(std::min(page.rest.size(), take));
+    std::memcpy(buffer, utf8.data(), utf8.size());
+    return static_cast<int>(utf8.size());
+}
+
 } // namespace
 
 bool LooksLikeHtml(std::string_view bytes) {
@@ -187,32 +213,27 @@ bool LooksLikeHtml(std::string_view bytes) {
            lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos;
 }
 
-void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result, Owned owned) {
     // The parser's global state is set up once, before any thread can race to do it.
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
     result.encoding = PageEncoding(bytes, options);
     // The parser is given UTF-8 and told to ignore what the page says, so both agree.
-    // A page in UTF-8 is parsed where it lies; another is converted first.
-    std::string converted;
-    if (result.encoding != TextEncoding::Utf8 ||
+    if (result.encoding == TextEncoding::Utf8 &&
         FirstMalformedUtf8(bytes) != std::string_view::npos)
-        converted = ToUtf8(bytes, result.encoding); // throws for malformed UTF-8
-    const std::string_view utf8 =
-        result.encoding == TextEncoding::Utf8 ? bytes : std::string_view(converted);
-    if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
-        throw ReadError("the page is too large");
+        ToUtf8(bytes, result.encoding); // throws, naming the line
     // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
-    CheckBound(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')), kMostFields,
+    CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
                "tags");
-    std::unique_ptr<xmlDoc, DocFree> doc(
-        htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                           HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
-    converted.clear();
-    converted.shrink_to_fit();
+    PageReader page{bytes, result.encoding};
+    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadIO(ReadPagePiece, nullptr, &page, nullptr, "UTF-8",
+                                                    HTML_PARSE_RECOVER | HTML_PARSE_NOERROR |
+                                                        HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                                                        HTML_PARSE_IGNORE_ENC));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError("the web page cannot be read");
+    // The parsed page holds every text.
+    owned.Release();
     std::vector<Table> tables;
     FindTables(xmlDocGetRootElement(doc.get()), options, tables);
     // The rows hold their texts: the parsed page can go before they are read.
