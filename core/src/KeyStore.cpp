@@ -4,6 +4,7 @@
 
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/RegularFile.h"
 
 #include <cerrno>
@@ -105,23 +106,23 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
     std::size_t lineNo = 0, dataLines = 0;
     bool magic = false, ended = false;
     const auto fail = [&](const std::string& message) {
-        error = "line " + std::to_string(lineNo) + ": " + message;
+        error = Msg("line %1$s: %2$s", lineNo, message);
         return false;
     };
     while (!content.empty()) {
         ++lineNo;
         const auto nl = content.find('\n');
         if (nl == std::string_view::npos)
-            return fail("the file is cut off");
+            return fail(Msg("the file is cut off"));
         const std::string_view line = content.substr(0, nl);
         content.remove_prefix(nl + 1);
         if (ended)
-            return fail("text after the closing line");
+            return fail(Msg("text after the closing line"));
         if (line.empty() || line.front() == '#')
             continue;
         if (!magic) {
             if (line != kMagic)
-                return fail("not a key store of this program");
+                return fail(Msg("not a key store of this program"));
             magic = true;
             continue;
         }
@@ -130,7 +131,7 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
         if (kind == "source") {
             const auto f = Split(line, 4);
             if (f.size() != 4 || !ParseIndex(f[1], index) || index != citations.size())
-                return fail("malformed source line");
+                return fail(Msg("malformed source line"));
             citations.push_back({std::string(f[3]), std::string(f[2])});
         } else if (kind == "pair") {
             const auto f = Split(line, 5);
@@ -138,7 +139,7 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
             if (f.size() != 5 || !IsOkonhCode(f[1]) || !EditionOfTag(f[2], p.edition) ||
                 NormalOkved(f[3]) != f[3] || !ParseIndex(f[4], p.citation) ||
                 p.citation >= citations.size())
-                return fail("malformed pair line");
+                return fail(Msg("malformed pair line"));
             p.okonh = f[1];
             p.okved = f[3];
             pairs.push_back(std::move(p));
@@ -148,7 +149,7 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
             if (f.size() != 5 || !EditionOfTag(f[1], n.edition) || NormalOkved(f[2]) != f[2] ||
                 !ParseIndex(f[3], n.citation) || n.citation >= citations.size() ||
                 !IsWellFormedUtf8(f[4]))
-                return fail("malformed name line");
+                return fail(Msg("malformed name line"));
             n.okved = f[2];
             n.name = Utf8ToCp1251(f[4]);
             names.push_back(std::move(n));
@@ -156,17 +157,17 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
             const auto f = Split(line, 2);
             std::size_t count = 0;
             if (f.size() != 2 || !ParseIndex(f[1], count) || count != dataLines)
-                return fail("the closing count does not match: lines are missing");
+                return fail(Msg("the closing count does not match: lines are missing"));
             ended = true;
             continue;
         } else {
-            return fail("unknown line \"" + std::string(kind) + "\"");
+            return fail(Msg("unknown line \"%1$s\"", kind));
         }
         ++dataLines;
     }
     if (!ended) {
         ++lineNo;
-        return fail(magic ? "the file is cut off" : "empty file");
+        return fail(magic ? Msg("the file is cut off") : Msg("empty file"));
     }
     key = KeyTable(std::move(citations), std::move(pairs), std::move(names));
     error.clear();
@@ -174,7 +175,8 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
 }
 
 std::string WriteKey(const std::string& folder, const KeyTable& key, StoreFileSystem& fs) {
-    return ReplaceStoreFile(folder, kKeyStoreName, FormatKey(key), "the imported key", fs);
+    return ReplaceStoreFile(folder, kKeyStoreName, FormatKey(key), OKONH_N_("the imported key"),
+                            fs);
 }
 
 std::string WriteKey(const std::string& folder, const KeyTable& key) {

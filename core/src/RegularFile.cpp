@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/RegularFile.h"
 
+#include "okonh/Messages.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +17,8 @@ namespace {
 std::string SizeName(std::size_t bytes) {
     constexpr std::size_t kMiB = 1024 * 1024;
     if (bytes % kMiB == 0)
-        return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
+        return Msg("%1$s MiB", bytes / kMiB);
+    return Msg("%1$s bytes", bytes);
 }
 
 } // namespace
@@ -26,7 +28,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
     // Not blocking on open: a FIFO with no writer would hang here; the check below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        why = "cannot be opened: " + std::string(std::strerror(errno));
+        why = Msg("cannot be opened: %1$s", SystemError(errno));
         return false;
     }
     struct Closer {
@@ -35,20 +37,20 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
-        why = "cannot be read: " + std::string(std::strerror(errno));
+        why = Msg("cannot be read: %1$s", SystemError(errno));
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
-        why = "is a folder, not a file";
+        why = Msg("is a folder, not a file");
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        why = "is not a regular file (a device, a pipe or a socket); only files are read";
+        why = Msg("is not a regular file (a device, a pipe or a socket); only files are read");
         return false;
     }
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        why = "is larger than " + SizeName(maxBytes) +
-              ", more than any copy of the classifier needs; not read";
+        why = Msg("is larger than %1$s, more than any copy of the classifier needs; not read",
+                  SizeName(maxBytes));
         return false;
     }
     content.assign(static_cast<std::size_t>(info.st_size), '\0');
@@ -60,7 +62,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = "cannot be read: " + std::string(std::strerror(errno));
+            why = Msg("cannot be read: %1$s", SystemError(errno));
             return false;
         }
         if (n == 0)

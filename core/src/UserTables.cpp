@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/UserTables.h"
 
+#include "okonh/Messages.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -23,8 +25,10 @@ namespace {
 
 constexpr std::string_view kMagic = "okonh-user-tables\t1";
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+// `what` says what failed, marked for the catalogue where it is given; errno says why.
+std::string PathError(const char* what, const std::string& path) {
+    const std::string why = SystemError(errno);
+    return Msg("%1$s %2$s: %3$s", Msg(what), path, why);
 }
 
 bool ParseIndex(std::string_view text, std::size_t& value) {
@@ -264,7 +268,7 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
     bool magic = false, ended = false;
     std::vector<std::string_view> f;
     const auto fail = [&](const std::string& message) {
-        error = "line " + std::to_string(lineNo) + ": " + message;
+        error = Msg("line %1$s: %2$s", lineNo, message);
         tables = UserTables();
         return false;
     };
@@ -274,16 +278,16 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
         ++lineNo;
         const auto nl = content.find('\n');
         if (nl == std::string_view::npos)
-            return fail("the file is cut off");
+            return fail(Msg("the file is cut off"));
         const std::string_view line = content.substr(0, nl);
         content.remove_prefix(nl + 1);
         if (ended)
-            return fail("text after the closing line");
+            return fail(Msg("text after the closing line"));
         if (line.empty() || line.front() == '#')
             continue;
         if (!magic) {
             if (line != kMagic)
-                return fail("not a table store of this program");
+                return fail(Msg("not a table store of this program"));
             magic = true;
             continue;
         }
@@ -291,34 +295,34 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
         std::size_t index = 0;
         if (kind == "source") {
             if (!Fields(line, 3, f) || !ParseIndex(f[1], index) || index != tables.citations.size())
-                return fail("malformed source line");
+                return fail(Msg("malformed source line"));
             tables.citations.push_back({std::string(f[3]), std::string(f[2])});
         } else if (kind == "name" || kind == "list") {
             auto& table = kind == "name" ? tables.names : tables.enterprises;
             if (!Fields(line, 3, f) || !ParseIndex(f[2], index) || index >= tables.citations.size())
-                return fail("malformed record line");
+                return fail(Msg("malformed record line"));
             if (!table.empty() && table.back().code >= f[1])
-                return fail("record " + std::string(f[1]) + " out of order");
+                return fail(Msg("record %1$s out of order", f[1]));
             table.push_back({std::string(f[1]), std::string(f[3]), index});
         } else if (kind == "intro") {
             if (!Fields(line, 2, f) || !ParseIndex(f[1], index) || index >= tables.citations.size())
-                return fail("malformed introduction line");
+                return fail(Msg("malformed introduction line"));
             tables.introductionCitation = index;
             tables.introduction.emplace_back(f[2]);
         } else if (kind == "end") {
             std::size_t count = 0;
             if (!Fields(line, 1, f) || !ParseIndex(f[1], count) || count != dataLines)
-                return fail("the closing count does not match: lines are missing");
+                return fail(Msg("the closing count does not match: lines are missing"));
             ended = true;
             continue;
         } else {
-            return fail("unknown line \"" + std::string(kind) + "\"");
+            return fail(Msg("unknown line \"%1$s\"", kind));
         }
         ++dataLines;
     }
     if (!ended) {
         ++lineNo;
-        return fail(magic ? "the file is cut off" : "empty file");
+        return fail(magic ? Msg("the file is cut off") : Msg("empty file"));
     }
     error.clear();
     return true;
@@ -444,7 +448,7 @@ std::string WriteBeside(const std::string& target, const TextSource& content, St
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
     if (fd < 0) {
-        error = SystemError("cannot create a file in", FolderOf(target));
+        error = PathError(OKONH_N_("cannot create a file in"), FolderOf(target));
         return {};
     }
     error.clear();
@@ -456,7 +460,7 @@ std::string WriteBeside(const std::string& target, const TextSource& content, St
             if (n <= 0) {
                 if (n == 0)
                     errno = ENOSPC;
-                error = SystemError("cannot write", temporary);
+                error = PathError(OKONH_N_("cannot write"), temporary);
             } else {
                 done += static_cast<std::size_t>(n);
             }
@@ -483,9 +487,9 @@ std::string WriteBeside(const std::string& target, const TextSource& content, St
         write(block);
     // Synced before any rename: after a crash the new name never points at unwritten blocks.
     if (error.empty() && fs.Sync(fd) != 0)
-        error = SystemError("cannot write", temporary);
+        error = PathError(OKONH_N_("cannot write"), temporary);
     if (fs.Close(fd) != 0 && error.empty())
-        error = SystemError("cannot write", temporary);
+        error = PathError(OKONH_N_("cannot write"), temporary);
     if (!error.empty()) {
         fs.Remove(temporary);
         return {};
@@ -500,13 +504,13 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
 
 std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs) {
     if (fs.Rename(temporary, target) != 0) {
-        const std::string error = SystemError("cannot replace", target);
+        const std::string error = PathError(OKONH_N_("cannot replace"), target);
         fs.Remove(temporary);
         return error;
     }
     // The rename itself lasts only once the folder is synced.
     if (fs.SyncFolder(FolderOf(target)) != 0)
-        return SystemError("cannot sync the folder", FolderOf(target));
+        return PathError(OKONH_N_("cannot sync the folder"), FolderOf(target));
     return {};
 }
 
@@ -553,15 +557,15 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::
 std::string ReplaceStoreFile(const std::string& folder, const std::string& name, std::size_t size,
                              const TextSource& content, const char* what, StoreFileSystem& fs) {
     if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+        return Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
     // A store larger than a load reads back would be refused at the next start, after the
     // import had said it was stored.
     if (size > kMaxUserTablesBytes)
-        return std::string(what) + " would take " + std::to_string(size) +
-               " bytes, more than the " + std::to_string(kMaxUserTablesBytes >> 20) +
-               " MiB a store may hold; nothing stored";
+        return Msg("%1$s would take %2$s bytes, more than the %3$s MiB a store may hold; "
+                   "nothing stored",
+                   Msg(what), size, kMaxUserTablesBytes >> 20);
     if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
+        return PathError(OKONH_N_("cannot create the folder"), folder);
     RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr), name);
     return ReplaceFile(folder + "/" + name, content, fs);
 }
@@ -577,8 +581,8 @@ std::string WriteUserTables(const std::string& folder, const UserTables& tables,
     const Measured measured = Measure(tables, checkedBy);
     return ReplaceStoreFile(
         folder, kUserTablesName, measured.size,
-        [&](const TextSink& put) { PutUserTables(tables, measured, put); }, "the imported tables",
-        fs);
+        [&](const TextSink& put) { PutUserTables(tables, measured, put); },
+        OKONH_N_("the imported tables"), fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {
@@ -614,14 +618,14 @@ std::string LockUserTables(const std::string& folder, StoreLock& lock,
                            std::chrono::milliseconds wait) {
     lock.Release();
     if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+        return Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
     StoreFileSystem fs;
     if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
+        return PathError(OKONH_N_("cannot create the folder"), folder);
     const std::string path = UserTablesLockPath(folder);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return SystemError("cannot open the lock file", path);
+        return PathError(OKONH_N_("cannot open the lock file"), path);
     // Polled rather than blocking, so that an import left hanging elsewhere is reported, not
     // waited for without end.
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -629,16 +633,18 @@ std::string LockUserTables(const std::string& folder, StoreLock& lock,
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
-            const std::string error = SystemError("cannot lock", path);
+            const std::string error = PathError(OKONH_N_("cannot lock"), path);
             ::close(fd);
             return error;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            return "another import into " + folder + " is still running after " +
-                   (wait.count() % 1000 == 0 ? std::to_string(wait.count() / 1000) + " s"
-                                             : std::to_string(wait.count()) + " ms") +
-                   " (" + path + " is locked); try again when it has finished";
+            return Msg("another import into %1$s is still running after %2$s (%3$s is locked); "
+                       "try again when it has finished",
+                       folder,
+                       wait.count() % 1000 == 0 ? Msg("%1$s s", wait.count() / 1000)
+                                                : Msg("%1$s ms", wait.count()),
+                       path);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -655,10 +661,10 @@ std::string RemoveStoreFile(const std::string& folder, const std::string& name,
         // A file standing where the folder would be leaves no store to remove either.
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
-        return SystemError("cannot remove", target);
+        return PathError(OKONH_N_("cannot remove"), target);
     }
     if (fs.SyncFolder(folder) != 0)
-        return SystemError("cannot sync the folder", folder);
+        return PathError(OKONH_N_("cannot sync the folder"), folder);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
+#include "okonh/Messages.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
@@ -39,6 +40,8 @@ void ClearNames() {
 } // namespace
 
 Program::Program(QStringList arguments) try {
+    // The windows speak Russian whatever the locale, the core's messages too.
+    okonh::SetMessageLanguage(okonh::Language::Russian);
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();
@@ -87,7 +90,10 @@ void Program::Use(okonh::ClassifierData data) {
 void Program::Import(const QStringList& chosen) {
     // A transition key is told by its columns or heading and goes to its own store; the rest
     // is the classifier.
-    const QStringList keys = KeyFilesAmong(chosen);
+    // Telling them reads the files: without the import's library the box says so.
+    QStringList keys;
+    if (!ReportFaults(m_info.get(), [&] { keys = KeyFilesAmong(chosen); }))
+        return;
     if (!keys.isEmpty()) {
         WindowKeyImport key;
         if (!ReportFaults(m_info.get(), [&] { key = ImportKeyInWindow(keys); }))

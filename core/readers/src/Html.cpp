@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Grid.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +54,7 @@ TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
             stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
                                                            : TextEncoding::Windows1251;
         if (stated != TextEncoding::Utf8) {
-            CheckStatedEncoding(bytes, stated, "the page's meta tag");
+            CheckStatedEncoding(bytes, stated, OKONH_N_("the page's meta tag"));
             return stated;
         }
     }
@@ -270,11 +271,11 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         ToUtf8(bytes, result.encoding); // throws, naming the line
     // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
     CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
-               "tags");
+               OKONH_N_("tags"));
     PageReader page{bytes, result.encoding};
     const std::unique_ptr<htmlParserCtxt, ParserFree> parser(htmlNewParserCtxt());
     if (!parser || parser->sax == nullptr)
-        throw ReadError("the web page cannot be read");
+        throw ReadError(Msg("the web page cannot be read"));
     Collector collector;
     collector.options = &options;
     collector.start = parser->sax->startElement;
@@ -287,7 +288,7 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
-        throw ReadError("the web page cannot be read");
+        throw ReadError(Msg("the web page cannot be read"));
     // The rows hold their texts: the file and what is left of the parsed page can go.
     doc.reset();
     owned.Release();
@@ -296,10 +297,11 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
     if ((best == tables.end() || best->codes == 0) && options.sink != nullptr)
-        throw ReadError("the page holds no table of codes");
+        throw ReadError(Msg("the page holds no table of codes"));
     if (best == tables.end() || best->codes == 0)
-        throw ReadError("the page holds no table with five-digit codes; where it shows the "
-                        "classifier as text, save it from the browser as text and import that");
+        throw ReadError(Msg("the page holds no table with five-digit codes; where it shows the "
+                            "classifier as text, save it from the browser as text and import "
+                            "that"));
     ReadRows(std::move(best->rows), {}, options, result);
 }
 
