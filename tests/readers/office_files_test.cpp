@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         OfficeFile{"libreoffice_word_2007", "document.docx", Format::Docx, &kDocument},
         OfficeFile{"libreoffice_rich_text", "document.rtf", Format::Rtf, &kDocument},
         OfficeFile{"libreoffice_pdf_of_the_document", "document.pdf", Format::Pdf, &kDocument},
+        OfficeFile{"libreoffice_pdf_table_without_header_under_a_line_of_text", "no-header.pdf",
+                   Format::Pdf, &kDocument},
         OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
         OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
                    &kNames},

@@ -168,12 +168,19 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const ReadOptions& opt
         r.lossy = lines[i].lossy;
         return r;
     };
-    // The header: the line just above the first record.
+    // The header: the line just above the first record, when it keeps to the columns. A line
+    // of the text above the table does not, and its words cut at the columns would name them
+    // wrongly ("перечень" over the names).
     std::size_t header = first;
     while (header > 0 && FirstInk(text[header - 1]) == kNone)
         --header;
+    const auto keepsToColumns = [&](const std::string& line) {
+        return std::all_of(starts.begin() + 1, starts.end(), [&](std::size_t c) {
+            return c - 1 >= line.size() || line[c - 1] == ' ' || line[c - 2] == ' ';
+        });
+    };
     std::vector<std::string> headerCells;
-    if (header > 0) {
+    if (header > 0 && keepsToColumns(text[header - 1])) {
         sheet.rows.push_back(row(header - 1));
         headerCells = sheet.rows.back().cells;
     }
