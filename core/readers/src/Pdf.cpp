@@ -207,11 +207,11 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
         for (std::size_t q = p + 1; q <= pageOf[end - 1] && borrowed.empty(); ++q)
             if (starts[q].size() >= 3 && codeColumn[q] == codeColumn[p])
                 borrowed = starts[q];
-        for (std::size_t i = std::max(first, pages[p]); i < end && pageOf[i] == p; ++i)
-            if (!detached[i] && !KeepsToColumns(text[i], borrowed))
-                borrowed.clear();
         if (borrowed.empty())
             return false;
+        for (std::size_t i = std::max(first, pages[p]); i < end && pageOf[i] == p; ++i)
+            if (!detached[i] && !KeepsToColumns(text[i], borrowed))
+                return false;
         starts[p] = borrowed;
     }
 
