@@ -45,45 +45,66 @@ const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
 
-// One table in use, in code order: the compiled-in records with the user's laid over them.
-struct Merged {
-    std::vector<DataRecord> records;       // UTF-8, numbered from 1, as the check reads them
-    std::vector<std::string> compiledText; // the record as the table holds it
-};
-
-// `forCheck`: also the records as the data check reads them; `forTable`: also the records as
-// the table holds them (the check alone needs none).
-Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user,
-             bool forCheck = true, bool forTable = true) {
-    Merged out;
-    const std::size_t size = compiled.size() + user.size();
-    if (forCheck)
-        out.records.reserve(size);
-    if (forTable)
-        out.compiledText.reserve(size);
+// Walks one table in use in code order: the compiled-in records with the user's laid over them,
+// each user record replacing the compiled-in one of its code.
+template <typename OnUser, typename OnCompiled>
+void InCodeOrder(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user,
+                 OnUser&& onUser, OnCompiled&& onCompiled) {
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
-        const bool takeUser = u < user.size() && (c == compiled.size() || user[u].code <= code);
-        if (takeUser) {
-            const UserRecord& r = user[u++];
-            if (r.code == code)
+        if (u < user.size() && (c == compiled.size() || user[u].code.compare(code) <= 0)) {
+            if (user[u].code == code)
                 ++c; // replaced
-            if (forCheck)
-                out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
-            if (forTable)
-                out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
+            onUser(user[u++]);
         } else {
-            const CompiledRecord& r = compiled[c++];
-            if (forCheck)
-                out.records.push_back({std::string(code), Cp1251ToUtf8(RecordText(r.record)),
-                                       std::string(r.source), 0});
-            if (forTable)
-                out.compiledText.emplace_back(r.record);
+            onCompiled(compiled[c++], code);
         }
-        if (forCheck)
-            out.records.back().line = static_cast<int>(out.records.size());
     }
+}
+
+// One table in use as the check reads it: UTF-8 records numbered from 1.
+struct Merged {
+    std::vector<DataRecord> records;
+    std::vector<std::size_t> lent; // where each user record's text went
+};
+
+// The user's texts are moved in, not copied, and GiveBack returns them once checked: a large
+// import's texts are held once.
+Merged ForCheck(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user) {
+    Merged out;
+    out.records.reserve(compiled.size() + user.size());
+    out.lent.reserve(user.size());
+    const auto number = [&out] { out.records.back().line = static_cast<int>(out.records.size()); };
+    InCodeOrder(
+        compiled, user,
+        [&](UserRecord& r) {
+            out.lent.push_back(out.records.size());
+            out.records.push_back({r.code, std::move(r.text), ImportedKey(r.citation), 0});
+            number();
+        },
+        [&](const CompiledRecord& r, std::string_view code) {
+            out.records.push_back(
+                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
+            number();
+        });
+    return out;
+}
+
+void GiveBack(Merged& merged, std::vector<UserRecord>& user) {
+    for (std::size_t u = 0; u < user.size() && u < merged.lent.size(); ++u)
+        user[u].text = std::move(merged.records[merged.lent[u]].text);
+}
+
+// The records as the table holds them, Windows-1251.
+std::vector<std::string> TableTexts(std::span<const CompiledRecord> compiled,
+                                    std::vector<UserRecord>& user) {
+    std::vector<std::string> out;
+    out.reserve(compiled.size() + user.size());
+    InCodeOrder(
+        compiled, user,
+        [&](const UserRecord& r) { out.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t"); },
+        [&](const CompiledRecord& r, std::string_view) { out.emplace_back(r.record); });
     return out;
 }
 
@@ -114,7 +135,21 @@ std::vector<DataError> Check(const Merged& names, const Merged& enterprises,
     return errors;
 }
 
+// The check on `user` laid over the compiled-in tables, its texts lent to it and given back.
+std::vector<DataError> CheckLent(UserTables& user) {
+    Merged names = ForCheck(CompiledNames(), user.names);
+    Merged enterprises = ForCheck(CompiledEnterprises(), user.enterprises);
+    auto errors = Check(names, enterprises, user);
+    GiveBack(names, user.names);
+    GiveBack(enterprises, user.enterprises);
+    return errors;
+}
+
 void Fill(ClassifierTable& table, std::vector<std::string>& records) {
+    std::size_t bytes = 0;
+    for (const auto& r : records)
+        bytes += r.size();
+    table.Reserve(records.size(), bytes);
     for (auto& r : records)
         table.Add(std::move(r));
 }
@@ -191,18 +226,22 @@ namespace {
 // `check`: false only for a store sealed by this program over these compiled-in tables, which
 // passed the check when it was written.
 bool Build(UserTables user, ClassifierData& data, std::string& error, bool check) {
-    Merged names = Merge(CompiledNames(), user.names, check);
-    Merged enterprises = Merge(CompiledEnterprises(), user.enterprises, check);
+    // The records as the check reads them are gone before the table texts are made: an import
+    // of megabytes would otherwise hold its texts three times at once.
     if (check) {
-        const auto errors = Check(names, enterprises, user);
+        const auto errors = CheckLent(user);
         if (!errors.empty()) {
             error = FirstErrors(errors);
             return false;
         }
     }
     ClassifierData out;
-    Fill(out.names, names.compiledText);
-    Fill(out.enterprises, enterprises.compiledText);
+    {
+        std::vector<std::string> names = TableTexts(CompiledNames(), user.names);
+        Fill(out.names, names);
+    }
+    std::vector<std::string> enterprises = TableTexts(CompiledEnterprises(), user.enterprises);
+    Fill(out.enterprises, enterprises);
     if (user.introduction.empty()) {
         for (const auto line : CompiledIntroduction())
             out.introduction.emplace_back(line);
@@ -467,9 +506,11 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names, true, false);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, true, false);
+        Merged n = ForCheck(CompiledNames(), tables.names);
+        Merged e = ForCheck(CompiledEnterprises(), tables.enterprises);
         const auto errors = Check(n, e, tables);
+        GiveBack(n, tables.names);
+        GiveBack(e, tables.enterprises);
         if (errors.empty())
             break;
         backToMap(tables.names, names);

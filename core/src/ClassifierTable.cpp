@@ -70,6 +70,13 @@ bool ClassifierTable::Add(std::string record) {
     return true;
 }
 
+void ClassifierTable::Reserve(std::size_t records, std::size_t bytes) {
+    m_records.reserve(m_records.size() + records);
+    m_keys.reserve(m_keys.size() + records);
+    m_starts.reserve(m_starts.size() + records);
+    m_joined.reserve(m_joined.size() + bytes + records);
+}
+
 void ClassifierTable::Rejoin() {
     m_joined.clear();
     m_starts.clear();

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okonh {
@@ -85,7 +86,9 @@ struct ImportChange {
     bool enterprises = false; // the enterprise list, else the name
     std::string code;
     std::string before; // empty: the code had no record
-    std::string after;
+    // The text now in the outcome's tables, not a copy of it: it stays valid while they live,
+    // moved (as RunImport moves them into its result's `after`) but not changed.
+    std::string_view after;
 };
 
 struct ImportOutcome {

@@ -25,6 +25,9 @@ public:
     // Inserts in sorted place; a record equal to one already held is dropped.
     // Returns false when it was dropped.
     bool Add(std::string record);
+    // Room for `records` more records of `bytes` in all, so that a large table is not grown by
+    // doubling to twice its size.
+    void Reserve(std::size_t records, std::size_t bytes);
 
     std::size_t Count() const { return m_records.size(); }
     const std::string& At(std::size_t index) const { return m_records.at(index); }
