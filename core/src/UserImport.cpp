@@ -53,6 +53,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
         ImportedFile file{path, "", "", 0, 0, ""};
         try {
             read.mostStoredBytes = room;
+            read.storeLimitBytes = kMaxUserTablesBytes;
             readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
             file.encoding = readers::EncodingName(result.encoding);

@@ -527,6 +527,32 @@ TEST(stored_bound, ends_the_read_at_the_record_that_passes_it) {
     }
 }
 
+// The room left is the store's bound less what it already holds; the refusal names the bound
+// the user can look up, not that remainder rounded down.
+TEST(stored_bound, names_the_stores_own_bound_not_the_room_left) {
+    const auto records = fixtures::Synthetic(40, 40);
+    const struct {
+        const char* name;
+        std::size_t limit;
+        const char* said;
+    } cases[] = {
+        {"store_bound_in_mib", std::size_t{16} << 20, "more than the 16 MiB the imported"},
+        {"no_store_bound_names_the_room", 0, "more than the 1500 bytes the imported"},
+    };
+    for (const auto& c : cases) {
+        ReadOptions options;
+        options.mostStoredBytes = 1500;
+        options.storeLimitBytes = c.limit;
+        try {
+            ReadClassifier(MakeDelimited(records, k1251), options);
+            ADD_FAILURE() << c.name << ": read whole";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 // --- refusals of the file --------------------------------------------------------------
 
 class read_file : public testing::Test {

@@ -271,9 +271,9 @@ void StoredBound::Take(const ReadRecord& record) {
         throw ReadError(Msg("the records read up to line %1$s already take more than the %2$s "
                             "the imported tables may hold; not read further",
                             record.line,
-                            m_most >= (1u << 20)
-                                ? Msg("%1$s MiB", m_most >> 20)
-                                : NMsg("%1$s bytes", "%1$s bytes", m_most, m_most)));
+                            m_said >= (1u << 20) && m_said % (1u << 20) == 0
+                                ? Msg("%1$s MiB", m_said >> 20)
+                                : NMsg("%1$s bytes", "%1$s bytes", m_said, m_said)));
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {

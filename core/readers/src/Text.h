@@ -59,11 +59,15 @@ void CheckBound(std::size_t count, std::size_t most, const char* what);
 // they pass ReadOptions::mostStoredBytes, rather than after the whole file.
 class StoredBound {
 public:
-    explicit StoredBound(const ReadOptions& options) : m_most(options.mostStoredBytes) {}
+    explicit StoredBound(const ReadOptions& options)
+        : m_most(options.mostStoredBytes),
+          m_said(options.storeLimitBytes != 0 ? options.storeLimitBytes : options.mostStoredBytes) {
+    }
     void Take(const ReadRecord& record);
 
 private:
     std::size_t m_most;
+    std::size_t m_said;
     std::size_t m_taken = 0;
 };
 

@@ -81,6 +81,9 @@ struct ReadOptions {
     // The most the records read may take once stored (UTF-8, a line each); the read ends with a
     // ReadError as soon as they pass it. 0: no bound.
     std::size_t mostStoredBytes = 0;
+    // The store's own bound, named in that refusal: the room left is that bound less what the
+    // store holds, a figure the user never meets. 0: name mostStoredBytes.
+    std::size_t storeLimitBytes = 0;
     // Set: the rows go there and the result holds no records.
     TableSink* sink = nullptr;
 };
