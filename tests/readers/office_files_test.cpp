@@ -5,10 +5,13 @@
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace okonh::readers {
@@ -179,6 +182,57 @@ TEST(office_file_refused, word_97_table_without_paragraph_properties_is_not_gues
     } catch (const ReadError& e) {
         EXPECT_NE(std::string(e.what()).find("paragraph properties"), std::string::npos)
             << e.what();
+    }
+}
+
+// What fd 2 receives while `read` runs.
+template <typename Read> std::string Stderr(Read read) {
+    std::fflush(stderr);
+    char name[] = "/tmp/okonh-stderr-XXXXXX";
+    const int file = ::mkstemp(name);
+    EXPECT_GE(file, 0);
+    ::unlink(name);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    read();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string got;
+    char buffer[4096];
+    ::lseek(file, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<std::size_t>(n));
+    ::close(file);
+    return got;
+}
+
+// A cut old Office file made the compound-file library print its own assertions, with a pid,
+// in English, before the refusal the user is meant to read.
+TEST(office_file_refused, cut_old_office_file_is_refused_without_a_word_on_stderr) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::size_t percent;
+    } cases[] = {
+        {"half_of_an_excel_97_workbook", "workbook.xls", 50},
+        {"half_of_a_word_97_document", "document.doc", 50},
+        {"three_quarters_of_a_word_97_document", "document.doc", 75},
+    };
+    for (const auto& c : cases) {
+        const std::string whole = Bytes(c.file);
+        const std::string cut = whole.substr(0, whole.size() * c.percent / 100);
+        std::string refusal;
+        const std::string said = Stderr([&] {
+            try {
+                const ReadResult result = ReadClassifier(cut, {});
+                refusal = "read " + std::to_string(result.records.size()) + " record(s)";
+            } catch (const ReadError& e) {
+                refusal = e.what();
+            }
+        });
+        EXPECT_EQ(said, "") << c.name;
+        EXPECT_NE(refusal.find("damaged"), std::string::npos) << c.name << ": " << refusal;
     }
 }
 
