@@ -144,6 +144,26 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return fixtures::MakePdf(Sample()); }, 0, true}),
     [](const auto& info) { return info.param.name; });
 
+// The report names the code page an RTF's text was read in, as it does a text file's.
+TEST(rtf, names_the_encoding_its_text_was_read_in) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* encoding;
+    } cases[] = {
+        {"bytes_of_ansicpg1251", fixtures::MakeRtf(Sample()), "Windows-1251"},
+        {"bytes_of_a_cyrillic_font_under_ansicpg1252",
+         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::FontCharset}), "Windows-1251"},
+        {"letters_as_unicode_with_fallbacks",
+         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}), "Unicode"},
+        {"ascii_only_under_ansicpg866", "{\\rtf1\\ansi\\ansicpg866 90001 proba\\par}", "CP866"},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadClassifier(c.bytes, {});
+        EXPECT_EQ(result.encodingName, c.encoding) << c.name;
+    }
+}
+
 TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
     ReadOptions options;
     ASSERT_TRUE(ParseFormatName("ods", options.format));

@@ -81,6 +81,8 @@ public:
     void Read();
 
     int codePage() const { return m_codePage; }
+    // The encoding the text was read in, as a report names it.
+    std::string encodingName() const;
     Sheet& table() { return m_table; }
     std::vector<std::string>& paragraphs() { return m_paragraphs; }
 
@@ -105,7 +107,9 @@ private:
     char32_t m_highSurrogate = 0;
     std::string m_pending; // \'hh bytes not yet converted
     int m_pendingCodePage = 0;
-    std::string m_text; // the paragraph or cell being read, UTF-8
+    std::map<int, std::size_t> m_bytesIn; // code page -> bytes of text read in it
+    bool m_unicode = false;               // text given as \uN
+    std::string m_text;                   // the paragraph or cell being read, UTF-8
     bool m_inTable = false;
     Sheet m_table;
     Row m_row;
@@ -124,7 +128,9 @@ private:
 void RtfReader::Flush() {
     if (m_pending.empty())
         return;
-    m_text += BytesToUtf8(m_pending, m_pendingCodePage == 0 ? 1252 : m_pendingCodePage);
+    const int codePage = m_pendingCodePage == 0 ? 1252 : m_pendingCodePage;
+    m_bytesIn[codePage] += m_pending.size();
+    m_text += BytesToUtf8(m_pending, codePage);
     m_pending.clear();
 }
 
@@ -233,6 +239,7 @@ void RtfReader::Word(const std::string& word, long parameter) {
         if (Skipping())
             return;
         const long cp = parameter < 0 ? parameter + 65536 : parameter;
+        m_unicode = m_unicode || state.destination == Destination::Text;
         Char(cp >= 0 && cp <= 0xFFFF ? static_cast<char32_t>(cp) : U'\uFFFD');
         m_skip = state.uc;
         return;
@@ -401,6 +408,33 @@ void RtfReader::Read() {
         m_paragraphs.push_back(std::move(m_text));
 }
 
+std::string CodePageName(int codePage) {
+    switch (codePage) {
+    case 866:
+        return "CP866";
+    case 20866:
+        return "KOI8-R";
+    case 437:
+    case 850:
+        return "CP" + std::to_string(codePage);
+    default:
+        return "Windows-" + std::to_string(codePage);
+    }
+}
+
+// The code page most of the text's bytes were in; else Unicode when the text came as \uN
+// (its fallback bytes skipped); else the code page declared (or RTF's own, 1252).
+std::string RtfReader::encodingName() const {
+    const auto most =
+        std::max_element(m_bytesIn.begin(), m_bytesIn.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (most != m_bytesIn.end())
+        return CodePageName(most->first);
+    if (m_unicode)
+        return "Unicode";
+    return CodePageName(m_codePage == 0 ? 1252 : m_codePage);
+}
+
 } // namespace
 
 bool LooksLikeRtf(std::string_view bytes) {
@@ -415,6 +449,7 @@ void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     result.encoding = reader.codePage() == 1251  ? TextEncoding::Windows1251
                       : reader.codePage() == 866 ? TextEncoding::Cp866
                                                  : TextEncoding::Auto;
+    result.encodingName = reader.encodingName();
     std::vector<Sheet> tables{std::move(reader.table())};
     tables[0].name = "document";
     if (!ReadSheets(tables, options, result))

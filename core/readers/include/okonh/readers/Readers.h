@@ -105,6 +105,9 @@ struct ReadProblem {
 struct ReadResult {
     Format format = Format::Auto;
     TextEncoding encoding = TextEncoding::Auto;
+    // The encoding as a report names it when TextEncoding has no word for it (an RTF's code
+    // page, or Unicode); empty: EncodingName(encoding).
+    std::string encodingName;
     std::vector<ReadRecord> records;
     std::vector<ReadProblem> problems; // records left out, and why
 };
