@@ -275,7 +275,7 @@ void StoredBound::Take(const ReadRecord& record) {
             // The import gives what the store has left, a few hundred bytes under a whole
             // number of MiB when it is empty: said to the nearest MiB, not cut to the one below.
             m_most >= (1u << 20) ? Msg("%1$s MiB", (m_most + (1u << 19)) >> 20)
-                                 : Msg("%1$s bytes", m_most)));
+                                 : NMsg("%1$s bytes", "%1$s bytes", m_most, m_most)));
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
