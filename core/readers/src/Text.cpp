@@ -271,8 +271,10 @@ void StoredBound::Take(const ReadRecord& record) {
         throw ReadError(Msg("the records read up to line %1$s already take more than the %2$s "
                             "the imported tables may hold; not read further",
                             record.line,
-                            m_said >= (1u << 20) && m_said % (1u << 20) == 0
-                                ? Msg("%1$s MiB", m_said >> 20)
+                            // Said to the nearest MiB, not cut to the one below: a bound a few
+                            // bytes short of a whole number of MiB would otherwise read one less.
+                            m_said >= (1u << 20)
+                                ? Msg("%1$s MiB", (m_said + (1u << 19)) >> 20)
                                 : NMsg("%1$s bytes", "%1$s bytes", m_said, m_said)));
 }
 
