@@ -144,6 +144,41 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return fixtures::MakePdf(Sample()); }, 0, true}),
     [](const auto& info) { return info.param.name; });
 
+// An RTF's outermost group closes at its end; a document that stops with groups open was cut
+// short, and what it held last is left out and said to be, never taken as whole.
+TEST(rtf, a_document_ending_with_groups_open_is_said_to_be_cut_short) {
+    const std::string table = fixtures::MakeRtf(Sample());
+    const std::string paragraphs =
+        fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, false, true});
+    const auto inLast = [](const std::string& rtf, const std::string& code) {
+        return rtf.substr(0, rtf.find(code) + code.size() + 4);
+    };
+    const std::string lastCode = Sample().back().code;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t records;
+        const char* said;
+    } cases[] = {
+        {"table_cut_inside_its_last_row", inLast(table, lastCode), Sample().size() - 1,
+         "the file ends inside a table row: it may be cut short; not imported"},
+        {"table_cut_after_its_last_row", table.substr(0, table.rfind("\\row") + 4), Sample().size(),
+         "the RTF document ends before its groups close: it may be cut short"},
+        {"paragraphs_cut_inside_the_last", inLast(paragraphs, lastCode), Sample().size() - 1,
+         "the file ends inside this paragraph: it may be cut short; not imported"},
+        {"table_whole", table, Sample().size(), ""},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadClassifier(c.bytes, {});
+        const std::string problems = AllProblems(result);
+        EXPECT_EQ(result.records.size(), c.records) << c.name << "\n" << problems;
+        if (*c.said == '\0')
+            EXPECT_EQ(problems, "") << c.name;
+        else
+            EXPECT_NE(problems.find(c.said), std::string::npos) << c.name << "\n" << problems;
+    }
+}
+
 // The report names the code page an RTF's text was read in, as it does a text file's.
 TEST(rtf, names_the_encoding_its_text_was_read_in) {
     const struct {

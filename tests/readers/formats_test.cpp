@@ -419,6 +419,51 @@ TEST(html, rows_under_a_spanning_code_cell_join_its_record_and_columns_keep_thei
         << AllProblems(result);
 }
 
+// A page that stops in its last row's text, or in a tag, was cut short: that row is left out
+// and said to be. Leaving out end tags (</td>, </tr>, </table>, </body>) is common, and a page
+// ending in one is read whole.
+TEST(html, a_page_ending_inside_its_last_row_leaves_that_row_out) {
+    const std::string top =
+        "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
+        "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
+        "<tr><td>90001</td><td>пробная отрасль</td><td>пробные базы</td></tr>\n";
+    const std::string last = "<tr><td>90002</td><td>пробная подотрасль</td><td>пробные цеха";
+    const struct {
+        const char* name;
+        std::string page;
+        bool cut;
+    } cases[] = {
+        {"in_the_last_cells_text", top + last, true},
+        {"in_the_last_cells_text_then_blanks", top + last + "\n\n", true},
+        {"inside_a_tag", top + last + "</t", true},
+        {"after_an_opening_tag_in_the_cell", top + last + "<br>", true},
+        {"in_the_code_of_the_last_row", top + "<tr><td>900", true},
+        {"under_a_spanning_code_cell",
+         top + "<tr><td rowspan=\"2\">90002</td><td>пробная подотрасль</td><td>цеха</td></tr>\n"
+               "<tr><td>и мастер",
+         true},
+        {"after_the_cells_end_tag", top + last + "</td>", false},
+        {"after_the_rows_end_tag", top + last + "</td></tr>\n", false},
+        {"with_its_end_tags_all_left_out_before_the_table_closes",
+         top + last + "\n</table></body></html>\n", false},
+        {"after_the_table_with_a_comment", top + last + "</td></tr></table><!-- конец -->", false},
+    };
+    for (const auto& c : cases) {
+        const ReadResult result = ReadClassifier(c.page, {});
+        const std::string problems = AllProblems(result);
+        if (c.cut) {
+            ASSERT_EQ(result.records.size(), 1u) << c.name << "\n" << problems;
+            EXPECT_NE(problems.find("the file ends inside a table row: it may be cut short"),
+                      std::string::npos)
+                << c.name << "\n"
+                << problems;
+        } else {
+            EXPECT_EQ(result.records.size(), 2u) << c.name << "\n" << problems;
+            EXPECT_EQ(problems, "") << c.name;
+        }
+    }
+}
+
 TEST(html, charset_of_the_meta_tag_reads_what_detection_cannot) {
     // Too few letters for the detector to tell; the page says what it is.
     const auto page = [](bool meta) {

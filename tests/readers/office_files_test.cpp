@@ -185,6 +185,17 @@ TEST(office_file_refused, word_97_table_without_paragraph_properties_is_not_gues
     }
 }
 
+// LibreOffice's RTF of the table with its last 400 bytes gone: they hold the last row's end and
+// the groups' closing braces.
+TEST(office_file_cut_short, rtf_without_its_last_bytes_leaves_its_last_record_out) {
+    const std::string whole = Bytes("document.rtf");
+    const ReadResult result = ReadClassifier(whole.substr(0, whole.size() - 400), {});
+    EXPECT_EQ(result.records.size(), kDocument.size() - 1) << AllProblems(result);
+    EXPECT_NE(AllProblems(result).find("it may be cut short"), std::string::npos)
+        << AllProblems(result);
+    EXPECT_EQ(result.encodingName, "Unicode");
+}
+
 // What fd 2 receives while `read` runs.
 template <typename Read> std::string Stderr(Read read) {
     std::fflush(stderr);

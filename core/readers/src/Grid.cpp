@@ -181,6 +181,8 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
             if (!row.cells[i].empty())
                 above.cells[i] += (above.cells[i].empty() ? "" : " ") + row.cells[i];
         above.lossy = above.lossy || row.lossy;
+        if (above.fault.empty())
+            above.fault = std::move(row.fault);
     }
     rows = std::move(joined);
     // A check digit in the code's own cell is split off and checked like a column of them.
@@ -303,6 +305,11 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
         const std::string code = Cell(row, c.code);
         const bool filled = std::any_of(row.cells.begin(), row.cells.end(),
                                         [](const std::string& s) { return !s.empty(); });
+        if (!IsCode(code) && !row.fault.empty()) {
+            // A row cut short at the file's end may have lost its code with the rest.
+            result.problems.push_back({row.line, Msg("%1$s; not imported", row.fault)});
+            continue;
+        }
         if (!IsCode(code)) {
             // Above the header stand the table's title and notes, no records: a row there is
             // reported only when its code cell begins as a code would.

@@ -147,6 +147,42 @@ void CollectRow(const xmlNode* n, Table& table) {
     table.rows.push_back(std::move(row));
 }
 
+// The page as the parser reads it, a block at a time and in UTF-8: given the whole page it would
+// first copy it, and a page in an 8-bit encoding would be held converted as well.
+struct PageReader {
+    std::string_view rest;
+    TextEncoding encoding;
+};
+
+// Whether the parser has taken in the whole page and has only blanks left: a row closed then
+// was closed by the page's end, not by markup of its own.
+bool AtPageEnd(void* context, const PageReader& page) {
+    const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+    if (!page.rest.empty() || input == nullptr || input->cur == nullptr)
+        return false;
+    for (const xmlChar* at = input->cur; at < input->end; ++at)
+        if (*at != ' ' && *at != '\t' && *at != '\r' && *at != '\n')
+            return false;
+    return true;
+}
+
+// Whether the page ends in an end tag or a comment. An end tag left out (</td>, </tr>, even
+// </table> or </body>) is common and harmless; a page that stops in a cell's text, in an opening
+// tag or inside a tag was cut short, and its last row with it.
+bool EndsInMarkup(std::string_view bytes) {
+    std::size_t end = bytes.size();
+    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t' || bytes[end - 1] == '\r' ||
+                       bytes[end - 1] == '\n'))
+        --end;
+    if (end == 0 || bytes[end - 1] != '>')
+        return false;
+    const std::string_view tail = bytes.substr(0, end);
+    if (tail.size() >= 3 && tail.substr(tail.size() - 3) == "-->")
+        return true;
+    const std::size_t open = tail.rfind('<');
+    return open != std::string_view::npos && open + 1 < tail.size() && tail[open + 1] == '/';
+}
+
 // The page's tables, taken while the parser builds the page: a row once its end tag is read,
 // then dropped from the page unless a cell around it still needs its text. The parsed page so
 // never holds more than the rows being read, where it would hold the whole page, several times
@@ -154,6 +190,8 @@ void CollectRow(const xmlNode* n, Table& table) {
 // the tables come in the order they begin.
 struct Collector {
     const ReadOptions* options = nullptr;
+    const PageReader* page = nullptr;
+    bool endsInMarkup = true; // the page's last non-blank bytes close a tag or a comment
     std::vector<Table> tables;
     std::vector<std::pair<const xmlNode*, std::size_t>> open; // tables begun, not ended
     startElementSAXFunc start = nullptr;                      // the page builder's own
@@ -189,6 +227,9 @@ void ElementEnd(void* context, const xmlChar* name) {
             for (auto it = c.open.rbegin(); it != c.open.rend(); ++it)
                 if (it->first == up) {
                     CollectRow(node, c.tables[it->second]);
+                    if (!c.endsInMarkup && AtPageEnd(context, *c.page))
+                        c.tables[it->second].rows.back().fault =
+                            Msg("the file ends inside a table row: it may be cut short");
                     break;
                 }
         drop = true;
@@ -215,13 +256,6 @@ struct DocFree {
 
 struct ParserFree {
     void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
-};
-
-// The page as the parser reads it, a block at a time and in UTF-8: given the whole page it would
-// first copy it, and a page in an 8-bit encoding would be held converted as well.
-struct PageReader {
-    std::string_view rest;
-    TextEncoding encoding;
 };
 
 int ReadPagePiece(void* context, char* buffer, int size) {
@@ -278,6 +312,8 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         throw ReadError(Msg("the web page cannot be read"));
     Collector collector;
     collector.options = &options;
+    collector.page = &page;
+    collector.endsInMarkup = EndsInMarkup(bytes);
     collector.start = parser->sax->startElement;
     collector.end = parser->sax->endElement;
     parser->sax->startElement = ElementStart;

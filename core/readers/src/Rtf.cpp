@@ -81,6 +81,9 @@ public:
     void Read();
 
     int codePage() const { return m_codePage; }
+    // The file ends with groups open; and inside a paragraph, left out.
+    bool cut() const { return m_cut; }
+    bool cutParagraph() const { return m_cutParagraph; }
     // The encoding the text was read in, as a report names it.
     std::string encodingName() const;
     Sheet& table() { return m_table; }
@@ -122,6 +125,8 @@ private:
     std::vector<std::size_t> m_mergeTop;
     std::vector<std::string> m_paragraphs;
     std::size_t m_fields = 0;
+    bool m_cut = false;
+    bool m_cutParagraph = false;
     bool m_starred = false; // after \*: the next word opens a destination to pass over
 };
 
@@ -404,8 +409,24 @@ void RtfReader::Read() {
         }
     }
     Flush();
-    if (!m_text.empty() && !m_inTable)
-        m_paragraphs.push_back(std::move(m_text));
+    // The outermost group closes at the document's end: a file that stops with groups open
+    // was cut short, and what it held last is partial.
+    m_cut = m_stack.size() > 1;
+    if (!m_cut) {
+        if (!m_text.empty() && !m_inTable)
+            m_paragraphs.push_back(std::move(m_text));
+        return;
+    }
+    if (m_inTable || !m_row.cells.empty()) {
+        if (!m_text.empty())
+            PutCell(m_row, m_row.cells.size(), m_text);
+        m_text.clear();
+        if (!m_row.cells.empty()) {
+            m_row.fault = Msg("the file ends inside a table row: it may be cut short");
+            EndRow();
+        }
+    }
+    m_cutParagraph = !m_text.empty();
 }
 
 std::string CodePageName(int codePage) {
@@ -452,8 +473,24 @@ void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     result.encodingName = reader.encodingName();
     std::vector<Sheet> tables{std::move(reader.table())};
     tables[0].name = "document";
-    if (!ReadSheets(tables, options, result))
-        ReadDocumentText(ParagraphLines(reader.paragraphs()), options, result);
+    const bool rowCut =
+        reader.cut() && !tables[0].rows.empty() && !tables[0].rows.back().fault.empty();
+    if (!ReadSheets(tables, options, result)) {
+        const std::vector<TextLine> lines = ParagraphLines(reader.paragraphs());
+        ReadDocumentText(lines, options, result);
+        if (reader.cutParagraph()) {
+            result.problems.push_back(
+                {lines.size() + 1,
+                 Msg("the file ends inside this paragraph: it may be cut short; not imported")});
+            return;
+        }
+    } else if (rowCut) {
+        return;
+    }
+    if (reader.cut())
+        result.problems.push_back(
+            {0, Msg("the RTF document ends before its groups close: it may be cut short, and "
+                    "what came after is lost")});
 }
 
 } // namespace okonh::readers::detail
