@@ -118,6 +118,26 @@ Case Known(Case c, std::map<std::string, std::string> known) {
     return c;
 }
 
+// `count` made-up names, 90011 on, a line each, and their records.
+std::string Tail(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text +=
+            std::to_string(90011 + i) + " пробная подотрасль номер " + std::to_string(i + 1) + "\n";
+    return text;
+}
+std::vector<Record> TailRecords(std::size_t count) {
+    std::vector<Record> records;
+    for (std::size_t i = 0; i < count; ++i)
+        records.push_back(
+            {std::to_string(90011 + i), "пробная подотрасль номер " + std::to_string(i + 1), ""});
+    return records;
+}
+std::vector<Record> Prepended(Record first, std::vector<Record> rest) {
+    rest.insert(rest.begin(), std::move(first));
+    return rest;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     cases, names_list,
     testing::Values(
@@ -207,6 +227,30 @@ INSTANTIATE_TEST_SUITE_P(
                                {{"90001", "пробная отрасль первая", "пробные склады"}}),
                          {{"90001", "пробная отрасль первая"}})),
              Format::PublishedText, 2, "ambiguous"),
+        // One name runs past the one the tables hold, among plain ones: still a names list, that
+        // line left out with the options that read it either way.
+        With(Known(Names("one_fuller_name_among_plain_names",
+                         "90001 пробная отрасль первая с дополнением\n" + Tail(5), TailRecords(5)),
+                   {{"90001", "пробная отрасль первая"}}),
+             Format::NamesList, 1, "--layout=names, and if the file is the published table"),
+        Laid(Known(Names("names_layout_takes_a_fuller_name_whole",
+                         "90001 пробная отрасль первая с дополнением\n" + Tail(5),
+                         Prepended({"90001", "пробная отрасль первая с дополнением", ""},
+                                   TailRecords(5))),
+                   {{"90001", "пробная отрасль первая"}}),
+             Layout::Names),
+        // Most lines run past the names the tables hold: the published table with its columns
+        // run together, read as a table.
+        With(Whole(Known(Names("collapsed_table_most_lines_past_known_names",
+                               "90001 пробная отрасль первая пробные склады\n"
+                               "90002 пробная отрасль вторая пробные цеха\n"
+                               "90003 проверочное хозяйство\n",
+                               {{"90001", "пробная отрасль первая", "пробные склады"},
+                                {"90002", "пробная отрасль вторая", "пробные цеха"}}),
+                         {{"90001", "пробная отрасль первая"},
+                          {"90002", "пробная отрасль вторая"},
+                          {"90004", "пробная отрасль четвёртая"}})),
+             Format::PublishedText, 3, "--layout=names"),
         Known(Names("known_name_alone", "90001 пробная отрасль первая\n"
                                         "90002 пробная отрасль вторая\n"),
               {{"90001", "пробная отрасль первая"}}),
@@ -226,6 +270,16 @@ TEST(names_list, collapsed_table_page_is_no_names_list) {
     const ReadResult result = ReadClassifier(ReadFixture("transport-51221-51300.txt"), {});
     EXPECT_EQ(result.format, Format::PublishedText);
     EXPECT_TRUE(result.records.empty()) << AllProblems(result);
+}
+
+// Read as a table, a plain list loses its lines; each refusal names the option that reads it.
+TEST(names_list, a_plain_list_read_as_a_table_points_to_the_names_layout) {
+    ReadOptions options;
+    options.format = Format::PublishedText;
+    const ReadResult result = ReadClassifier(kFour, options);
+    ASSERT_FALSE(result.problems.empty());
+    for (const auto& p : result.problems)
+        EXPECT_NE(p.message.find("import with --layout=names"), std::string::npos) << p.message;
 }
 
 TEST(names_list, layout_option_values) {

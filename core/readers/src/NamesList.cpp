@@ -17,6 +17,9 @@ namespace {
 // columns collapsed.
 constexpr std::size_t kLongestName = 200;
 constexpr std::size_t kMostNameLines = 4;
+// A text is taken as a names list while at most one record in this many looks like more than a
+// name; those few are left out, the choice of layout left to the user.
+constexpr std::size_t kMostMoreThanAName = 5;
 
 bool IsSpace(char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -203,21 +206,46 @@ std::string Unquoted(const std::string& text) {
 
 } // namespace
 
+namespace {
+
+// Why the record's text looks like more than a name, or empty: far longer than a name, over
+// more lines than one takes, or the name the tables hold with more after it (a list whose
+// column was lost).
+std::string MoreThanAName(const NameRecord& r, const ReadOptions& options) {
+    if (r.text.size() > kLongestName)
+        return NMsg("its text of %1$s character is longer than any name of the classifier",
+                    "its text of %1$s characters is longer than any name of the classifier",
+                    r.text.size(), r.text.size());
+    if (r.lines > kMostNameLines)
+        return NMsg("its text runs over %1$s line, more than any name of the classifier",
+                    "its text runs over %1$s lines, more than any name of the classifier", r.lines,
+                    r.lines);
+    const auto known = options.knownNames.find(r.start.code);
+    if (known != options.knownNames.end() && r.text.size() > known->second.size() &&
+        r.text[known->second.size()] == ' ' &&
+        SameIgnoringFirstCase(r.text.substr(0, known->second.size()), known->second))
+        return Msg("its text goes on past the name the names table holds (\"%1$s\")",
+                   Cp1251ToUtf8(known->second));
+    return {};
+}
+
+} // namespace
+
+bool ShowsSecondColumn(const std::vector<TextLine>& lines) {
+    return ScanLines(lines).columns;
+}
+
 bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options) {
     const Scan scan = ScanLines(lines);
     if (scan.records.empty() || scan.columns)
         return false;
-    for (const NameRecord& r : scan.records) {
-        if (r.text.size() > kLongestName || r.lines > kMostNameLines)
-            return false;
-        // The name the tables hold, with more after it: a list whose column was lost.
-        const auto known = options.knownNames.find(r.start.code);
-        if (known != options.knownNames.end() && r.text.size() > known->second.size() &&
-            r.text[known->second.size()] == ' ' &&
-            SameIgnoringFirstCase(r.text.substr(0, known->second.size()), known->second))
-            return false;
-    }
-    return true;
+    // A published table copied with single blanks has a list run into most of its lines (all
+    // but those of groupings without one); a names list may hold a few fuller names than the
+    // tables do, which must not turn the whole file into a table.
+    const auto more = static_cast<std::size_t>(
+        std::count_if(scan.records.begin(), scan.records.end(),
+                      [&](const NameRecord& r) { return !MoreThanAName(r, options).empty(); }));
+    return more * kMostMoreThanAName <= scan.records.size();
 }
 
 void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& options,
@@ -249,6 +277,16 @@ void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& option
             problem(Msg("already at line %1$s", first->second));
             continue;
         }
+        // Chosen by its look, the names list leaves out what may be a name and a list run
+        // together; named by the user, it takes every text as a name.
+        if (options.layout == Layout::Auto && options.format != Format::NamesList)
+            if (const std::string why = MoreThanAName(r, options); !why.empty()) {
+                problem(Msg("%1$s, as if a list of enterprises ran into it; if it is all the "
+                            "name, import with --layout=names, and if the file is the published "
+                            "table with its columns run together, with --layout=table",
+                            why));
+                continue;
+            }
         const std::string name = LowerFirstWord(CleanText(Unquoted(r.text)));
         if (name.empty()) {
             problem(Msg("no name"));

@@ -19,9 +19,12 @@ namespace okonh::readers::detail {
 void ReadPublishedText(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result);
 
 // A text of lines that begin with a code, none of them showing a second column (a TAB or two
-// blanks after the name), whose texts are no longer than names are and do not go on past a name
-// the names table knows: one name to a code.
+// blanks after the name), whose texts, but for at most one in five, are no longer than names are
+// and do not go on past a name the names table knows: one name to a code.
 bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options);
+
+// Whether a line beginning with a code shows a second column (a TAB or two blanks after the name).
+bool ShowsSecondColumn(const std::vector<TextLine>& lines);
 
 // Reads lines of a code and a name (blanks, a TAB, a dash, '.', ':' or ';' between; a check
 // digit after the code allowed; quotes around either); a line that begins with no code goes on

@@ -82,7 +82,15 @@ Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadRe
         ReadNamesList(lines, options, result);
         return Format::NamesList;
     }
+    const bool columns = ShowsSecondColumn(lines);
     ReadPublishedText(std::move(lines), options, result);
+    // Read as a table, a text with no list column beside its names loses its lines to it.
+    if (!columns)
+        for (ReadProblem& p : result.problems)
+            if (p.line > 0)
+                p.message = Msg("%1$s (no line shows a column beside its name: if each holds just "
+                                "a code and its name, import with --layout=names)",
+                                p.message);
     return Format::PublishedText;
 }
 
