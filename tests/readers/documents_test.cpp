@@ -150,6 +150,8 @@ TEST(rtf, a_document_ending_with_groups_open_is_said_to_be_cut_short) {
     const std::string table = fixtures::MakeRtf(Sample());
     const std::string paragraphs =
         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, false, true});
+    const std::string merged =
+        fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, true});
     const auto inLast = [](const std::string& rtf, const std::string& code) {
         return rtf.substr(0, rtf.find(code) + code.size() + 4);
     };
@@ -164,6 +166,10 @@ TEST(rtf, a_document_ending_with_groups_open_is_said_to_be_cut_short) {
          "the file ends inside a table row: it may be cut short; not imported"},
         {"table_cut_after_its_last_row", table.substr(0, table.rfind("\\row") + 4), Sample().size(),
          "the RTF document ends before its groups close: it may be cut short"},
+        // The header, 90001's row, then the row its merged cells go on in.
+        {"table_cut_inside_a_row_merged_into_its_record",
+         merged.substr(0, merged.find("\\row", merged.find("\\row", merged.find("\\row") + 1) + 1)),
+         0, "90001: the file ends inside a table row: it may be cut short; not imported"},
         {"paragraphs_cut_inside_the_last", inLast(paragraphs, lastCode), Sample().size() - 1,
          "the file ends inside this paragraph: it may be cut short; not imported"},
         {"table_whole", table, Sample().size(), ""},

@@ -45,6 +45,8 @@ void Prepare(Sheet& sheet) {
                 into.cells[c] += from.cells[c];
             }
             into.lossy = into.lossy || from.lossy;
+            if (into.fault.empty())
+                into.fault = from.fault;
         }
     }
     std::vector<Row> kept;
