@@ -445,6 +445,7 @@ KeyFileContent ReadKeyContent(std::string_view bytes, const readers::ReadOptions
     KeyFileContent content;
     content.format = result.format;
     content.encoding = result.encoding;
+    content.encodingName = result.encodingName;
     if (!collector.m_taken)
         throw readers::ReadError(Msg("no table of codes found"));
     KeyParser(content).Parse(collector.m_rows, collector.m_header);
@@ -487,7 +488,9 @@ KeyImportRun ImportKeyFiles(const std::vector<std::string>& files,
             file.format = readers::FormatName(content.format);
             if (content.format == readers::Format::PublishedText)
                 file.format = "text";
-            file.encoding = readers::EncodingName(content.encoding);
+            file.encoding = content.encodingName.empty()
+                                ? std::string(readers::EncodingName(content.encoding))
+                                : content.encodingName;
             file.pairs = content.pairs.size();
             file.names = content.names.size();
             for (const auto& p : content.pairs)

@@ -186,6 +186,7 @@ TEST(key_reader, reads_the_key_in_every_form_the_classifier_import_reads) {
     const struct {
         const char* name;
         std::string bytes;
+        const char* encodingName = ""; // as the report names it, where the form says it alone
     } forms[] = {
         {"csv", fx::MakeDelimited(rows, TextEncoding::Utf8, {';', true, false, false})},
         {"tsv_koi8r", fx::MakeDelimited(rows, TextEncoding::Koi8r, {'\t', false, true, true})},
@@ -195,7 +196,7 @@ TEST(key_reader, reads_the_key_in_every_form_the_classifier_import_reads) {
         {"ods", fx::MakeOds(rows)},
         {"xls", fx::MakeXls(rows)},
         {"docx", fx::MakeDocx(rows)},
-        {"rtf", fx::MakeRtf(rows)},
+        {"rtf", fx::MakeRtf(rows), "Windows-1251"},
         {"doc", fx::MakeDoc(rows)},
         {"pdf", fx::MakePdf(rows)},
     };
@@ -205,6 +206,7 @@ TEST(key_reader, reads_the_key_in_every_form_the_classifier_import_reads) {
             EXPECT_EQ(Pairs(c), (std::vector<std::string>{"21241>01.24=пробное имя один",
                                                           "11100>01.25=пробное имя два"}))
                 << form.name;
+            EXPECT_EQ(c.encodingName, form.encodingName) << form.name;
         } catch (const readers::ReadError& e) {
             ADD_FAILURE() << form.name << ": " << e.what();
         }

@@ -30,6 +30,7 @@ struct KeyFileContent {
     };
     readers::Format format = readers::Format::Auto;
     readers::TextEncoding encoding = readers::TextEncoding::Auto;
+    std::string encodingName; // as ReadResult's: set where TextEncoding has no word for it
     std::vector<Pair> pairs;
     std::vector<Name> names;                // a list of OKVED names (no pairs)
     std::vector<OkvedEdition> headingNames; // the editions its heading names
