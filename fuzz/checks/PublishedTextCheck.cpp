@@ -6,6 +6,7 @@
 #include "okonh/readers/Readers.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace okonh::fuzz {
@@ -145,15 +146,26 @@ std::string CheckNamesList(std::string_view input) {
     for (const auto& r : names.records)
         if (!codes.emplace(r.code, r.line).second)
             return r.code + ": taken twice";
-    // Told nothing, a text taken for a names list reads as when it is told so.
+    // Told nothing, a text taken for a names list reads as when it is told so, but for the
+    // few texts that look like more than a name: those it leaves out, and says so at their line.
     try {
         const auto told = readers::ReadClassifier(input, {});
         if (told.format == readers::Format::NamesList) {
-            if (told.records.size() != names.records.size())
+            std::set<std::size_t> refused;
+            for (const auto& p : told.problems)
+                refused.insert(p.line);
+            std::size_t k = 0;
+            for (const auto& r : names.records) {
+                if (k < told.records.size() && told.records[k].line == r.line) {
+                    if (!Same(told.records[k], r))
+                        return r.code + ": read differently unasked";
+                    ++k;
+                } else if (refused.count(r.line) == 0) {
+                    return r.code + ": left out unasked without a word";
+                }
+            }
+            if (k != told.records.size())
                 return "read as a names list unasked, it gave other records";
-            for (std::size_t i = 0; i < told.records.size(); ++i)
-                if (!Same(told.records[i], names.records[i]))
-                    return told.records[i].code + ": read differently unasked";
         }
     } catch (const readers::ReadError&) {
     }
