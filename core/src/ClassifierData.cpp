@@ -294,7 +294,7 @@ std::string DataReport(const ClassifierData& data) {
         std::vector<CompiledRecord> out;
         out.reserve(table.Count());
         for (std::size_t i = 0; i < table.Count(); ++i) {
-            const std::string& record = table.At(i);
+            const std::string_view record = table.At(i);
             const std::string_view code = RecordCode(record);
             if (const auto it = importedCitation.find(code); it != importedCitation.end())
                 out.push_back({record, keys.at(it->second), SourceKind::Imported});

@@ -7,6 +7,8 @@
 #include "okonh/Record.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string_view>
 
 namespace okonh {
 namespace {
@@ -15,11 +17,11 @@ using test::Cp;
 using test::MakeTable;
 
 // What a scan finds for a code: the first record holding it, if that record has the code.
-const std::string* Scan(const ClassifierTable& table, std::string_view code) {
+std::optional<std::string_view> Scan(const ClassifierTable& table, std::string_view code) {
     const std::size_t i = table.FindFirstContaining(code);
     if (i == ClassifierTable::npos || RecordCode(table.At(i)) != code)
-        return nullptr;
-    return &table.At(i);
+        return std::nullopt;
+    return table.At(i);
 }
 
 struct IndexCase {
@@ -44,12 +46,18 @@ protected:
 
 TEST_P(code_index, finds_what_a_scan_finds) {
     const CodeIndex index(table);
-    const std::string* found = index.Find(GetParam().key);
-    EXPECT_EQ(found, Scan(table, GetParam().key));
-    if (GetParam().record)
-        EXPECT_EQ(found ? *found : "", Cp(GetParam().record));
-    else
-        EXPECT_EQ(found, nullptr);
+    const std::optional<std::string_view> found = index.Find(GetParam().key);
+    const std::optional<std::string_view> scanned = Scan(table, GetParam().key);
+    // The very record a scan finds, not one equal to it.
+    ASSERT_EQ(found.has_value(), scanned.has_value());
+    if (found) {
+        EXPECT_EQ(found->data(), scanned->data());
+    }
+    if (GetParam().record) {
+        EXPECT_EQ(found.value_or(""), Cp(GetParam().record));
+    } else {
+        EXPECT_FALSE(found);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

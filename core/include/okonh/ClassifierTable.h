@@ -23,11 +23,16 @@ public:
     ClassifierTable& operator=(const ClassifierTable&) = delete;
 
     // Inserts in sorted place; a record equal to one already held is dropped.
-    // Returns false when it was dropped.
-    bool Add(std::string record);
+    // Returns false when it was dropped. A record whose code follows the last one's is
+    // appended at once.
+    bool Add(std::string_view record);
+    // Room for `records` records of `bytes` bytes in all, so a load in code order copies each
+    // record once.
+    void Reserve(std::size_t records, std::size_t bytes);
 
-    std::size_t Count() const { return m_records.size(); }
-    const std::string& At(std::size_t index) const { return m_records.at(index); }
+    std::size_t Count() const { return m_starts.size(); }
+    // A view into the table, valid until the table changes.
+    std::string_view At(std::size_t index) const;
 
     // Index of the first record, in table order, in which `needle` occurs; npos when none.
     // Still one linear scan, but over one buffer instead of record by record.
@@ -35,18 +40,18 @@ public:
     std::size_t FindFirstContaining(std::string_view needle) const;
 
 private:
-    void Rejoin();
-    // Order of m_records[index] against `record`: <0, 0 or >0.
-    int CompareAt(std::size_t index, const std::string& record,
+    // Order of the record at `index` against `record`: <0, 0 or >0.
+    int CompareAt(std::size_t index, std::string_view record,
                   std::optional<std::string>& recordKey);
+    std::size_t EndOf(std::size_t index) const;
 
-    std::vector<std::string> m_records;
-    // Collation keys, parallel to m_records, made only when two records tie on their codes:
-    // checked data never needs one, so loading it costs no collator.
-    std::vector<std::optional<std::string>> m_keys;
-    // All records joined, each followed by a NUL; a needle without NUL cannot match across two.
+    // All records joined, each followed by a NUL, in table order: one buffer rather than a
+    // string each, and a needle without NUL cannot match across two records.
     std::string m_joined;
     std::vector<std::size_t> m_starts; // offset of each record in m_joined
+    // Collation keys, parallel to the records once a first one is made, only when two records
+    // tie on their codes: checked data never needs one, so loading it costs no collator.
+    std::vector<std::optional<std::string>> m_keys;
 };
 
 } // namespace okonh
