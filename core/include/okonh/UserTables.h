@@ -51,6 +51,8 @@ bool IsSealedBy(std::string_view content, std::string_view checkedBy);
 // False, with a message naming the line, when `content` is not one whole store: a cut file
 // lacks its closing count line.
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);
+// The first line of a store after its comments.
+inline constexpr std::string_view kUserTablesMagic = "okonh-user-tables\t1";
 
 // $XDG_DATA_HOME/okonh when XDG_DATA_HOME is absolute, else $HOME/.local/share/okonh; empty
 // when neither can be had.
