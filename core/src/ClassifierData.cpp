@@ -2,18 +2,22 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/ClassifierData.h"
 
+#include "StoreLines.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataCheck.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/Record.h"
 #include "okonh/RegularFile.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace okonh {
 namespace {
@@ -44,22 +48,15 @@ const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
 
-// One table in use, in code order: the compiled-in records with the user's laid over them.
+// One table in use, in code order, as the data check reads it: the compiled-in records with
+// the user's laid over them, UTF-8, numbered from 1.
 struct Merged {
-    std::vector<DataRecord> records;       // UTF-8, numbered from 1, as the check reads them
-    std::vector<std::string> compiledText; // the record as the table holds it
+    std::vector<DataRecord> records;
 };
 
-// `forCheck`: also the records as the data check reads them; `forTable`: also the records as
-// the table holds them (the check alone needs none).
-Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user,
-             bool forCheck = true, bool forTable = true) {
+Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
     Merged out;
-    const std::size_t size = compiled.size() + user.size();
-    if (forCheck)
-        out.records.reserve(size);
-    if (forTable)
-        out.compiledText.reserve(size);
+    out.records.reserve(compiled.size() + user.size());
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
@@ -68,23 +65,100 @@ Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRec
             const UserRecord& r = user[u++];
             if (r.code == code)
                 ++c; // replaced
-            if (forCheck)
-                out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
-            if (forTable)
-                out.compiledText.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t");
+            out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
         } else {
             const CompiledRecord& r = compiled[c++];
-            if (forCheck)
-                out.records.push_back({std::string(code), Cp1251ToUtf8(RecordText(r.record)),
-                                       std::string(r.source), 0});
-            if (forTable)
-                out.compiledText.emplace_back(r.record);
+            out.records.push_back(
+                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
         }
-        if (forCheck)
-            out.records.back().line = static_cast<int>(out.records.size());
+        out.records.back().line = static_cast<int>(out.records.size());
     }
     return out;
 }
+
+bool IsCode(std::string_view code) {
+    return code.size() == 5 && AllDigits(code);
+}
+
+// Fills one table in use as Merge lays it out: records given in ascending code order, laid
+// over the compiled-in ones as they come, each converted straight into the table's buffer.
+class Overlay {
+public:
+    // `from`, when given, gets for each record of the table 0 for a compiled-in one, else the
+    // imported one's citation + 1.
+    Overlay(std::span<const CompiledRecord> compiled, ClassifierTable& table,
+            std::size_t importedBytes, std::vector<std::uint32_t>* from = nullptr)
+        : m_compiled(compiled), m_table(table), m_from(from) {
+        std::size_t bytes = importedBytes;
+        for (const auto& r : compiled)
+            bytes += r.record.size();
+        m_table.Reserve(compiled.size(), bytes);
+    }
+
+    // Any record, wherever the table's order puts it.
+    void Add(std::string_view code, std::string_view utf8) {
+        TakeCompiledBefore(code);
+        Compose(code, utf8);
+        m_table.Add(m_record);
+    }
+
+    // Only a record that goes at the table's end (five digits after the last record's code)
+    // and whose every character has its Windows-1251 form, so that the table gives the text
+    // back. False, and nothing added, for any other.
+    bool Append(std::string_view code, std::string_view utf8, std::size_t citation) {
+        if (!IsCode(code) || citation >= UINT32_MAX)
+            return false;
+        TakeCompiledBefore(code);
+        if (!FollowsLast(code) || !Compose(code, utf8))
+            return false;
+        m_table.Add(m_record);
+        if (m_from)
+            m_from->push_back(static_cast<std::uint32_t>(citation + 1));
+        return true;
+    }
+
+    // The compiled-in records after the last one given. False when any compiled-in record did
+    // not go at the table's end.
+    bool Finish() {
+        while (m_c < m_compiled.size())
+            TakeCompiled(m_compiled[m_c++].record);
+        return m_inOrder;
+    }
+
+private:
+    bool FollowsLast(std::string_view code) const {
+        if (m_table.Count() == 0)
+            return true;
+        const std::string_view last = RecordCode(m_table.At(m_table.Count() - 1));
+        return IsCode(last) && last < code;
+    }
+    void TakeCompiled(std::string_view record) {
+        m_inOrder = m_inOrder && IsCode(RecordCode(record)) && FollowsLast(RecordCode(record));
+        m_table.Add(record);
+        if (m_from)
+            m_from->push_back(0);
+    }
+    void TakeCompiledBefore(std::string_view code) {
+        while (m_c < m_compiled.size() && RecordCode(m_compiled[m_c].record) < code)
+            TakeCompiled(m_compiled[m_c++].record);
+        if (m_c < m_compiled.size() && RecordCode(m_compiled[m_c].record) == code)
+            ++m_c; // replaced
+    }
+    bool Compose(std::string_view code, std::string_view utf8) {
+        m_record.assign(code);
+        m_record += '\t';
+        const bool exact = AppendCp1251(m_record, utf8);
+        m_record += '\t';
+        return exact;
+    }
+
+    std::span<const CompiledRecord> m_compiled;
+    ClassifierTable& m_table;
+    std::vector<std::uint32_t>* m_from;
+    std::size_t m_c = 0;
+    bool m_inOrder = true;
+    std::string m_record; // the one being added; its room is kept from record to record
+};
 
 std::string FirstErrors(const std::vector<DataError>& errors) {
     std::string out;
@@ -113,18 +187,23 @@ std::vector<DataError> Check(const Merged& names, const Merged& enterprises,
     return errors;
 }
 
-void Fill(ClassifierTable& table, std::vector<std::string>& records) {
-    for (auto& r : records)
-        table.Add(std::move(r));
+std::size_t TextBytes(const std::vector<UserRecord>& records) {
+    std::size_t bytes = 0;
+    for (const auto& r : records)
+        bytes += r.code.size() + r.text.size() + 2;
+    return bytes;
 }
 
-} // namespace
-
-namespace {
-
-RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
-                       const std::vector<UserRecord>& imported) {
+RecordKinds KindsInUse(std::span<const CompiledRecord> compiled, const ClassifierTable& table,
+                       const std::vector<std::uint32_t>& from,
+                       const std::vector<UserRecord>& imported, bool made) {
     RecordKinds kinds = RecordKinds::Of(compiled);
+    if (!made) {
+        for (std::size_t i = 0; i < from.size() && i < table.Count(); ++i)
+            if (from[i] != 0)
+                kinds.Set(std::string(RecordCode(table.At(i))), SourceKind::Imported);
+        return kinds;
+    }
     for (const auto& r : imported)
         kinds.Set(r.code, SourceKind::Imported);
     return kinds;
@@ -133,11 +212,42 @@ RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
 } // namespace
 
 RecordKinds NameKindsInUse(const ClassifierData& data) {
-    return KindsInUse(CompiledNames(), data.user.names);
+    return KindsInUse(CompiledNames(), data.names, data.m_nameFrom, data.m_user.names,
+                      data.m_userMade);
 }
 
 RecordKinds EnterpriseKindsInUse(const ClassifierData& data) {
-    return KindsInUse(CompiledEnterprises(), data.user.enterprises);
+    return KindsInUse(CompiledEnterprises(), data.enterprises, data.m_enterpriseFrom,
+                      data.m_user.enterprises, data.m_userMade);
+}
+
+const UserTables& ClassifierData::User() const {
+    if (m_userMade)
+        return m_user;
+    if (m_nameFrom.size() != names.Count() || m_enterpriseFrom.size() != enterprises.Count())
+        throw std::logic_error("the imported records are asked for after their tables went");
+    const auto made = [](const ClassifierTable& table, const std::vector<std::uint32_t>& from,
+                         std::vector<UserRecord>& out) {
+        for (std::size_t i = 0; i < from.size(); ++i)
+            if (from[i] != 0)
+                out.push_back({std::string(RecordCode(table.At(i))),
+                               Cp1251ToUtf8(RecordText(table.At(i))), from[i] - 1});
+    };
+    made(names, m_nameFrom, m_user.names);
+    made(enterprises, m_enterpriseFrom, m_user.enterprises);
+    if (m_introductionImported)
+        for (const auto& line : introduction)
+            m_user.introduction.push_back(Cp1251ToUtf8(line));
+    m_userMade = true;
+    return m_user;
+}
+
+void ClassifierData::SetUser(UserTables user) {
+    m_user = std::move(user);
+    m_userMade = true;
+    m_nameFrom = {};
+    m_enterpriseFrom = {};
+    m_introductionImported = false;
 }
 
 ClassifierData CompiledClassifierData() {
@@ -190,18 +300,23 @@ namespace {
 // `check`: false only for a store sealed by this program over these compiled-in tables, which
 // passed the check when it was written.
 bool Build(UserTables user, ClassifierData& data, std::string& error, bool check) {
-    Merged names = Merge(CompiledNames(), user.names, check);
-    Merged enterprises = Merge(CompiledEnterprises(), user.enterprises, check);
     if (check) {
-        const auto errors = Check(names, enterprises, user);
+        const auto errors = Check(Merge(CompiledNames(), user.names),
+                                  Merge(CompiledEnterprises(), user.enterprises), user);
         if (!errors.empty()) {
             error = FirstErrors(errors);
             return false;
         }
     }
     ClassifierData out;
-    Fill(out.names, names.compiledText);
-    Fill(out.enterprises, enterprises.compiledText);
+    for (const auto* table : {&user.names, &user.enterprises}) {
+        const bool isNames = table == &user.names;
+        Overlay overlay(isNames ? CompiledNames() : CompiledEnterprises(),
+                        isNames ? out.names : out.enterprises, TextBytes(*table));
+        for (const auto& r : *table)
+            overlay.Add(r.code, r.text);
+        overlay.Finish();
+    }
     if (user.introduction.empty()) {
         for (const auto line : CompiledIntroduction())
             out.introduction.emplace_back(line);
@@ -209,13 +324,74 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
         for (const auto& line : user.introduction)
             out.introduction.push_back(Utf8ToCp1251(line));
     }
-    out.user = std::move(user);
+    out.SetUser(std::move(user));
     out.status = data.status;
     data = std::move(out);
     return true;
 }
 
 } // namespace
+
+// A store sealed by this program is laid over the compiled-in tables as it is parsed, each text
+// going from the file straight into its table: no copy of the store's records is kept, and
+// ClassifierData::User() makes them from the tables only when something asks for them.
+class SealedLoad {
+public:
+    // False, with `data` untouched, for anything but what the program itself writes: a line out
+    // of place, a code not of five digits or a text not wholly in Windows-1251. The full parse
+    // then judges the store as before.
+    static bool Into(std::string_view content, ClassifierData& data) {
+        ClassifierData out;
+        UserTables& user = out.m_user;
+        Overlay names(CompiledNames(), out.names, content.size(), &out.m_nameFrom);
+        Overlay lists(CompiledEnterprises(), out.enterprises, content.size(),
+                      &out.m_enterpriseFrom);
+        std::string error;
+        const bool taken = detail::ReadStoreLines(
+            content, kUserTablesMagic, "another store",
+            [&](std::string_view kind, std::string_view line) -> std::string {
+                static const std::string kRefused = "refused";
+                std::size_t index = 0;
+                if (kind == "source") {
+                    std::array<std::string_view, 4> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                        index != user.citations.size())
+                        return kRefused;
+                    user.citations.push_back({std::string(f[3]), std::string(f[2])});
+                } else if (kind == "name" || kind == "list") {
+                    std::array<std::string_view, 4> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[2], index) ||
+                        index >= user.citations.size() ||
+                        !(kind == "name" ? names : lists).Append(f[1], f[3], index))
+                        return kRefused;
+                } else if (kind == "intro") {
+                    std::array<std::string_view, 3> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                        index >= user.citations.size())
+                        return kRefused;
+                    user.introductionCitation = index;
+                    std::string text;
+                    if (!AppendCp1251(text, f[2]))
+                        return kRefused;
+                    out.introduction.push_back(std::move(text));
+                    out.m_introductionImported = true;
+                } else {
+                    return kRefused;
+                }
+                return {};
+            },
+            error);
+        if (!taken || !names.Finish() || !lists.Finish())
+            return false;
+        if (!out.m_introductionImported)
+            for (const auto line : CompiledIntroduction())
+                out.introduction.emplace_back(line);
+        out.m_userMade = false;
+        out.status = data.status;
+        data = std::move(out);
+        return true;
+    }
+};
 
 bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
     return Build(std::move(user), data, error, true);
@@ -229,25 +405,32 @@ ClassifierData LoadClassifierData(const std::string& folder) {
         return data;
     }
     status.path = UserTablesPath(folder);
-    std::string content, error;
+    FileBytes file;
+    std::string error;
     if (!HasUserTables(folder)) {
         ClassifierData data = CompiledClassifierData();
         data.status = status;
         return data;
     }
     UserTables user;
-    if (!ReadRegularFile(status.path, kMaxUserTablesBytes, content, error)) {
+    if (!ReadRegularFile(status.path, kMaxUserTablesBytes, file, error)) {
         error = status.path + ": " + error;
         status.state = UserDataState::Unreadable;
-    } else if (!ParseUserTables(content, user, error)) {
-        status.state = UserDataState::Damaged;
     } else {
+        const std::string_view content = file.View();
         ClassifierData data;
         data.status = status;
         data.status.state = UserDataState::InUse;
-        if (Build(std::move(user), data, error, !IsSealedBy(content, CheckedBy())))
+        const bool sealed = IsSealedBy(content, CheckedBy());
+        if (sealed && SealedLoad::Into(content, data))
             return data;
-        status.state = UserDataState::FailsCheck;
+        if (!ParseUserTables(content, user, error)) {
+            status.state = UserDataState::Damaged;
+        } else {
+            if (Build(std::move(user), data, error, !sealed))
+                return data;
+            status.state = UserDataState::FailsCheck;
+        }
     }
     status.detail = error;
     ClassifierData data = CompiledClassifierData();
@@ -261,7 +444,7 @@ ClassifierData LoadClassifierData() {
 
 std::string DataReport(const ClassifierData& data) {
     std::ostringstream out;
-    const UserTables& user = data.user;
+    const UserTables& user = data.User();
     if (data.status.state == UserDataState::InUse && !user.Empty()) {
         out << "tables in use: imported, from " << data.status.path << " (last import "
             << user.LastDate() << "), over the compiled-in ones\n";
@@ -348,7 +531,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date) {
     ImportOutcome outcome;
-    UserTables tables = current.user;
+    UserTables tables = current.User();
 
     // The citations: earlier imports' and one for each file of this one.
     std::map<std::string, std::size_t> fileCitation;
@@ -464,8 +647,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names, true, false);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises, true, false);
+        const Merged n = Merge(CompiledNames(), tables.names);
+        const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
         const auto errors = Check(n, e, tables);
         if (errors.empty())
             break;
@@ -483,7 +666,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             auto& table = inNames ? names : lists;
             const auto held = table.find(code);
             if (source == from.end() || held == table.end() ||
-                held->second.citation < current.user.citations.size())
+                held->second.citation < current.User().citations.size())
                 continue;
             outcome.leftOut.push_back({source->second->file, source->second->line,
                                        code + ": " + error.message + "; not imported"});
@@ -506,7 +689,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     const auto stored = [&](const std::map<std::string, UserRecord>& table,
                             const std::string& code) {
         const auto it = table.find(code);
-        return it != table.end() && it->second.citation >= current.user.citations.size();
+        return it != table.end() && it->second.citation >= current.User().citations.size();
     };
     for (const auto& [code, r] : from) {
         const bool changed = stored(names, code) || stored(lists, code);
@@ -535,9 +718,9 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             r.citation = renumber[r.citation];
     tables.introductionCitation =
         tables.introduction.empty() ? 0 : renumber[tables.introductionCitation];
-    const std::size_t firstNew =
-        std::count(used.begin(),
-                   used.begin() + static_cast<std::ptrdiff_t>(current.user.citations.size()), true);
+    const std::size_t firstNew = std::count(
+        used.begin(), used.begin() + static_cast<std::ptrdiff_t>(current.User().citations.size()),
+        true);
     tables.citations = std::move(kept);
 
     // What replaced what.

@@ -6,6 +6,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/UserTables.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,24 @@ struct ClassifierData {
     ClassifierTable names;                 // shOKONH
     ClassifierTable enterprises;           // shOkonh1
     std::vector<std::string> introduction; // Windows-1251 lines
-    UserTables user;                       // the imported records in use
     UserDataStatus status;
+
+    // The imported records in use, UTF-8. A load that took a sealed store made only the tables
+    // and makes these from them at the first call, so the tables must still be here then.
+    const UserTables& User() const;
+    void SetUser(UserTables user);
+
+private:
+    friend class SealedLoad;
+    friend RecordKinds NameKindsInUse(const ClassifierData& data);
+    friend RecordKinds EnterpriseKindsInUse(const ClassifierData& data);
+
+    mutable UserTables m_user; // after a sealed load, its citations until User() is called
+    mutable bool m_userMade = true;
+    // After a sealed load, for each record of the tables: 0 when compiled in, else the
+    // citation of the imported record + 1.
+    std::vector<std::uint32_t> m_nameFrom, m_enterpriseFrom;
+    bool m_introductionImported = false;
 };
 
 ClassifierData CompiledClassifierData();
