@@ -6,7 +6,6 @@
 #include <limits.h>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <unistd.h>
 
 #ifndef OKONH_MODULE_DIR
@@ -31,16 +30,35 @@ std::string BesideProgram() {
     return folder + "/../lib/okonh/modules";
 }
 
+std::vector<std::string>& TestFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+// Opened for the process: a module's code may be running when another is asked for.
+std::map<std::string, std::unique_ptr<OnDemandModule>>& Opened() {
+    static std::map<std::string, std::unique_ptr<OnDemandModule>> opened;
+    return opened;
+}
+
 } // namespace
 
+void OnDemandModule::LookIn(std::vector<std::string> folders) {
+    TestFolders() = std::move(folders);
+    // Forgotten, never closed: what came from them may still be in use.
+    Opened().clear();
+}
+
 const OnDemandModule& OnDemandModule::Get(const std::string& name) {
-    // Opened for the process: a module's code may be running when another is asked for.
-    static std::map<std::string, std::unique_ptr<OnDemandModule>> opened;
+    auto& opened = Opened();
     if (const auto it = opened.find(name); it != opened.end())
         return *it->second;
     const std::string file = "okonh-" + name + ".so";
     std::string tried, error;
-    for (const std::string& folder : {BesideProgram(), std::string(OKONH_MODULE_DIR)}) {
+    std::vector<std::string> folders = TestFolders();
+    if (folders.empty())
+        folders = {BesideProgram(), std::string(OKONH_MODULE_DIR)};
+    for (const std::string& folder : folders) {
         if (folder.empty())
             continue;
         const std::string path = folder + "/" + file;
@@ -49,27 +67,33 @@ const OnDemandModule& OnDemandModule::Get(const std::string& name) {
             continue;
         }
         void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            throw std::runtime_error("cannot load " + path + ": " + ::dlerror());
+        if (!handle) {
+            const std::string why = ::dlerror();
+            throw ModuleUnavailable(ModuleUnavailable::Reason::Unloadable, path, why,
+                                    "cannot load " + path + ": " + why);
+        }
         using Version = const char* (*)();
         const auto version =
             reinterpret_cast<Version>(::dlsym(handle, OKONH_MODULE_VERSION_SYMBOL));
         if (!version || std::string(version()) != OKONH_VERSION) {
             ::dlclose(handle);
-            throw std::runtime_error(path + " is not of this version (" OKONH_VERSION
-                                            ") of the program; reinstall it");
+            throw ModuleUnavailable(ModuleUnavailable::Reason::OtherVersion, path, {},
+                                    path + " is not of this version (" OKONH_VERSION
+                                           ") of the program; reinstall it");
         }
         auto module = std::unique_ptr<OnDemandModule>(new OnDemandModule(handle, path));
         return *opened.emplace(name, std::move(module)).first->second;
     }
-    throw std::runtime_error("the program's library " + file + " is missing (looked for " + tried +
-                             "); reinstall the program");
+    throw ModuleUnavailable(ModuleUnavailable::Reason::Missing, file, tried,
+                            "the program's library " + file + " is missing (looked for " + tried +
+                                "); reinstall the program");
 }
 
 void* OnDemandModule::Symbol(const char* symbol) const {
     void* address = ::dlsym(m_handle, symbol);
     if (!address)
-        throw std::runtime_error(m_path + " lacks " + symbol + "; reinstall the program");
+        throw ModuleUnavailable(ModuleUnavailable::Reason::LacksEntry, m_path, symbol,
+                                m_path + " lacks " + symbol + "; reinstall the program");
     return address;
 }
 

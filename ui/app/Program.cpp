@@ -87,7 +87,10 @@ void Program::Use(okonh::ClassifierData data) {
 void Program::Import(const QStringList& chosen) {
     // A transition key is told by its columns or heading and goes to its own store; the rest
     // is the classifier.
-    const QStringList keys = KeyFilesAmong(chosen);
+    // Telling them reads the files: without the import's library the box says so.
+    QStringList keys;
+    if (!ReportFaults(m_info.get(), [&] { keys = KeyFilesAmong(chosen); }))
+        return;
     if (!keys.isEmpty()) {
         WindowKeyImport key;
         if (!ReportFaults(m_info.get(), [&] { key = ImportKeyInWindow(keys); }))

@@ -4,14 +4,16 @@
 
 #include "common/Faults.h"
 #include "common/TextBridge.h"
+#include "okonh/OnDemandModule.h"
 #include "okonh/Record.h"
-#include "okonh/WordIndex.h"
+#include "okonh/WordSearch.h"
 #include "tree/FindBar.h"
 #include "tree/MatchDelegate.h"
 
 #include <QApplication>
 #include <QTreeWidget>
 #include <string>
+#include <utility>
 
 namespace okonh::ui {
 
@@ -103,11 +105,26 @@ void TreeFinder::Close() {
 
 bool TreeFinder::Search(const QString& text, std::vector<okonh::FoundBranch>& found,
                         QString& instead) {
-    return ReportFaults(m_window, [&] {
+    bool made = true;
+    const bool finished = ReportFaults(m_window, [&] {
         if (!m_index) {
             // The first search of a run reads the Russian dictionary, a moment the user sees.
             const WaitCursor wait;
-            m_index = std::make_unique<okonh::WordIndex>(m_names, m_enterprises);
+            try {
+                m_index = okonh::WordSearch::Make(m_names, m_enterprises);
+            } catch (const okonh::ModuleUnavailable& missing) {
+                // Without the search's library the bar says why at every key, and a box once
+                // a run; the tree stays whole and the window goes on.
+                made = false;
+                m_moduleMissing = true;
+                m_bar->ShowNote(FaultText(missing));
+                static bool boxed = false;
+                if (!std::exchange(boxed, true))
+                    throw;
+                return;
+            }
+            if (std::exchange(m_moduleMissing, false))
+                m_bar->ShowNote(QString());
             static bool told = false;
             if (!m_index->HasDictionary() && !told) {
                 told = true;
@@ -122,6 +139,7 @@ bool TreeFinder::Search(const QString& text, std::vector<okonh::FoundBranch>& fo
         if (found.empty())
             instead = FromCore(okonh::WithNearestWords(query, unfound));
     });
+    return finished && made;
 }
 
 void TreeFinder::ApplyFilter(const QString& text) {

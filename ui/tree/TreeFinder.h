@@ -11,7 +11,7 @@
 
 namespace okonh {
 class ClassifierTable;
-class WordIndex;
+class WordSearch;
 struct FoundBranch;
 } // namespace okonh
 
@@ -74,13 +74,14 @@ private:
     MatchDelegate* m_marks;
     const okonh::ClassifierTable& m_names;
     const okonh::ClassifierTable& m_enterprises;
-    std::unique_ptr<okonh::WordIndex> m_index; // made at the first search on these tables
+    std::unique_ptr<okonh::WordSearch> m_index; // made at the first search on these tables
 
     bool m_byCodes = true;           // the view of the tree now shown
     QList<QTreeWidgetItem*> m_items; // every node, parents before children
     QHash<int, QTreeWidgetItem*> m_itemByValue;
     QList<QTreeWidgetItem*> m_results; // best first
     QSet<QTreeWidgetItem*> m_expandedBefore;
+    bool m_moduleMissing = false; // the bar says the search's library could not be had
     bool m_filtering = false;
     int m_current = -1;
 };
