@@ -397,42 +397,41 @@ bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& err
     return Build(std::move(user), data, error, true);
 }
 
-ClassifierData LoadClassifierData(const std::string& folder) {
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path) {
     UserDataStatus status;
-    if (folder.empty()) {
-        ClassifierData data = CompiledClassifierData();
-        data.status = status;
-        return data;
-    }
-    status.path = UserTablesPath(folder);
-    FileBytes file;
+    status.path = path;
     std::string error;
-    if (!HasUserTables(folder)) {
-        ClassifierData data = CompiledClassifierData();
-        data.status = status;
+    ClassifierData data;
+    data.status = status;
+    data.status.state = UserDataState::InUse;
+    const bool sealed = IsSealedBy(content, CheckedBy());
+    if (sealed && SealedLoad::Into(content, data))
         return data;
-    }
     UserTables user;
-    if (!ReadRegularFile(status.path, kMaxUserTablesBytes, file, error)) {
-        error = status.path + ": " + error;
-        status.state = UserDataState::Unreadable;
+    if (!ParseUserTables(content, user, error)) {
+        status.state = UserDataState::Damaged;
     } else {
-        const std::string_view content = file.View();
-        ClassifierData data;
-        data.status = status;
-        data.status.state = UserDataState::InUse;
-        const bool sealed = IsSealedBy(content, CheckedBy());
-        if (sealed && SealedLoad::Into(content, data))
+        if (Build(std::move(user), data, error, !sealed))
             return data;
-        if (!ParseUserTables(content, user, error)) {
-            status.state = UserDataState::Damaged;
-        } else {
-            if (Build(std::move(user), data, error, !sealed))
-                return data;
-            status.state = UserDataState::FailsCheck;
-        }
+        status.state = UserDataState::FailsCheck;
     }
     status.detail = error;
+    data = CompiledClassifierData();
+    data.status = status;
+    return data;
+}
+
+ClassifierData LoadClassifierData(const std::string& folder) {
+    UserDataStatus status;
+    if (!folder.empty())
+        status.path = UserTablesPath(folder);
+    FileBytes file;
+    if (!folder.empty() && HasUserTables(folder)) {
+        if (ReadRegularFile(status.path, kMaxUserTablesBytes, file, status.detail))
+            return ClassifierDataFromStore(file.View(), status.path);
+        status.detail = status.path + ": " + status.detail;
+        status.state = UserDataState::Unreadable;
+    }
     ClassifierData data = CompiledClassifierData();
     data.status = status;
     return data;

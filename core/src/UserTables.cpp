@@ -85,12 +85,12 @@ std::string Hex(std::uint64_t value) {
     return out;
 }
 
-// The seal line for the file's text from its magic line on.
-std::string SealLine(std::string_view checkedBy, std::string_view sealed) {
-    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(Hash(checkedBy, sealed)) + "\n";
-}
-
 } // namespace
+
+std::string SealLine(std::string_view checkedBy, std::string_view fromMagic) {
+    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(Hash(checkedBy, fromMagic)) +
+           "\n";
+}
 
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
     std::string out;

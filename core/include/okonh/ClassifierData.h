@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okonh {
@@ -73,6 +74,9 @@ bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& err
 // compiled-in ones with `status` saying why. Never throws for a bad store.
 ClassifierData LoadClassifierData(const std::string& folder);
 ClassifierData LoadClassifierData();
+// What a load makes of the store's text read from `path`: its tables in use, or the
+// compiled-in ones with the status saying why not.
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path);
 
 // Where the tables in use come from, then how complete they are (plain ASCII but for file
 // names).
