@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // A made-up full-size transition key (756 OKONH codes, 1 500 pairs, 1 800 OKVED names): start-up
 // with it stored against start-up without it, in the same run; its first use; and its import.
+#include "TempFolder.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/KeyReader.h"
 #include "okonh/KeyStore.h"
@@ -48,18 +49,15 @@ std::string NamesCsv() {
     return csv;
 }
 
-std::string Folder() {
-    static const std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "okonh-key-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        std::ofstream(pattern + "/key.csv", std::ios::binary) << KeyCsv();
-        std::ofstream(pattern + "/names.csv", std::ios::binary) << NamesCsv();
-        return pattern;
+const std::string& Folder() {
+    static const test::TempFolder folder;
+    static const bool written = [] {
+        test::WriteText(folder / "key.csv", KeyCsv());
+        test::WriteText(folder / "names.csv", NamesCsv());
+        return true;
     }();
-    return folder;
+    (void)written;
+    return folder.Path();
 }
 
 KeyImportRun ImportFullSize() {

@@ -2,19 +2,17 @@
 // SPDX-License-Identifier: MIT
 // Reading a full-size classifier table (756 names, 582 lists) in each format, the workbooks
 // and documents beside the text forms.
+#include "ChildPeak.h"
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "okonh/readers/Readers.h"
 
 #include <benchmark/benchmark.h>
-#include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace okonh::readers;
+using okonh::bench::ChildPeak;
 
 const std::vector<fixtures::Record>& FullSize() {
     static const auto records = fixtures::Synthetic(756, 582);
@@ -114,21 +112,6 @@ void read_pdf(benchmark::State& state) {
     Read(state, bytes, Format::Pdf);
 }
 BENCHMARK(read_pdf)->Unit(benchmark::kMillisecond);
-
-// The peak resident memory (KiB) of a child doing `work`: forked from this process, it starts
-// with this process's pages, so a child doing nothing gives the baseline.
-long ChildPeak(const std::function<void()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return 0;
-    return usage.ru_maxrss;
-}
 
 // A workbook whose one member unpacks to 256 MiB of one letter (about 250 KiB packed) while the
 // archive declares 100 bytes: the bound is met by counting what is unpacked.

@@ -4,8 +4,10 @@
 // against start-up on the compiled-in tables, in the same run; a full-size import in each
 // format, from the file to the checked tables ready to store; and the import's time and peak
 // memory, full-size and for files of megabytes, against the file's size.
+#include "ChildPeak.h"
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
+#include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/UserImport.h"
@@ -15,16 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace okonh;
 namespace fx = okonh::readers::fixtures;
+using bench::ChildPeak;
 
 // Synthetic records made for the measurement; every code lies under the compiled-in 10000.
 const std::vector<fx::Record>& FullSize() {
@@ -36,16 +35,9 @@ const std::vector<fx::Record>& FullSize() {
     return records;
 }
 
-std::string Folder() {
-    static const std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "okonh-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
-        return pattern;
-    }();
-    return folder;
+const std::string& Folder() {
+    static const test::TempFolder folder;
+    return folder.Path();
 }
 
 const std::string& StoreFolder() {
@@ -256,21 +248,6 @@ void import_too_large_for_the_store_csv(benchmark::State& state) {
         static_cast<double>(peak) * 1024 / static_cast<double>(bytes.size());
 }
 BENCHMARK(import_too_large_for_the_store_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The peak resident memory (KiB) of a child process doing `work`: forked from this one, it
-// starts with this process's pages, so a child doing nothing gives the baseline.
-long ChildPeak(const std::function<void()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        work();
-        _exit(0);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return 0;
-    return usage.ru_maxrss;
-}
 
 void Import(benchmark::State& state, const std::string& name, const std::string& bytes) {
     const std::string path = Folder() + "/" + name;

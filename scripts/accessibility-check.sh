@@ -12,38 +12,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/lib/xvfb.sh
+me=accessibility-check.sh
 out=$(realpath -m "${1:-docs/screenshots}")
-build=${OKONH_SCREENSHOTS_BUILD:-build/screenshots}
-for tool in Xvfb xdotool import openbox dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "accessibility-check.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-gui="$build/app/okonh-gui"
-if [ ! -x "$gui" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_BUILD_TESTS=OFF -DOKONH_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target okonh-gui >/dev/null
-fi
+require_tools Xvfb xdotool import openbox dbus-run-session /usr/libexec/at-spi-bus-launcher
+find_gui "${OKONH_SCREENSHOTS_BUILD:-build/screenshots}"
 mkdir -p "$out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/okonh-accessibility.XXXXXX")
-xvfb_pid=
 cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "accessibility-check.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-# Fresh settings and data folders, as in the screenshots; Qt's bridge to AT-SPI switched on as
-# a running screen reader switches it on.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
-    LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_xvfb 1024x768x24
+use_fresh_folders
+# Qt's bridge to AT-SPI switched on, as a running screen reader switches it on.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # One session bus for the run, with its own AT-SPI bus and window manager; the program is
 # started twice, once past the About window and once with it.

@@ -18,9 +18,9 @@ cd "$(dirname "$0")/.."
 runs=${1:-21}
 case $runs in '' | *[!0-9]* | 0) echo "measure.sh: RUNS must be a positive whole number" >&2; exit 2 ;; esac
 build=${OKONH_MEASURE_BUILD:-build/measure}
-for tool in Xvfb timeout cmake ninja; do
-    command -v "$tool" >/dev/null || { echo "measure.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
+. scripts/lib/xvfb.sh
+me=measure.sh
+require_tools Xvfb timeout cmake ninja
 
 echo "== Release build in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_WERROR=ON -DOKONH_BUILD_TESTS=OFF \
@@ -29,9 +29,8 @@ cmake --build "$build" --parallel "${OKONH_MEASURE_JOBS:-$(nproc)}" >/dev/null
 build=$(cd "$build" && pwd) # relative to the source folder or absolute, as given
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/okonh-measure.XXXXXX")
-xvfb_pid=
 cleanup() {
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -153,18 +152,9 @@ measure_platform() {
 
 echo "== Start-up and memory, $runs paired runs"
 measure_platform offscreen
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "measure.sh: Xvfb did not start" >&2; exit 1; }
-display=$(cat "$work/display")
-export DISPLAY=":$display"
+start_xvfb 1280x1024x24
 measure_platform xcb
-kill "$xvfb_pid" 2>/dev/null || true
-xvfb_pid=
+stop_xvfb
 
 echo "== Sizes"
 for file in "$build/app/okonh-gui" "$build/cli/okonh"; do

@@ -10,40 +10,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+. scripts/lib/xvfb.sh
+me=screenshots.sh
 out=${1:-docs/screenshots}
-build=${OKONH_SCREENSHOTS_BUILD:-build/screenshots}
-for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-done
-gui="$build/app/okonh-gui"
-if [ ! -x "$gui" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOKONH_BUILD_TESTS=OFF -DOKONH_BUILD_BENCHMARKS=OFF >/dev/null
-    cmake --build "$build" --parallel "$(nproc)" --target okonh-gui >/dev/null
-fi
+require_tools Xvfb xdotool import
+find_gui "${OKONH_SCREENSHOTS_BUILD:-build/screenshots}"
 mkdir -p "$out"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/okonh-screenshots.XXXXXX")
-xvfb_pid=
 app_pid=
 cleanup() {
     [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "screenshots.sh: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-# Fresh settings and data folders: the pictures must not show anyone's history or imported
-# tables, nor change them.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
-    LC_ALL=C.UTF-8 LANG=C.UTF-8
+start_xvfb 1024x768x24
+use_fresh_folders
 
 start() {
     "$gui" "$@" >"$work/app.log" 2>&1 &

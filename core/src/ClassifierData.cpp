@@ -7,6 +7,7 @@
 #include "okonh/DataCheck.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Record.h"
 #include "okonh/RegularFile.h"
 #include "okonh/Text.h"
@@ -165,7 +166,7 @@ std::string FirstErrors(const std::vector<DataError>& errors) {
     for (std::size_t i = 0; i < errors.size() && i < 3; ++i)
         out += (i ? "; " : "") + FormatError(errors[i]);
     if (errors.size() > 3)
-        out += "; " + std::to_string(errors.size() - 3) + " more";
+        out += Msg("; %1$s more", errors.size() - 3);
     return out;
 }
 
@@ -567,8 +568,9 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         if (!fresh) {
             const ImportedRecord& earlier = *it->second;
             outcome.leftOut.push_back({earlier.file, earlier.line,
-                                       r.code + ": given again at " + CitedFileName(r.file) + ":" +
-                                           std::to_string(r.line) + "; the later record is taken"});
+                                       Msg("%1$s: given again at %2$s:%3$s; the later record is "
+                                           "taken",
+                                           r.code, CitedFileName(r.file), r.line)});
             it->second = &r;
         }
     }
@@ -584,7 +586,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     for (const auto& [code, r] : from) {
         const std::size_t citation = citationOf(r->file);
         if (r->name.empty() && r->enterprises.empty())
-            outcome.leftOut.push_back({r->file, r->line, code + ": neither a name nor a list"});
+            outcome.leftOut.push_back(
+                {r->file, r->line, Msg("%1$s: neither a name nor a list", code)});
         if (!r->name.empty()) {
             if (same(namesBefore, code, r->name))
                 confirmed.insert(code);
@@ -631,10 +634,10 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         CheckIntroduction(IntroLines(introduction->lines, citation), introduction->file,
                           SourcesInUse(tables), errors);
         if (introduction->lines.empty())
-            outcome.leftOut.push_back({introduction->file, 0, "the introduction is empty"});
+            outcome.leftOut.push_back({introduction->file, 0, Msg("the introduction is empty")});
         for (const auto& e : errors)
             outcome.leftOut.push_back(
-                {e.file, e.line, e.message + "; the introduction is not taken"});
+                {e.file, e.line, Msg("%1$s; the introduction is not taken", e.message)});
         if (errors.empty() && !introduction->lines.empty()) {
             tables.introduction = introduction->lines;
             tables.introductionCitation = citation;
@@ -668,7 +671,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
                 held->second.citation < current.User().citations.size())
                 continue;
             outcome.leftOut.push_back({source->second->file, source->second->line,
-                                       code + ": " + error.message + "; not imported"});
+                                       Msg("%1$s: %2$s; not imported", code, error.message)});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
             if (!inNames)
                 listTaken.erase(code);

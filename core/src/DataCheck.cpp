@@ -3,6 +3,7 @@
 #include "okonh/DataCheck.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/RegularFile.h"
 #include "okonh/Text.h"
 
@@ -51,7 +52,7 @@ std::string_view WithoutByteOrderMark(std::string_view content, const std::strin
     if (content.substr(0, kByteOrderMark.size()) != kByteOrderMark)
         return content;
     errors.push_back(
-        {file, 1, "the file begins with a byte-order mark: save it as UTF-8 without one"});
+        {file, 1, Msg("the file begins with a byte-order mark: save it as UTF-8 without one")});
     return content.substr(kByteOrderMark.size());
 }
 
@@ -82,7 +83,7 @@ void CheckSourceKey(const std::string& key, const std::vector<Source>& sources,
                     const std::string& file, int line, std::vector<DataError>& errors) {
     if (!FindSource(sources, key))
         errors.push_back(
-            {file, line, "unknown source \"" + key + "\" (not defined in sources.tsv)"});
+            {file, line, Msg("unknown source \"%1$s\" (not defined in sources.tsv)", key)});
 }
 
 } // namespace
@@ -129,15 +130,16 @@ std::vector<Source> ParseSources(std::string_view content, const std::string& fi
         const auto f = Fields(lines[i]);
         if (f.size() < 5 || f.size() > 6) {
             errors.push_back({file, lineNo,
-                              "expected key, kind, title, date, where it was read and, if any, "
-                              "the re-typesetting done, separated by TAB"});
+                              Msg("expected key, kind, title, date, where it was read and, if "
+                                  "any, the re-typesetting done, separated by TAB")});
             continue;
         }
         const auto kind = ParseSourceKind(f[1]);
         if (!kind) {
             errors.push_back({file, lineNo,
-                              "unknown kind \"" + std::string(f[1]) +
-                                  "\" (classifier, official, third-party or unverified)"});
+                              Msg("unknown kind \"%1$s\" (classifier, official, third-party or "
+                                  "unverified)",
+                                  f[1])});
             continue;
         }
         sources.push_back({std::string(f[0]), *kind, std::string(f[2]), std::string(f[3]),
@@ -162,21 +164,21 @@ void CheckSources(const std::vector<Source>& sources, const std::string& file,
             errors.push_back({file, s.line, message});
         };
         if (!ValidKey(s.key))
-            fail("malformed key \"" + s.key + "\" (lower-case letters, digits and hyphens)");
+            fail(Msg("malformed key \"%1$s\" (lower-case letters, digits and hyphens)", s.key));
         const auto [it, fresh] = seen.emplace(s.key, s.line);
         if (!fresh)
-            fail("duplicate key " + s.key + " (first at line " + std::to_string(it->second) + ")");
+            fail(Msg("duplicate key %1$s (first at line %2$s)", s.key, it->second));
         if (s.kind == SourceKind::Imported)
-            fail("the kind imported is for records a user imports, not for shipped ones");
+            fail(Msg("the kind imported is for records a user imports, not for shipped ones"));
         if (s.title.empty() || s.date.empty() || s.where.empty())
-            fail("the title, the date (or \"undated\") and where it was read must be given");
+            fail(Msg("the title, the date (or \"undated\") and where it was read must be given"));
         for (const std::string* text : {&s.title, &s.date, &s.where, &s.retypeset}) {
             if (HasControlCharacter(*text)) {
-                fail("a field holds a control character");
+                fail(Msg("a field holds a control character"));
                 break;
             }
             if (!HasCp1251Form(*text)) {
-                fail("a field holds a character with no Windows-1251 form");
+                fail(Msg("a field holds a character with no Windows-1251 form"));
                 break;
             }
         }
@@ -196,20 +198,22 @@ std::vector<DataRecord> ParseTable(std::string_view content, const std::string& 
         const auto tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
         if (tab2 == std::string_view::npos) {
             errors.push_back(
-                {file, lineNo, "expected three fields: code, text and source, separated by TAB"});
+                {file, lineNo,
+                 Msg("expected three fields: code, text and source, separated by TAB")});
             continue;
         }
         const std::string_view sourceKey = line.substr(tab2 + 1);
         if (sourceKey.find('\t') != std::string_view::npos) {
-            errors.push_back(
-                {file, lineNo,
-                 "more than three fields: the text holds a TAB, or a field follows the source"});
+            errors.push_back({file, lineNo,
+                              Msg("more than three fields: the text holds a TAB, or a field "
+                                  "follows the source")});
             continue;
         }
         if (!ValidKey(sourceKey)) {
             errors.push_back({file, lineNo,
-                              "malformed source key \"" + std::string(sourceKey) +
-                                  "\" (lower-case letters, digits and hyphens)"});
+                              Msg("malformed source key \"%1$s\" (lower-case letters, digits and "
+                                  "hyphens)",
+                                  sourceKey)});
             continue;
         }
         records.push_back({std::string(line.substr(0, tab1)),
@@ -230,7 +234,7 @@ std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::st
             continue;
         const auto tab = line.find('\t');
         if (tab == std::string_view::npos || !ValidKey(line.substr(0, tab))) {
-            errors.push_back({file, lineNo, "expected a source key, a TAB and the text"});
+            errors.push_back({file, lineNo, Msg("expected a source key, a TAB and the text")});
             continue;
         }
         result.push_back(
@@ -257,27 +261,27 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         for (const char c : r.code)
             codeOk = codeOk && IsDigit(c);
         if (!codeOk) {
-            fail("code \"" + r.code + "\" is not five digits");
+            fail(Msg("code \"%1$s\" is not five digits", r.code));
         } else if (r.code[0] == '0') {
-            fail("code " + r.code + " begins with 0");
+            fail(Msg("code %1$s begins with 0", r.code));
         } else if (r.code[0] == '4') {
-            fail("code " + r.code + " begins with 4: the classifier has no such branch");
+            fail(Msg("code %1$s begins with 4: the classifier has no such branch", r.code));
         } else {
             const auto [it, fresh] = seen.emplace(r.code, r.line);
             if (!fresh)
-                fail("duplicate code " + r.code + " (first at line " + std::to_string(it->second) +
-                     ")");
+                fail(Msg("duplicate code %1$s (first at line %2$s)", r.code, it->second));
             if (!topLevel.count(r.code[0]))
-                fail("code " + r.code + " has no top-level record " + r.code.substr(0, 1) + "0000");
+                fail(Msg("code %1$s has no top-level record %2$s", r.code,
+                         r.code.substr(0, 1) + "0000"));
         }
         if (r.text.empty())
-            fail("empty text");
+            fail(Msg("empty text"));
         if (HasFiveDigitRun(r.text))
-            fail("the text holds five digits in a row, which a lookup would take for a code");
+            fail(Msg("the text holds five digits in a row, which a lookup would take for a code"));
         if (HasControlCharacter(r.text))
-            fail("the text holds a TAB, a line break or another control character");
+            fail(Msg("the text holds a TAB, a line break or another control character"));
         if (!HasCp1251Form(r.text))
-            fail("the text holds a character with no Windows-1251 form");
+            fail(Msg("the text holds a character with no Windows-1251 form"));
         CheckSourceKey(r.source, sources, file, r.line, errors);
         return codeOk;
     };
@@ -291,12 +295,12 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         if (!checkOne(r, enterprisesFile, seenEnterprises))
             continue;
         if (!nameCodes.count(r.code))
-            errors.push_back(
-                {enterprisesFile, r.line, "code " + r.code + " has no record in the names table"});
+            errors.push_back({enterprisesFile, r.line,
+                              Msg("code %1$s has no record in the names table", r.code)});
         if (r.code.substr(1) == "0000")
             errors.push_back(
                 {enterprisesFile, r.line,
-                 "code " + r.code + " is a top-level branch, which lists no enterprises"});
+                 Msg("code %1$s is a top-level branch, which lists no enterprises", r.code)});
     }
 }
 
@@ -306,16 +310,15 @@ void CheckIntroduction(const std::vector<IntroLine>& lines, const std::string& f
         CheckSourceKey(l.source, sources, file, l.line, errors);
         if (Utf8Length(l.text) > kMaxIntroductionLine)
             errors.push_back(
-                {file, l.line,
-                 "longer than " + std::to_string(kMaxIntroductionLine) + " characters"});
+                {file, l.line, Msg("longer than %1$s characters", kMaxIntroductionLine)});
         const std::string_view body =
             std::string_view(l.text).substr(l.text.starts_with('\t') ? 1 : 0);
         if (body.find('\t') != std::string_view::npos)
-            errors.push_back({file, l.line, "a TAB may only open a line"});
+            errors.push_back({file, l.line, Msg("a TAB may only open a line")});
         else if (HasControlCharacter(body))
-            errors.push_back({file, l.line, "a control character other than the opening TAB"});
+            errors.push_back({file, l.line, Msg("a control character other than the opening TAB")});
         if (!HasCp1251Form(l.text))
-            errors.push_back({file, l.line, "a character with no Windows-1251 form"});
+            errors.push_back({file, l.line, Msg("a character with no Windows-1251 form")});
     }
 }
 

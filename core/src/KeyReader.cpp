@@ -3,6 +3,7 @@
 #include "okonh/KeyReader.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ std::string Quoted(const std::string& cp1251) {
     return "\"" + Cp1251ToUtf8(cut) + "\"";
 }
 
-const char* const kShape = "two digits, then .d, .dd, .dd.d or .dd.dd";
+const char* const kShape = OKONH_N_("two digits, then .d, .dd, .dd.d or .dd.dd");
 
 class Collector : public readers::TableSink {
 public:
@@ -210,8 +211,9 @@ private:
         for (const auto& token : CodeTokens(text)) {
             const std::string code = NormalOkved(token);
             if (code.empty())
-                Problem(line, (okonh.empty() ? "" : okonh + ": ") + Quoted(token) +
-                                  " is not an OKVED code (" + kShape + "); left out");
+                Problem(line, (okonh.empty() ? "" : okonh + ": ") +
+                                  Msg("%1$s is not an OKVED code (%2$s); left out", Quoted(token),
+                                      Msg(kShape)));
             else
                 codes.push_back(code);
         }
@@ -221,8 +223,9 @@ private:
     void AddPairs(const std::string& okonh, const std::vector<std::string>& codes,
                   const std::string& name, std::size_t line) {
         if (!name.empty() && codes.size() > 1)
-            Problem(line, okonh + ": one name beside " + std::to_string(codes.size()) +
-                              " OKVED codes cannot be told to one of them; the name is left out");
+            Problem(line, Msg("%1$s: one name beside %2$s OKVED codes cannot be told to one of "
+                              "them; the name is left out",
+                              okonh, codes.size()));
         for (const auto& code : codes) {
             KeyFileContent::Pair p{okonh, code, std::nullopt, line};
             if (!name.empty() && codes.size() == 1)
@@ -235,7 +238,7 @@ private:
     void NoPairsFor() {
         for (const auto& [code, line] : m_firstLine)
             if (m_seenOkonh[code] == 0)
-                Problem(line, code + ": no OKVED code beside it");
+                Problem(line, Msg("%1$s: no OKVED code beside it", code));
     }
 
     void ParseLines(const std::vector<TableRow>& rows) {
@@ -271,7 +274,8 @@ private:
             }
             begun = true;
             if (row.lossy)
-                Problem(row.line, "a character has no Windows-1251 form; the line is left out");
+                Problem(row.line,
+                        Msg("a character has no Windows-1251 form; the line is left out"));
             if (row.lossy)
                 continue;
             std::string_view rest = t;
@@ -284,7 +288,7 @@ private:
                     rest = blank == std::string::npos ? std::string_view()
                                                       : std::string_view(t).substr(blank + 1);
                 } else if (current.empty()) {
-                    Problem(row.line, Quoted(t) + ": no OKONH code before it; left out");
+                    Problem(row.line, Msg("%1$s: no OKONH code before it; left out", Quoted(t)));
                     continue;
                 }
                 const std::size_t region = CodeRegion(rest);
@@ -292,15 +296,16 @@ private:
                          Clean(rest.substr(region)), row.line);
             } else if (IsOkonh(t.substr(0, t.find(' ')))) {
                 // Five undotted digits after no OKONH code are taken for one, not for OKVED.
-                Problem(row.line, Quoted(t) + ": an OKONH code with no OKVED code beside it; an "
-                                              "OKVED code of five digits is written with its "
-                                              "dots; left out");
+                Problem(row.line, Msg("%1$s: an OKONH code with no OKVED code beside it; an OKVED "
+                                      "code of five digits is written with its dots; left out",
+                                      Quoted(t)));
             } else {
                 const std::size_t region = CodeRegion(rest);
                 const auto codes = Codes(rest.substr(0, region), row.line, "");
                 const std::string name = Clean(rest.substr(region));
                 if (codes.size() != 1 || name.empty())
-                    Problem(row.line, Quoted(t) + ": not an OKVED code and its name; left out");
+                    Problem(row.line,
+                            Msg("%1$s: not an OKVED code and its name; left out", Quoted(t)));
                 else
                     m_out.names.push_back({codes[0], name, row.line});
             }
@@ -356,7 +361,7 @@ private:
                         c.name = i;
         }
         if (c.okved == kNone)
-            throw readers::ReadError("no column of OKVED codes found");
+            throw readers::ReadError(Msg("no column of OKVED codes found"));
         const bool key = c.okonh != kNone;
         std::string current;
         bool begun = false;
@@ -382,27 +387,28 @@ private:
                     for (const auto& h : row.cells)
                         Heading(h);
                 if (!codes.empty() && begun)
-                    Problem(row.line,
-                            Quoted(codes) + " is not an OKVED code (" + kShape + "); left out");
+                    Problem(row.line, Msg("%1$s is not an OKVED code (%2$s); left out",
+                                          Quoted(codes), Msg(kShape)));
                 if (key && !first.empty())
                     current.clear();
                 continue;
             }
             begun = true;
             if (row.lossy) {
-                Problem(row.line, "a character has no Windows-1251 form; the row is left out");
+                Problem(row.line, Msg("a character has no Windows-1251 form; the row is left out"));
                 continue;
             }
             if (!key) {
                 if (IsOkonh(codes)) {
-                    Problem(row.line, Quoted(codes) + ": five undotted digits read as an OKONH "
-                                                      "code, with no OKVED code; left out");
+                    Problem(row.line, Msg("%1$s: five undotted digits read as an OKONH code, with "
+                                          "no OKVED code; left out",
+                                          Quoted(codes)));
                     continue;
                 }
                 const auto found = Codes(codes, row.line, "");
                 if (found.size() != 1 || name.empty())
                     Problem(row.line,
-                            Quoted(codes) + ": not one OKVED code with its name; left out");
+                            Msg("%1$s: not one OKVED code with its name; left out", Quoted(codes)));
                 else
                     m_out.names.push_back({found[0], name, row.line});
                 continue;
@@ -411,11 +417,12 @@ private:
                 current = first;
                 m_firstLine.emplace(current, row.line);
             } else if (!first.empty()) {
-                Problem(row.line, Quoted(first) + " is not an OKONH code; the row is left out");
+                Problem(row.line,
+                        Msg("%1$s is not an OKONH code; the row is left out", Quoted(first)));
                 current.clear();
                 continue;
             } else if (current.empty()) {
-                Problem(row.line, "no OKONH code on this row or above it; left out");
+                Problem(row.line, Msg("no OKONH code on this row or above it; left out"));
                 continue;
             }
             AddPairs(current, Codes(codes, row.line, current), name, row.line);
@@ -439,13 +446,13 @@ KeyFileContent ReadKeyContent(std::string_view bytes, const readers::ReadOptions
     content.format = result.format;
     content.encoding = result.encoding;
     if (!collector.m_taken)
-        throw readers::ReadError("no table of codes found");
+        throw readers::ReadError(Msg("no table of codes found"));
     KeyParser(content).Parse(collector.m_rows, collector.m_header);
     std::sort(content.problems.begin(), content.problems.end(),
               [](const auto& a, const auto& b) { return a.line < b.line; });
     if (content.pairs.empty() && content.names.empty())
-        throw readers::ReadError("no pair of an OKONH and an OKVED code, and no OKVED code with "
-                                 "its name, was found");
+        throw readers::ReadError(Msg("no pair of an OKONH and an OKVED code, and no OKVED code "
+                                     "with its name, was found"));
     return content;
 }
 
@@ -490,8 +497,9 @@ KeyImportRun ImportKeyFiles(const std::vector<std::string>& files,
             else if (content.headingNames.size() == 1)
                 file.edition = content.headingNames.front();
             else if (content.headingNames.size() > 1)
-                file.error = path + ": its heading names more than one edition of OKVED; say "
-                                    "which the codes belong to with --edition=2001, 2007 or 2014";
+                file.error = Msg("%1$s: its heading names more than one edition of OKVED; say "
+                                 "which the codes belong to with --edition=2001, 2007 or 2014",
+                                 path);
             contents.emplace_back(run.files.size(), std::move(content));
         } catch (const readers::ReadError& e) {
             file.error = path + ": " + e.what();
@@ -512,10 +520,10 @@ KeyImportRun ImportKeyFiles(const std::vector<std::string>& files,
         if (content.pairs.empty() && pairEditions.size() == 1)
             file.edition = pairEditions.front();
         else
-            file.error = file.path +
-                         ": the edition of OKVED its codes belong to is not named in its heading; "
-                         "say it with --edition=2001 (ОК 029-2001), 2007 (ОК 029-2007) or 2014 "
-                         "(ОК 029-2014)";
+            file.error = Msg("%1$s: the edition of OKVED its codes belong to is not named in its "
+                             "heading; say it with --edition=2001 (ОК 029-2001), 2007 (ОК "
+                             "029-2007) or 2014 (ОК 029-2014)",
+                             file.path);
     }
     for (const auto& f : run.files)
         run.refused = run.refused || !f.error.empty();
@@ -531,7 +539,7 @@ KeyImportRun ImportKeyFiles(const std::vector<std::string>& files,
         if (!fresh && it->second.first.name != name) {
             run.leftOut.push_back(
                 {it->second.second, 0,
-                 okved + ": named again at " + where + "; the later name is taken"});
+                 Msg("%1$s: named again at %2$s; the later name is taken", okved, where)});
             it->second = {KeyName{e, okved, name, citation}, where};
         }
     };

@@ -5,6 +5,7 @@
 #include "StoreLines.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/RegularFile.h"
 
 #include <array>
@@ -84,14 +85,14 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
     std::vector<KeyPair> pairs;
     std::vector<KeyName> names;
     const bool parsed = detail::ReadStoreLines(
-        content, kMagic, "not a key store of this program",
+        content, kMagic, Msg("not a key store of this program"),
         [&](std::string_view kind, std::string_view line) -> std::string {
             std::size_t index = 0;
             if (kind == "source") {
                 std::array<std::string_view, 4> f;
                 if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
                     index != citations.size())
-                    return "malformed source line";
+                    return Msg("malformed source line");
                 citations.push_back({std::string(f[3]), std::string(f[2])});
             } else if (kind == "pair") {
                 std::array<std::string_view, 5> f;
@@ -99,7 +100,7 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
                 if (!detail::SplitFields(line, f) || !IsOkonhCode(f[1]) ||
                     !EditionOfTag(f[2], p.edition) || NormalOkved(f[3]) != f[3] ||
                     !detail::ParseIndex(f[4], p.citation) || p.citation >= citations.size())
-                    return "malformed pair line";
+                    return Msg("malformed pair line");
                 p.okonh = f[1];
                 p.okved = f[3];
                 pairs.push_back(std::move(p));
@@ -109,12 +110,12 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
                 if (!detail::SplitFields(line, f) || !EditionOfTag(f[1], n.edition) ||
                     NormalOkved(f[2]) != f[2] || !detail::ParseIndex(f[3], n.citation) ||
                     n.citation >= citations.size() || !IsWellFormedUtf8(f[4]))
-                    return "malformed name line";
+                    return Msg("malformed name line");
                 n.okved = f[2];
                 n.name = Utf8ToCp1251(f[4]);
                 names.push_back(std::move(n));
             } else {
-                return "unknown line \"" + std::string(kind) + "\"";
+                return Msg("unknown line \"%1$s\"", kind);
             }
             return {};
         },
@@ -125,7 +126,8 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
 }
 
 std::string WriteKey(const std::string& folder, const KeyTable& key, StoreFileSystem& fs) {
-    return ReplaceStoreFile(folder, kKeyStoreName, FormatKey(key), "the imported key", fs);
+    return ReplaceStoreFile(folder, kKeyStoreName, FormatKey(key), OKONH_N_("the imported key"),
+                            fs);
 }
 
 std::string WriteKey(const std::string& folder, const KeyTable& key) {

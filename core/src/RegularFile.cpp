@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/RegularFile.h"
 
+#include "okonh/Messages.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,8 +19,8 @@ namespace {
 std::string SizeName(std::size_t bytes) {
     constexpr std::size_t kMiB = 1024 * 1024;
     if (bytes % kMiB == 0)
-        return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
+        return Msg("%1$s MiB", bytes / kMiB);
+    return Msg("%1$s bytes", bytes);
 }
 
 } // namespace
@@ -32,19 +34,19 @@ int OpenRegular(const std::string& path, std::size_t maxBytes, std::size_t& size
     // Not blocking on open: a FIFO with no writer would hang here; the check below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        why = "cannot be opened: " + std::string(std::strerror(errno));
+        why = Msg("cannot be opened: %1$s", SystemError(errno));
         return -1;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        why = "cannot be read: " + std::string(std::strerror(errno));
+        why = Msg("cannot be read: %1$s", SystemError(errno));
     else if (S_ISDIR(info.st_mode))
-        why = "is a folder, not a file";
+        why = Msg("is a folder, not a file");
     else if (!S_ISREG(info.st_mode))
-        why = "is not a regular file (a device, a pipe or a socket); only files are read";
+        why = Msg("is not a regular file (a device, a pipe or a socket); only files are read");
     else if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        why = "is larger than " + SizeName(maxBytes) +
-              ", more than any copy of the classifier needs; not read";
+        why = Msg("is larger than %1$s, more than any copy of the classifier needs; not read",
+                  SizeName(maxBytes));
     else {
         size = static_cast<std::size_t>(info.st_size);
         return fd;
@@ -63,7 +65,7 @@ long ReadInto(int fd, char* data, std::size_t size, std::string& why) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            why = "cannot be read: " + std::string(std::strerror(errno));
+            why = Msg("cannot be read: %1$s", SystemError(errno));
             return -1;
         }
         if (n == 0)
@@ -135,7 +137,7 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, FileBytes& c
     void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED) {
-        why = "cannot be read: " + std::string(std::strerror(errno));
+        why = Msg("cannot be read: %1$s", SystemError(errno));
         return false;
     }
     content.m_data = static_cast<char*>(memory);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "okonh/Messages.h"
+
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -38,25 +40,26 @@ bool SplitFields(std::string_view line, std::array<std::string_view, N>& fields)
 // handed to `onLine(kind, line)` (kind: the text before its first TAB), which returns an empty
 // string or what is wrong with the line, and last "end<TAB>count", the number of data lines.
 // Every line ends in a line break, so a cut file is told. False with "line N: what" in `error`;
-// `notThis` is what a file with another first line is said not to be.
+// `notThis` is what a file with another first line is said not to be. Messages are in the
+// message language.
 template <class OnLine>
 bool ReadStoreLines(std::string_view content, std::string_view magic, std::string_view notThis,
                     OnLine&& onLine, std::string& error) {
     std::size_t lineNo = 0, dataLines = 0;
     bool magicSeen = false, ended = false;
     const auto fail = [&](std::string_view message) {
-        error = "line " + std::to_string(lineNo) + ": " + std::string(message);
+        error = Msg("line %1$s: %2$s", lineNo, message);
         return false;
     };
     while (!content.empty()) {
         ++lineNo;
         const auto nl = content.find('\n');
         if (nl == std::string_view::npos)
-            return fail("the file is cut off");
+            return fail(Msg("the file is cut off"));
         const std::string_view line = content.substr(0, nl);
         content.remove_prefix(nl + 1);
         if (ended)
-            return fail("text after the closing line");
+            return fail(Msg("text after the closing line"));
         if (line.empty() || line.front() == '#')
             continue;
         if (!magicSeen) {
@@ -70,7 +73,7 @@ bool ReadStoreLines(std::string_view content, std::string_view magic, std::strin
             std::array<std::string_view, 2> f;
             std::size_t count = 0;
             if (!SplitFields(line, f) || !ParseIndex(f[1], count) || count != dataLines)
-                return fail("the closing count does not match: lines are missing");
+                return fail(Msg("the closing count does not match: lines are missing"));
             ended = true;
             continue;
         }
@@ -80,7 +83,7 @@ bool ReadStoreLines(std::string_view content, std::string_view magic, std::strin
     }
     if (!ended) {
         ++lineNo;
-        return fail(magicSeen ? "the file is cut off" : "empty file");
+        return fail(magicSeen ? Msg("the file is cut off") : Msg("empty file"));
     }
     error.clear();
     return true;

@@ -3,6 +3,7 @@
 #include "okonh/UserImport.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Record.h"
 #include "okonh/UserTables.h"
 
@@ -20,8 +21,8 @@ std::vector<std::string> ReadIntroduction(const std::string& path, readers::Text
     std::vector<std::string> lines;
     for (const auto& line : text.lines) {
         if (line.lossy)
-            throw readers::ReadError("line " + std::to_string(line.number) +
-                                     " holds a character with no Windows-1251 form");
+            throw readers::ReadError(
+                Msg("line %1$s holds a character with no Windows-1251 form", line.number));
         lines.push_back(Cp1251ToUtf8(line.text));
     }
     // The text's final line break ends a line, it does not open an empty one.
@@ -111,17 +112,20 @@ ImportCounts CountImport(const ImportRun& run) {
     return counts;
 }
 
+std::string ImportCountLine(const ImportCounts& counts, Language language) {
+    // The count that sets the form is the records': «из» takes the genitive, из 1 (21, 101)
+    // записи, из 2 (5, 11) записей. English keeps one form, as scripts read it.
+    return NMsgIn(language, "taken %1$s of %2$s records; %3$s lines left out",
+                  "taken %1$s of %2$s records; %3$s lines left out", counts.records, counts.taken,
+                  counts.records, counts.leftOut);
+}
+
 std::string ImportCountLine(const ImportCounts& counts) {
-    return "taken " + std::to_string(counts.taken) + " of " + std::to_string(counts.records) +
-           " records; " + std::to_string(counts.leftOut) + " lines left out";
+    return ImportCountLine(counts, MessageLanguage());
 }
 
 std::string ImportCountLineRu(const ImportCounts& counts) {
-    // «из» takes the genitive: из 1 (21, 101) записи, из 2 (5, 11) записей.
-    const std::size_t n = counts.records;
-    const char* records = n % 10 == 1 && n % 100 != 11 ? "записи" : "записей";
-    return "Взято " + std::to_string(counts.taken) + " из " + std::to_string(n) + " " + records +
-           "; пропущено строк: " + std::to_string(counts.leftOut);
+    return ImportCountLine(counts, Language::Russian);
 }
 
 ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {

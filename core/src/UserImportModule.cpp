@@ -3,9 +3,14 @@
 // The window's import in the import module (okonh-import.so), beside the command line's: the
 // operations the window calls, run here with the readers.
 #include "okonh/KeyReader.h"
+#include "okonh/Messages.h"
 #include "okonh/UserImport.h"
 
 extern "C" {
+
+__attribute__((visibility("default"))) void okonh_set_message_language(int russian) {
+    okonh::SetMessageLanguage(russian != 0 ? okonh::Language::Russian : okonh::Language::English);
+}
 
 __attribute__((visibility("default"))) void okonh_run_import(const okonh::ImportRequest& request,
                                                              okonh::ImportResult& result) {

@@ -3,6 +3,7 @@
 // The import of a program that links none of the readers: each operation the window calls runs
 // in the import module, opened at the first of them.
 #include "okonh/KeyReader.h"
+#include "okonh/Messages.h"
 #include "okonh/OnDemandModule.h"
 #include "okonh/UserImport.h"
 
@@ -10,7 +11,14 @@ namespace okonh {
 namespace {
 
 template <class Entry> Entry From(const char* symbol) {
-    return reinterpret_cast<Entry>(OnDemandModule::Get("import").Symbol(symbol));
+    const OnDemandModule& module = OnDemandModule::Get("import");
+    const auto entry = reinterpret_cast<Entry>(module.Symbol(symbol));
+    // The module keeps a language of its own: its messages are to speak the program's (the
+    // window's Russian, whatever the locale).
+    using SetLanguage = void (*)(int);
+    reinterpret_cast<SetLanguage>(module.Symbol("okonh_set_message_language"))(
+        MessageLanguage() == Language::Russian ? 1 : 0);
+    return entry;
 }
 
 } // namespace

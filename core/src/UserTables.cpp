@@ -3,6 +3,7 @@
 #include "okonh/UserTables.h"
 
 #include "StoreLines.h"
+#include "okonh/Messages.h"
 
 #include <array>
 #include <cerrno>
@@ -22,8 +23,10 @@
 namespace okonh {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+// `what` says what failed, marked for the catalogue where it is given; errno says why.
+std::string PathError(const char* what, const std::string& path) {
+    const std::string why = SystemError(errno);
+    return Msg("%1$s %2$s: %3$s", Msg(what), path, why);
 }
 
 // Every part of the folder's path that is missing is made private to the user, as the XDG
@@ -140,33 +143,33 @@ bool ParseUserTables(std::string_view content, UserTables& tables, std::string& 
     tables.names.reserve(1024);
     tables.enterprises.reserve(1024);
     const bool parsed = detail::ReadStoreLines(
-        content, kUserTablesMagic, "not a table store of this program",
+        content, kUserTablesMagic, Msg("not a table store of this program"),
         [&tables](std::string_view kind, std::string_view line) -> std::string {
             std::size_t index = 0;
             if (kind == "source") {
                 std::array<std::string_view, 4> f;
                 if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
                     index != tables.citations.size())
-                    return "malformed source line";
+                    return Msg("malformed source line");
                 tables.citations.push_back({std::string(f[3]), std::string(f[2])});
             } else if (kind == "name" || kind == "list") {
                 auto& table = kind == "name" ? tables.names : tables.enterprises;
                 std::array<std::string_view, 4> f;
                 if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[2], index) ||
                     index >= tables.citations.size())
-                    return "malformed record line";
+                    return Msg("malformed record line");
                 if (!table.empty() && table.back().code >= f[1])
-                    return "record " + std::string(f[1]) + " out of order";
+                    return Msg("record %1$s out of order", f[1]);
                 table.push_back({std::string(f[1]), std::string(f[3]), index});
             } else if (kind == "intro") {
                 std::array<std::string_view, 3> f;
                 if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
                     index >= tables.citations.size())
-                    return "malformed introduction line";
+                    return Msg("malformed introduction line");
                 tables.introductionCitation = index;
                 tables.introduction.emplace_back(f[2]);
             } else {
-                return "unknown line \"" + std::string(kind) + "\"";
+                return Msg("unknown line \"%1$s\"", kind);
             }
             return {};
         },
@@ -288,7 +291,7 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
     if (fd < 0) {
-        error = SystemError("cannot create a file in", FolderOf(target));
+        error = PathError(OKONH_N_("cannot create a file in"), FolderOf(target));
         return {};
     }
     error.clear();
@@ -299,16 +302,16 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
         if (n <= 0) {
             if (n == 0)
                 errno = ENOSPC;
-            error = SystemError("cannot write", temporary);
+            error = PathError(OKONH_N_("cannot write"), temporary);
         } else {
             done += static_cast<std::size_t>(n);
         }
     }
     // Synced before any rename: after a crash the new name never points at unwritten blocks.
     if (error.empty() && fs.Sync(fd) != 0)
-        error = SystemError("cannot write", temporary);
+        error = PathError(OKONH_N_("cannot write"), temporary);
     if (fs.Close(fd) != 0 && error.empty())
-        error = SystemError("cannot write", temporary);
+        error = PathError(OKONH_N_("cannot write"), temporary);
     if (!error.empty()) {
         fs.Remove(temporary);
         return {};
@@ -318,13 +321,13 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
 
 std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs) {
     if (fs.Rename(temporary, target) != 0) {
-        const std::string error = SystemError("cannot replace", target);
+        const std::string error = PathError(OKONH_N_("cannot replace"), target);
         fs.Remove(temporary);
         return error;
     }
     // The rename itself lasts only once the folder is synced.
     if (fs.SyncFolder(FolderOf(target)) != 0)
-        return SystemError("cannot sync the folder", FolderOf(target));
+        return PathError(OKONH_N_("cannot sync the folder"), FolderOf(target));
     return {};
 }
 
@@ -367,15 +370,15 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::
 std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
                              std::string_view content, const char* what, StoreFileSystem& fs) {
     if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+        return Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
     // A store larger than a load reads back would be refused at the next start, after the
     // import had said it was stored.
     if (content.size() > kMaxUserTablesBytes)
-        return std::string(what) + " would take " + std::to_string(content.size()) +
-               " bytes, more than the " + std::to_string(kMaxUserTablesBytes >> 20) +
-               " MiB a store may hold; nothing stored";
+        return Msg("%1$s would take %2$s bytes, more than the %3$s MiB a store may hold; "
+                   "nothing stored",
+                   Msg(what), content.size(), kMaxUserTablesBytes >> 20);
     if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
+        return PathError(OKONH_N_("cannot create the folder"), folder);
     RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr), name);
     return ReplaceFile(folder + "/" + name, content, fs);
 }
@@ -383,7 +386,7 @@ std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs, std::string_view checkedBy) {
     return ReplaceStoreFile(folder, kUserTablesName, FormatUserTables(tables, checkedBy),
-                            "the imported tables", fs);
+                            OKONH_N_("the imported tables"), fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {
@@ -419,14 +422,14 @@ std::string LockUserTables(const std::string& folder, StoreLock& lock,
                            std::chrono::milliseconds wait) {
     lock.Release();
     if (folder.empty())
-        return "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder";
+        return Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
     StoreFileSystem fs;
     if (MakeFolders(folder, fs) != 0)
-        return SystemError("cannot create the folder", folder);
+        return PathError(OKONH_N_("cannot create the folder"), folder);
     const std::string path = UserTablesLockPath(folder);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return SystemError("cannot open the lock file", path);
+        return PathError(OKONH_N_("cannot open the lock file"), path);
     // Polled rather than blocking, so that an import left hanging elsewhere is reported, not
     // waited for without end.
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -434,16 +437,18 @@ std::string LockUserTables(const std::string& folder, StoreLock& lock,
         if (errno == EINTR)
             continue;
         if (errno != EWOULDBLOCK) {
-            const std::string error = SystemError("cannot lock", path);
+            const std::string error = PathError(OKONH_N_("cannot lock"), path);
             ::close(fd);
             return error;
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::close(fd);
-            return "another import into " + folder + " is still running after " +
-                   (wait.count() % 1000 == 0 ? std::to_string(wait.count() / 1000) + " s"
-                                             : std::to_string(wait.count()) + " ms") +
-                   " (" + path + " is locked); try again when it has finished";
+            return Msg("another import into %1$s is still running after %2$s (%3$s is locked); "
+                       "try again when it has finished",
+                       folder,
+                       wait.count() % 1000 == 0 ? Msg("%1$s s", wait.count() / 1000)
+                                                : Msg("%1$s ms", wait.count()),
+                       path);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -460,10 +465,10 @@ std::string RemoveStoreFile(const std::string& folder, const std::string& name,
         // A file standing where the folder would be leaves no store to remove either.
         if (errno == ENOENT || errno == ENOTDIR)
             return {};
-        return SystemError("cannot remove", target);
+        return PathError(OKONH_N_("cannot remove"), target);
     }
     if (fs.SyncFolder(folder) != 0)
-        return SystemError("cannot sync the folder", folder);
+        return PathError(OKONH_N_("cannot sync the folder"), folder);
     return {};
 }
 

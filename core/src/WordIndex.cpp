@@ -494,4 +494,40 @@ std::vector<std::string> WordIndex::Nearest(std::string_view folded) const {
     return out;
 }
 
+std::string WordIndex::WithNearestWords(std::string_view query,
+                                        const std::vector<UnfoundWord>& unfound) const {
+    std::vector<std::pair<TextSpan, const std::string*>> replaced;
+    for (const UnfoundWord& u : unfound) {
+        if (u.nearest.empty())
+            continue;
+        replaced.emplace_back(u.place, &u.nearest.front());
+        for (const TextSpan& again : u.repeated)
+            replaced.emplace_back(again, &u.nearest.front());
+    }
+    if (replaced.empty())
+        return {};
+    // Made of the query's words as Find split them, not by splicing the new word into the
+    // text: what stood beside the old one ("2Н@", "обувь17") could join the new word or make a
+    // word of its own, and the query offered would again find nothing.
+    std::string out;
+    std::size_t end = 0;
+    bool any = false;
+    m_forms.Visit(query, [&](std::size_t offset, std::size_t length, bool) {
+        if (!out.empty())
+            out += ' ';
+        const auto word = std::find_if(replaced.begin(), replaced.end(), [&](const auto& r) {
+            return r.first == TextSpan{offset, length};
+        });
+        any = any || word != replaced.end();
+        out +=
+            word != replaced.end() ? std::string_view(*word->second) : query.substr(offset, length);
+        end = offset + length;
+    });
+    if (!any)
+        return {};
+    if (end < query.size())
+        out += ' ';
+    return out;
+}
+
 } // namespace okonh

@@ -29,38 +29,6 @@ std::vector<TextSpan> Merged(std::vector<TextSpan> spans) {
 
 } // namespace
 
-std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound) {
-    std::vector<std::pair<TextSpan, const std::string*>> replaced;
-    for (const UnfoundWord& u : unfound) {
-        if (u.nearest.empty())
-            continue;
-        replaced.emplace_back(u.place, &u.nearest.front());
-        for (const TextSpan& again : u.repeated)
-            replaced.emplace_back(again, &u.nearest.front());
-    }
-    if (replaced.empty())
-        return {};
-    std::sort(replaced.begin(), replaced.end(),
-              [](const auto& a, const auto& b) { return a.first.offset < b.first.offset; });
-    std::string out;
-    std::size_t at = 0;
-    for (const auto& [span, word] : replaced) {
-        if (span.offset < at || span.offset > query.size())
-            continue;
-        out.append(query.substr(at, span.offset - at));
-        // A word split off glued digits ("обувь17") must stay apart once replaced.
-        const auto glued = [](char c) { return IsDigit(c) || IsLetter(c); };
-        if (!out.empty() && glued(out.back()))
-            out += ' ';
-        out += *word;
-        at = std::min(query.size(), span.offset + span.length);
-        if (at < query.size() && glued(query[at]))
-            out += ' ';
-    }
-    out.append(query.substr(at));
-    return out;
-}
-
 std::vector<TextSpan> NameSpans(const FoundBranch& found) {
     std::vector<TextSpan> spans;
     for (const WordPlaces& w : found.words)

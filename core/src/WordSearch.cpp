@@ -14,6 +14,10 @@ public:
                                   std::vector<UnfoundWord>* unfound) const override {
         return m_index.Find(query, end, unfound);
     }
+    std::string WithNearestWords(std::string_view query,
+                                 const std::vector<UnfoundWord>& unfound) const override {
+        return m_index.WithNearestWords(query, unfound);
+    }
     bool HasDictionary() const override { return m_index.HasDictionary(); }
 
 private:

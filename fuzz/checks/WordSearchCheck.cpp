@@ -311,7 +311,7 @@ std::string CheckOn(const ClassifierTable& names, const ClassifierTable& lists,
                     return std::string(what) + ": a word far from the unfound one is offered";
         }
         // Searching what is offered instead finds no less than what was asked for.
-        if (const std::string instead = WithNearestWords(query, unfound); !instead.empty()) {
+        if (const std::string instead = index.WithNearestWords(query, unfound); !instead.empty()) {
             std::vector<UnfoundWord> again;
             index.Find(instead, end, &again);
             if (again.size() >= unfound.size())

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
+#include "RecordingFileSystem.h"
 #include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
@@ -25,6 +26,7 @@ namespace {
 
 using test::Cp;
 using test::ReadText;
+using test::RecordingFileSystem;
 using test::TempFolder;
 using test::U8;
 using test::WriteText;
@@ -719,44 +721,6 @@ const StoreCase kStores[] = {
      [](const std::string& folder) { return LoadKey(folder).state == KeyState::InUse; }},
 };
 
-// Records the order of the calls that change the disk.
-class RecordingFileSystem : public StoreFileSystem {
-public:
-    std::vector<std::string> calls;
-    int MakeFolder(const std::string& p) override {
-        calls.push_back("mkdir");
-        return StoreFileSystem::MakeFolder(p);
-    }
-    int CreateUnique(const std::string& b, std::string& p) override {
-        calls.push_back("create");
-        return StoreFileSystem::CreateUnique(b, p);
-    }
-    long Write(int fd, const char* d, std::size_t n) override {
-        calls.push_back("write");
-        return StoreFileSystem::Write(fd, d, n);
-    }
-    int Sync(int fd) override {
-        calls.push_back("sync");
-        return StoreFileSystem::Sync(fd);
-    }
-    int Close(int fd) override {
-        calls.push_back("close");
-        return StoreFileSystem::Close(fd);
-    }
-    int Rename(const std::string& a, const std::string& b) override {
-        calls.push_back("rename");
-        return StoreFileSystem::Rename(a, b);
-    }
-    int Remove(const std::string& p) override {
-        calls.push_back("remove");
-        return StoreFileSystem::Remove(p);
-    }
-    int SyncFolder(const std::string& p) override {
-        calls.push_back("sync-folder");
-        return StoreFileSystem::SyncFolder(p);
-    }
-};
-
 TEST(data_folder_stores, both_stores_are_written_by_the_same_calls_in_the_same_order) {
     std::vector<std::vector<std::string>> sequences;
     for (const auto& store : kStores) {
@@ -765,8 +729,8 @@ TEST(data_folder_stores, both_stores_are_written_by_the_same_calls_in_the_same_o
         ASSERT_EQ(store.write(home / "okonh", true, fs), "") << store.name;
         sequences.push_back(fs.calls);
     }
-    const std::vector<std::string> expected = {"mkdir", "create", "write",      "sync",
-                                               "close", "rename", "sync-folder"};
+    const std::vector<std::string> expected = {"make folder", "create", "write",      "sync",
+                                               "close",       "rename", "sync folder"};
     for (std::size_t i = 0; i < sequences.size(); ++i)
         EXPECT_EQ(sequences[i], expected) << kStores[i].name;
 }

@@ -161,26 +161,16 @@ TEST(word_relevance, unfound_word_gets_the_nearest_words_of_the_tables) {
     if (Dictionary() == nullptr)
         GTEST_SKIP() << "no Russian dictionary: " << RussianDictionary::FaultOfThisRun();
     std::vector<UnfoundWord> unfound;
-    const std::string query = Cp("птицевотство яичное");
-    EXPECT_TRUE(Index().Find(query, QueryEnd::Whole, &unfound).empty());
+    EXPECT_TRUE(Index().Find(Cp("птицевотство яичное"), QueryEnd::Whole, &unfound).empty());
     ASSERT_EQ(unfound.size(), 1u);
     EXPECT_EQ(unfound[0].place, (TextSpan{0, 12}));
     ASSERT_FALSE(unfound[0].nearest.empty());
     EXPECT_EQ(U8(unfound[0].nearest[0]), "птицеводство");
-    EXPECT_EQ(U8(WithNearestWords(query, unfound)), "птицеводство яичное");
-    EXPECT_EQ(Codes(Index().Find(WithNearestWords(query, unfound))), (V{"21241"}));
-    // A word repeated is named once, and replaced wherever it stands.
-    const std::string twice = Cp("птицевотство яичное ПТИЦЕВОТСТВО");
-    EXPECT_TRUE(Index().Find(twice, QueryEnd::Whole, &unfound).empty());
+    // A word repeated is named once.
+    EXPECT_TRUE(
+        Index().Find(Cp("птицевотство яичное ПТИЦЕВОТСТВО"), QueryEnd::Whole, &unfound).empty());
     ASSERT_EQ(unfound.size(), 1u);
     EXPECT_EQ(unfound[0].repeated, (std::vector<TextSpan>{{20, 12}}));
-    EXPECT_EQ(U8(WithNearestWords(twice, unfound)), "птицеводство яичное птицеводство");
-    // A word that came glued to digits keeps apart from them once replaced.
-    const std::string glued = Cp("2124птицевотство");
-    EXPECT_TRUE(Index().Find(glued, QueryEnd::Whole, &unfound).empty());
-    ASSERT_EQ(unfound.size(), 1u);
-    EXPECT_EQ(U8(WithNearestWords(glued, unfound)), "2124 птицеводство");
-    EXPECT_EQ(Codes(Index().Find(WithNearestWords(glued, unfound))), (V{"21240", "21241"}));
     // A word found elsewhere is not unfound, even when no branch holds both.
     EXPECT_TRUE(Index().Find(Cp("птицеводство газ"), QueryEnd::Whole, &unfound).empty());
     EXPECT_TRUE(unfound.empty());
@@ -188,8 +178,58 @@ TEST(word_relevance, unfound_word_gets_the_nearest_words_of_the_tables) {
     EXPECT_TRUE(Index().Find(Cp("ксилофон"), QueryEnd::Whole, &unfound).empty());
     ASSERT_EQ(unfound.size(), 1u);
     EXPECT_TRUE(unfound[0].nearest.empty());
-    EXPECT_EQ(WithNearestWords(Cp("ксилофон"), unfound), "");
+    EXPECT_EQ(Index().WithNearestWords(Cp("ксилофон"), unfound), "");
 }
+
+struct Suggestion {
+    const char* name;
+    const char* query;   // UTF-8; finds nothing
+    const char* instead; // UTF-8, what is offered to search instead
+    V found;             // what searching that finds
+    QueryEnd end = QueryEnd::Whole;
+};
+
+void PrintTo(const Suggestion& s, std::ostream* os) {
+    *os << s.query;
+}
+
+class word_suggestion : public testing::TestWithParam<Suggestion> {
+protected:
+    void SetUp() override {
+        if (Dictionary() == nullptr)
+            GTEST_SKIP() << "no Russian dictionary: " << RussianDictionary::FaultOfThisRun();
+    }
+};
+
+TEST_P(word_suggestion, offered_query_finds_what_it_offers) {
+    const Suggestion& s = GetParam();
+    std::vector<UnfoundWord> unfound;
+    ASSERT_TRUE(Index().Find(Cp(s.query), s.end, &unfound).empty());
+    const std::string instead = Index().WithNearestWords(Cp(s.query), unfound);
+    EXPECT_EQ(U8(instead), s.instead);
+    std::vector<UnfoundWord> again;
+    EXPECT_EQ(Codes(Index().Find(instead, s.end, &again)), s.found);
+    EXPECT_TRUE(again.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, word_suggestion,
+    testing::Values(
+        Suggestion{"misspelt_word", "птицевотство яичное", "птицеводство яичное", V{"21241"}},
+        Suggestion{"repeated_word_replaced_wherever_it_stands", "птицевотство яичное ПТИЦЕВОТСТВО",
+                   "птицеводство яичное птицеводство", V{"21241"}},
+        Suggestion{"word_glued_to_digits_set_apart", "2124птицевотство", "2124 птицеводство",
+                   V{"21240", "21241"}},
+        // The mark went with the old word; left beside the new one, it joined it.
+        Suggestion{"mark_glued_to_a_word_beside_digits_left_out", "2124птицевотство@",
+                   "2124 птицеводство ", V{"21240", "21241"}},
+        Suggestion{"marks_between_words_left_out", "«птицевотство», яичное?",
+                   "птицеводство яичное ", V{"21241"}},
+        Suggestion{"last_word_still_being_typed", "птицевотство яи", "птицеводство яи", V{"21241"},
+                   QueryEnd::Typing},
+        Suggestion{"blank_after_the_last_word_kept", "яичное птицевотство ", "яичное птицеводство ",
+                   V{"21241"}, QueryEnd::Typing}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(word_relevance, without_a_dictionary_words_compare_by_stems) {
     const ClassifierTable names = Names();

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "DocumentFixtures.h"
+#include "ReadExpectations.h"
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
@@ -14,25 +15,11 @@ namespace okonh::readers {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::Record;
 using fixtures::Sample;
 using fixtures::WorkbookStyle;
-
-std::string AllProblems(const ReadResult& result) {
-    std::string all;
-    for (const auto& p : result.problems)
-        all += std::to_string(p.line) + ": " + p.message + "\n";
-    return all;
-}
-
-void ExpectRecords(const ReadResult& result, const std::vector<Record>& expected) {
-    ASSERT_EQ(result.records.size(), expected.size()) << AllProblems(result);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(result.records[i].code, expected[i].code);
-        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), expected[i].name);
-        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), expected[i].enterprises);
-    }
-}
+using test::AllProblems;
+using test::ExpectRecords;
+using test::ExpectRefused;
 
 // --- every form and layout -----------------------------------------------------------------
 
@@ -166,27 +153,14 @@ TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
 }
 
 TEST(workbook, refusals_say_why) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* says;
-    } cases[] = {
+    ExpectRefused({
         {"other_zip", fixtures::MakeZip({{"readme.txt", "90001 пробная"}}), "neither a workbook"},
         {"no_codes", fixtures::MakeXlsx({}, {}),
          "no sheet of the workbook holds a five-digit code"},
         {"damaged_xml", fixtures::MakeZip({{"xl/workbook.xml", "<workbook><sheets><sheet"}}),
          "not well-formed XML"},
         {"cut_archive", fixtures::MakeXlsx(Sample()).substr(0, 200), "damaged"},
-    };
-    for (const auto& c : cases) {
-        try {
-            const auto result = ReadClassifier(c.bytes, {});
-            ADD_FAILURE() << c.name << ": read " << result.records.size() << " record(s)";
-        } catch (const ReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
-                << c.name << ": " << e.what();
-        }
-    }
+    });
 }
 
 // A PDF whose cross-reference table sends every object past the end of the file.
@@ -212,11 +186,7 @@ TEST(documents, a_pdf_whose_objects_point_outside_it_is_read_from_its_own_bytes_
 }
 
 TEST(documents, refusals_say_why) {
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* says;
-    } cases[] = {
+    ExpectRefused({
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
         {"doc_piece_past_the_end", fixtures::MakeDoc(Sample(), {true, false, false, true}),
          "points outside the file"},
@@ -225,16 +195,7 @@ TEST(documents, refusals_say_why) {
         {"rtf_nested_beyond_any_document",
          "{\\rtf1 " + std::string(20000, '{') + "90001 пробная" + std::string(20000, '}') + "}",
          "nests its groups deeper"},
-    };
-    for (const auto& c : cases) {
-        try {
-            const auto result = ReadClassifier(c.bytes, {});
-            ADD_FAILURE() << c.name << ": read " << result.records.size() << " record(s)";
-        } catch (const ReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
-                << c.name << ": " << e.what();
-        }
-    }
+    });
 }
 
 // --- hostile archives and XML ----------------------------------------------------------------

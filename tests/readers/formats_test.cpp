@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixtures.h"
+#include "ReadExpectations.h"
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
@@ -17,28 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using fixtures::Record;
-
-std::string AllProblems(const ReadResult& result) {
-    std::string all;
-    for (const auto& p : result.problems)
-        all += std::to_string(p.line) + ": " + p.message + "\n";
-    return all;
-}
+using test::AllProblems;
+using test::ExpectRecords;
+using test::ExpectRefused;
 
 std::string ProblemAt(const ReadResult& result, std::size_t line) {
     for (const auto& p : result.problems)
         if (p.line == line)
             return p.message;
     return {};
-}
-
-void ExpectRecords(const ReadResult& result, const std::vector<Record>& expected) {
-    ASSERT_EQ(result.records.size(), expected.size()) << AllProblems(result);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(result.records[i].code, expected[i].code);
-        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), expected[i].name);
-        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), expected[i].enterprises);
-    }
 }
 
 // --- every format in every encoding ------------------------------------------------------
@@ -164,28 +152,17 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
 TEST(encoding, text_named_utf8_that_is_not_is_refused_naming_its_line) {
     // The user named the wrong encoding: every letter would be a character without a
     // Windows-1251 form, every row a problem, or no column of names found at all.
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* says;
-    } cases[] = {
-        {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}), "UTF-8 at line 1"},
-        {"published text", fixtures::MakePublished(Sample(), k1251), "UTF-8 at line 1"},
-        {"dbf", MakeDbf(Sample(), k1251, 0xC9), "UTF-8 in record 1"},
-    };
     ReadOptions options;
     options.encoding = TextEncoding::Utf8;
-    for (const auto& c : cases) {
-        try {
-            const auto result = ReadClassifier(c.bytes, options);
-            ADD_FAILURE() << c.name << ": read, " << result.records.size() << " record(s)\n"
-                          << AllProblems(result);
-        } catch (const ReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("not well-formed ") + c.says),
-                      std::string::npos)
-                << c.name << ": " << e.what();
-        }
-    }
+    ExpectRefused(
+        {
+            {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}),
+             "not well-formed UTF-8 at line 1"},
+            {"published text", fixtures::MakePublished(Sample(), k1251),
+             "not well-formed UTF-8 at line 1"},
+            {"dbf", MakeDbf(Sample(), k1251, 0xC9), "not well-formed UTF-8 in record 1"},
+        },
+        options);
 }
 
 // Windows-1251 capitals are KOI8-R small letters: the charset detector alone takes such a text
@@ -680,26 +657,14 @@ TEST_F(read_file, plain_text_is_decoded_in_its_encoding_with_lossy_lines_marked)
 TEST(read_text, documents_of_other_programs_go_to_their_own_readers_not_the_text_reader) {
     // Their first bytes as the programs write them; the RTF's code lines would otherwise be
     // read as a published text, control words and all.
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* says;
-    } cases[] = {
-        {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "old Office document"},
-        {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "PDF document"},
-    };
     ReadOptions options;
     options.endsWhole = true;
-    for (const auto& c : cases) {
-        try {
-            const auto result = ReadClassifier(c.bytes, options);
-            ADD_FAILURE() << c.name << ": read as " << FormatName(result.format) << ", "
-                          << result.records.size() << " record(s)";
-        } catch (const ReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
-                << c.name << ": " << e.what();
-        }
-    }
+    ExpectRefused(
+        {
+            {"xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), "old Office document"},
+            {"pdf", "%PDF-1.4\n90001 3  пробная отрасль первая  предприятия\n", "PDF document"},
+        },
+        options);
     const auto rtf = ReadClassifier(
         "{\\rtf1\\ansi\\deff0\n90001 3  proba\\par\n90002 8  vtoraya\\par\n}\n", options);
     EXPECT_EQ(rtf.format, Format::Rtf);
@@ -722,25 +687,12 @@ TEST(read_text, input_beyond_any_classifiers_size_is_refused_before_it_is_built_
     std::string page = "<html><body><table><tr><td>90001</td><td>пробная</td></tr></table>";
     for (std::uint32_t i = 0; i < kFields; ++i)
         page += "<br>";
-    const struct {
-        const char* name;
-        std::string bytes;
-        const char* says;
-    } cases[] = {
+    ExpectRefused({
         {"lines", record + std::string(kLines, '\n'), "more than 100000 lines"},
         {"fields", record + std::string(kFields, ';') + "\n", "more than 1000000 fields"},
         {"tags", page, "more than 1000000 tags"},
         {"dbf", dbf, "more than 1000000 fields"},
-    };
-    for (const auto& c : cases) {
-        try {
-            ReadClassifier(c.bytes, {});
-            ADD_FAILURE() << c.name << ": read";
-        } catch (const ReadError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
-                << c.name << ": " << e.what();
-        }
-    }
+    });
     // The introduction's plain text has the same bound.
     EXPECT_THROW(DecodeText(record + std::string(kLines, '\n'), TextEncoding::Auto), ReadError);
 }

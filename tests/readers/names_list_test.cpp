@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixtures.h"
+#include "ReadExpectations.h"
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
@@ -12,13 +13,7 @@ namespace okonh::readers {
 namespace {
 
 using fixtures::Record;
-
-std::string AllProblems(const ReadResult& result) {
-    std::string all;
-    for (const auto& p : result.problems)
-        all += std::to_string(p.line) + ": " + p.message + "\n";
-    return all;
-}
+using test::AllProblems;
 
 std::string ReadFixture(const std::string& name) {
     std::ifstream in(std::string(OKONH_READER_FIXTURES) + "/" + name, std::ios::binary);

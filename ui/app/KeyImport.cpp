@@ -4,6 +4,7 @@
 
 #include "okonh/KeyReader.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 
 #include <QFile>
 
@@ -62,8 +63,8 @@ WindowKeyImport ImportKeyInWindow(const QStringList& files) {
                          .arg(run.leftOut.size());
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, %3, редакция %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()), U(f.format), U(f.encoding),
-                           U(std::string(okonh::EditionName(*f.edition))));
+                      .arg(QFile::decodeName(f.path.c_str()), U(okonh::Msg(f.format)),
+                           U(f.encoding), U(std::string(okonh::EditionName(*f.edition))));
     if (!run.leftOut.empty()) {
         report += QStringLiteral("\nПропущено:\n");
         for (std::size_t i = 0; i < run.leftOut.size() && i < kListedInBox; ++i) {

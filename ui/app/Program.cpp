@@ -11,6 +11,7 @@
 #include "common/TreeByCodes.h"
 #include "info/TfrmInfo.h"
 #include "main/TfrmMain.h"
+#include "okonh/Messages.h"
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
@@ -39,6 +40,8 @@ void ClearNames() {
 } // namespace
 
 Program::Program(QStringList arguments) try {
+    // The windows speak Russian whatever the locale, the core's messages too.
+    okonh::SetMessageLanguage(okonh::Language::Russian);
     TreeByCodes = false;
     m_main = std::make_unique<TfrmMain>(std::move(arguments));
     frmMain = m_main.get();

@@ -152,11 +152,7 @@ WindowImport ImportInWindow(const QStringList& files) {
     result.warning = done.counts.leftOut > 0 || done.status == ImportStatus::NothingTaken;
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()),
-                           f.format == "published text" ? QStringLiteral("текст классификатора")
-                           : f.format == "names list" ? QStringLiteral("список наименований")
-                                                      : U(f.format),
-                           U(f.encoding))
+                      .arg(QFile::decodeName(f.path.c_str()), U(Msg(f.format)), U(f.encoding))
                       .arg(f.records);
     std::size_t replaced = 0, added = 0;
     for (const auto& c : o.changes)

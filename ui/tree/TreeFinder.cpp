@@ -137,7 +137,7 @@ bool TreeFinder::Search(const QString& text, std::vector<okonh::FoundBranch>& fo
         found = m_index->Find(query, okonh::QueryEnd::Typing, &unfound);
         instead.clear();
         if (found.empty())
-            instead = FromCore(okonh::WithNearestWords(query, unfound));
+            instead = FromCore(m_index->WithNearestWords(query, unfound));
     });
     return finished && made;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "okonh/ClassifierData.h"
+#include "okonh/Messages.h"
 #include "okonh/readers/Readers.h"
 
 #include <chrono>
@@ -84,8 +85,9 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs);
 ImportResult RunImport(const ImportRequest& request);
 
 ImportCounts CountImport(const ImportRun& run);
-// "taken N of M records; K lines left out"
+// "taken N of M records; K lines left out", in the message language or the one given.
 std::string ImportCountLine(const ImportCounts& counts);
+std::string ImportCountLine(const ImportCounts& counts, Language language);
 // «Взято N из M записей; пропущено строк: K», UTF-8.
 std::string ImportCountLineRu(const ImportCounts& counts);
 

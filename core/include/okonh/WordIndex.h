@@ -92,6 +92,14 @@ public:
     std::vector<FoundBranch> Find(std::string_view query, QueryEnd end = QueryEnd::Whole,
                                   std::vector<UnfoundWord>* unfound = nullptr) const;
 
+    // The words of `query`, one blank between them, with each word of `unfound` (as Find gave
+    // it for that query) that has a nearest word replaced by the first of them wherever it
+    // stands; empty when none has one. Marks and blanks between the words are left out, so the
+    // result splits into just these words; a blank ends it when the query went on after its
+    // last word, so that word is not taken as still being typed.
+    std::string WithNearestWords(std::string_view query,
+                                 const std::vector<UnfoundWord>& unfound) const;
+
     std::size_t BranchCount() const { return m_branches.size(); }
     std::size_t WordCount() const { return m_words.size(); }
     bool HasDictionary() const { return m_dictionary != nullptr; }
@@ -134,10 +142,6 @@ private:
     // The find bar asks again for the words before the one being typed at every key.
     mutable std::unordered_map<std::string, Wanted> m_wanted;
 };
-
-// The query with each unfound word that has a nearest word replaced by the first of them,
-// wherever it stands; empty when none has one.
-std::string WithNearestWords(std::string_view query, const std::vector<UnfoundWord>& unfound);
 
 // The items of the found branch's list (split at commas and semicolons outside brackets) that
 // hold a matched word, joined by ", "; Windows-1251. `spans`, when given, receives the places of

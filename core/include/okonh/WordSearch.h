@@ -5,6 +5,7 @@
 #include "okonh/WordIndex.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // As WordIndex::Find.
     virtual std::vector<FoundBranch> Find(std::string_view query, QueryEnd end,
                                           std::vector<UnfoundWord>* unfound) const = 0;
+    // As WordIndex::WithNearestWords.
+    virtual std::string WithNearestWords(std::string_view query,
+                                         const std::vector<UnfoundWord>& unfound) const = 0;
     virtual bool HasDictionary() const = 0;
 
     // Over the tables as they are now, with the dictionary of this run. Throws

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "CompoundFile.h"
 
+#include "okonh/Messages.h"
 #include "okonh/readers/Readers.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -21,7 +22,7 @@ CompoundFile::CompoundFile(std::string_view bytes) : m_size(bytes.size()) {
     static std::once_flag initialised;
     std::call_once(initialised, gsf_init);
     if (!LooksLikeCompoundFile(bytes))
-        throw ReadError("not an old Office document (XLS or DOC): no compound-file header");
+        throw ReadError(Msg("not an old Office document (XLS or DOC): no compound-file header"));
     m_input = gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                    static_cast<gsf_off_t>(bytes.size()), FALSE);
     GError* error = nullptr;
@@ -32,7 +33,8 @@ CompoundFile::CompoundFile(std::string_view bytes) : m_size(bytes.size()) {
     if (m_file == nullptr) {
         if (m_input != nullptr)
             g_object_unref(m_input);
-        throw ReadError("the old Office document (XLS or DOC) is damaged and cannot be opened");
+        throw ReadError(
+            Msg("the old Office document (XLS or DOC) is damaged and cannot be opened"));
     }
 }
 
@@ -56,8 +58,8 @@ bool CompoundFile::Stream(const char* name, std::string& bytes) const {
     }
     g_object_unref(stream);
     if (data == nullptr)
-        throw ReadError(std::string("the document's stream ") + name +
-                        " points outside the file or is damaged; not read");
+        throw ReadError(Msg(
+            "the document's stream %1$s points outside the file or is damaged; not read", name));
     return true;
 }
 

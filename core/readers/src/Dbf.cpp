@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Grid.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/RegularFile.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
     if (block == 0)
         return true; // no memo
     if (m.size() < kMemoHeader) {
-        why = "the memo file " + memo.name + " is too short for its header";
+        why = Msg("the memo file %1$s is too short for its header", memo.name);
         return false;
     }
     std::uint64_t blockSize = 512;
@@ -128,24 +129,25 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
     else if ((version == 0x8B || version == 0xCB) && Word(m, 20) >= 32)
         blockSize = Word(m, 20); // dBase IV states its block size
     if (blockSize == 0) {
-        why = "the memo file " + memo.name + " gives no block size";
+        why = Msg("the memo file %1$s gives no block size", memo.name);
         return false;
     }
     const std::uint64_t at = block * blockSize;
-    const std::string outside = "its memo points at block " + std::to_string(block) +
-                                ", outside the memo file " + memo.name;
+    const auto outside = [&] {
+        return Msg("its memo points at block %1$s, outside the memo file %2$s", block, memo.name);
+    };
     if (at < kMemoHeader || at >= m.size()) {
-        why = outside;
+        why = outside();
         return false;
     }
     const std::uint64_t left = m.size() - at;
     if (memo.foxPro) {
         if (left < 8 || BigEndian(m, at + 4, 4) > left - 8) {
-            why = outside;
+            why = outside();
             return false;
         }
         if (BigEndian(m, at, 4) != 1) {
-            why = "its memo at block " + std::to_string(block) + " holds no text";
+            why = Msg("its memo at block %1$s holds no text", block);
             return false;
         }
         text = m.substr(at + 8, BigEndian(m, at + 4, 4));
@@ -153,7 +155,7 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
         // dBase IV: the length counts the block's own eight bytes.
         const std::uint32_t length = Long(m, at + 4);
         if (length < 8 || length > left) {
-            why = outside;
+            why = outside();
             return false;
         }
         text = m.substr(at + 8, length - 8);
@@ -161,7 +163,7 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
         // dBase III: the text runs to an end mark.
         const auto end = m.find('\x1A', at);
         if (end == std::string_view::npos) {
-            why = "its memo at block " + std::to_string(block) + " has no end in " + memo.name;
+            why = Msg("its memo at block %1$s has no end in %2$s", block, memo.name);
             return false;
         }
         text = m.substr(at, end - at);
@@ -183,7 +185,7 @@ bool MemoBlock(std::string_view raw, std::uint64_t& block, std::string& why) {
         raw.remove_suffix(1);
     if (raw.size() > 10 ||
         !std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        why = "its memo's block number is no number";
+        why = Msg("its memo's block number is no number");
         return false;
     }
     for (const char c : raw)
@@ -204,18 +206,18 @@ std::string DbfFault(std::string_view bytes) {
     static constexpr unsigned char kVersions[] = {0x03, 0x04, 0x05, 0x30, 0x31, 0x43, 0x63,
                                                   0x83, 0x8B, 0x8E, 0xCB, 0xF5, 0xFB};
     if (bytes.size() < 65)
-        return "too short for a dBase table";
+        return Msg("too short for a dBase table");
     const auto version = static_cast<unsigned char>(bytes[0]);
     if (std::find(std::begin(kVersions), std::end(kVersions), version) == std::end(kVersions))
-        return "no dBase version byte";
+        return Msg("no dBase version byte");
     const auto month = static_cast<unsigned char>(bytes[2]);
     const auto day = static_cast<unsigned char>(bytes[3]);
     if (month > 12 || day > 31)
-        return "no date of last change in the header";
+        return Msg("no date of last change in the header");
     const unsigned headerSize = Word(bytes, 8);
     const unsigned recordSize = Word(bytes, 10);
     if (headerSize < 65 || headerSize > bytes.size() || recordSize < 2)
-        return "header size out of range";
+        return Msg("header size out of range");
     unsigned fields = 0;
     unsigned widths = 1; // the deletion mark
     std::size_t at = 32;
@@ -224,9 +226,9 @@ std::string DbfFault(std::string_view bytes) {
         widths += static_cast<unsigned char>(bytes[at + 16]);
     }
     if (fields == 0 || at >= headerSize || bytes[at] != '\x0D')
-        return "the field list does not end where the header says";
+        return Msg("the field list does not end where the header says");
     if (widths != recordSize)
-        return "the fields' widths do not add up to the record size";
+        return Msg("the fields' widths do not add up to the record size");
     return {};
 }
 
@@ -265,27 +267,28 @@ std::optional<MemoFile> FindMemoFile(const std::string& path, std::string_view b
         if (::stat(candidate.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 continue;
-            throw ReadError("the memo file " + candidate +
-                            " cannot be looked at: " + std::strerror(errno));
+            throw ReadError(
+                Msg("the memo file %1$s cannot be looked at: %2$s", candidate, SystemError(errno)));
         }
         MemoFile memo;
         std::string why;
         if (!okonh::ReadRegularFile(candidate, kMaxInputSize, memo.bytes, why))
-            throw ReadError("the memo file " + candidate + " " + why);
+            throw ReadError(Msg("the memo file %1$s %2$s", candidate, why));
         memo.name = candidate;
         memo.found = true;
         memo.foxPro = extension[1] == 'f' || extension[1] == 'F';
         return memo;
     }
     MemoFile missing;
-    missing.name = stem + (fox ? ".fpt or " : ".dbt or ") + stem + (fox ? ".dbt" : ".fpt");
+    missing.name =
+        Msg("%1$s or %2$s", stem + (fox ? ".fpt" : ".dbt"), stem + (fox ? ".dbt" : ".fpt"));
     return missing;
 }
 
 void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& options,
              ReadResult& result) {
     if (const std::string fault = DbfFault(bytes); !fault.empty())
-        throw ReadError("not a dBase (DBF) table: " + fault);
+        throw ReadError(Msg("not a dBase (DBF) table: %1$s", fault));
     SAHooks hooks{};
     hooks.FOpen = Open;
     hooks.FRead = Read;
@@ -302,7 +305,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
         DBFOpenLL("table.dbf", "rb", &hooks));
     tCurrent = {};
     if (!dbf)
-        throw ReadError("the dBase (DBF) table cannot be read");
+        throw ReadError(Msg("the dBase (DBF) table cannot be read"));
 
     const int fieldCount = DBFGetFieldCount(dbf.get());
     const unsigned headerSize = Word(bytes, 8);
@@ -313,7 +316,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
     const int recordCount = std::min(DBFGetRecordCount(dbf.get()), available);
     CheckBound(static_cast<std::size_t>(std::max(recordCount, 0)) *
                    static_cast<std::size_t>(std::max(fieldCount, 0)),
-               kMostFields, "fields");
+               kMostFields, OKONH_N_("fields"));
 
     std::vector<std::string> names;
     std::vector<bool> text;
@@ -377,7 +380,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                     (!MemoBlock(rawBlock, block, why) ||
                      !MemoAt(*memo, version, block, cells.back(), why)) &&
                     fault.empty())
-                    fault = "the memo field " + AsciiName(names[field]) + ": " + why;
+                    fault = Msg("the memo field %1$s: %2$s", AsciiName(names[field]), why);
             }
             allText += cells.back();
             allText += '\n';
@@ -387,13 +390,13 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
         rowNumbers.push_back(r + 1);
     }
     if (encoding != TextEncoding::Auto && options.encoding == TextEncoding::Auto)
-        CheckStatedEncoding(allText, encoding, "the table's header");
+        CheckStatedEncoding(allText, encoding, OKONH_N_("the table's header"));
     if (encoding == TextEncoding::Auto) {
         try {
             encoding = DetectEncoding(allText);
         } catch (const ReadError& e) {
-            throw ReadError(std::string(e.what()) +
-                            " (the table's header does not state its code page)");
+            throw ReadError(
+                Msg("%1$s (the table's header does not state its code page)", e.what()));
         }
     }
     result.encoding = encoding;
@@ -404,9 +407,9 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
             for (const auto& cell : raw[k])
                 if (FirstMalformedUtf8(cell) != std::string_view::npos)
                     throw ReadError(
-                        "not well-formed UTF-8 in record " + std::to_string(rowNumbers[k]) +
-                        "; name the table's own encoding with the encoding option, or leave it "
-                        "out to have it told");
+                        Msg("not well-formed UTF-8 in record %1$s; name the table's own encoding "
+                            "with the encoding option, or leave it out to have it told",
+                            rowNumbers[k]));
 
     std::vector<std::string> header;
     for (const auto& name : names) {
@@ -418,14 +421,14 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
     for (std::size_t i = 0; i < text.size() && !readMemos; ++i)
         if (!text[i])
             result.problems.push_back(
-                {0, "the memo field " + Cp1251ToUtf8(header[i]) + " is not read: " +
-                        (memo == nullptr
-                             ? std::string("its texts stand in a separate file (.dbt or .fpt), "
-                                           "which was not given")
-                             : "its memo file, " + memo->name +
-                                   ", is not beside the table; put it there, or save the table "
-                                   "as CSV") +
-                        "; its texts are left out"});
+                {0, memo == nullptr
+                        ? Msg("the memo field %1$s is not read: its texts stand in a separate "
+                              "file (.dbt or .fpt), which was not given; its texts are left out",
+                              Cp1251ToUtf8(header[i]))
+                        : Msg("the memo field %1$s is not read: its memo file, %2$s, is not "
+                              "beside the table; put it there, or save the table as CSV; its "
+                              "texts are left out",
+                              Cp1251ToUtf8(header[i]), memo->name)});
     std::vector<Row> rows;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         Row row;

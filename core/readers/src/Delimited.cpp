@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Formats.h"
 #include "Grid.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                 else
                     quoted = false;
             } else if (ch == separator) {
-                CheckBound(++fields, kMostFields, "fields");
+                CheckBound(++fields, kMostFields, OKONH_N_("fields"));
                 field.shrink_to_fit(); // grown a character at a time
                 row.cells.push_back(std::move(field));
                 field.clear();
@@ -62,11 +63,12 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
     }
     if (quoted) {
         row.cells.push_back(std::move(field));
-        row.fault = "the quote opened on line " + std::to_string(opened) + " is never closed";
+        row.fault = Msg("the quote opened on line %1$s is never closed", opened);
         // Every line after it went into the field: those rows are lost with this one.
         if (const std::size_t last = lines.back().number; last > opened)
-            row.fault += ", so the rows after it, to line " + std::to_string(last) +
-                         ", are read into it and not imported either";
+            row.fault = Msg("the quote opened on line %1$s is never closed, so the rows after it, "
+                            "to line %2$s, are read into it and not imported either",
+                            opened, last);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -8,6 +8,7 @@
 #include "Documents.h"
 #include "Sheet.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -27,9 +28,10 @@ std::uint32_t U32(std::string_view b, std::size_t at) {
     return U16(b, at) | static_cast<std::uint32_t>(U16(b, at + 2)) << 16;
 }
 
+// `what`: a part's name, marked for the catalogue where it is given.
 ReadError Outside(const char* what) {
-    return ReadError(std::string("the Word document's ") + what +
-                     " points outside the file or is damaged; not read");
+    return ReadError(
+        Msg("the Word document's %1$s points outside the file or is damaged; not read", Msg(what)));
 }
 
 std::string_view Slice(std::string_view stream, std::uint64_t at, std::uint64_t size,
@@ -134,8 +136,8 @@ public:
         const std::size_t i = static_cast<std::size_t>(bte - m_fcs.begin()) - 1;
         if (i >= m_pages.size())
             return {};
-        const std::string_view page =
-            Slice(m_word, static_cast<std::uint64_t>(m_pages[i]) * 512, 512, "paragraph table");
+        const std::string_view page = Slice(m_word, static_cast<std::uint64_t>(m_pages[i]) * 512,
+                                            512, OKONH_N_("paragraph table"));
         const unsigned runs = U8(page, 511);
         if (runs == 0 || 4 * (runs + 1) + 13 * runs > 511)
             return {};
@@ -210,18 +212,18 @@ std::vector<Character> MainText(std::string_view word, std::string_view table,
                                 std::uint32_t textLength, bool cyrillic) {
     const std::uint32_t fcClx = U32(word, 0x01A2);
     const std::uint32_t lcbClx = U32(word, 0x01A6);
-    const std::string_view clx = Slice(table, fcClx, lcbClx, "piece table");
+    const std::string_view clx = Slice(table, fcClx, lcbClx, OKONH_N_("piece table"));
     std::size_t at = 0;
     while (at < clx.size() && clx[at] == '\x01') { // formatting before the pieces
         if (at + 3 > clx.size())
-            throw Outside("piece table");
+            throw Outside(OKONH_N_("piece table"));
         at += 3 + U16(clx, at + 1);
     }
     if (at + 5 > clx.size() || clx[at] != '\x02')
-        throw Outside("piece table");
-    const std::string_view plc = Slice(clx, at + 5, U32(clx, at + 1), "piece table");
+        throw Outside(OKONH_N_("piece table"));
+    const std::string_view plc = Slice(clx, at + 5, U32(clx, at + 1), OKONH_N_("piece table"));
     if (plc.size() < 4 || (plc.size() - 4) % 12 != 0)
-        throw Outside("piece table");
+        throw Outside(OKONH_N_("piece table"));
     const std::size_t pieces = (plc.size() - 4) / 12;
     std::vector<Character> text;
     const auto eightBit = ByteTable(cyrillic ? "windows-1251" : "windows-1252");
@@ -231,17 +233,17 @@ std::vector<Character> MainText(std::string_view word, std::string_view table,
         if (to <= from)
             continue;
         const std::uint32_t count = to - from;
-        CheckBound(text.size() + count, 16u << 20, "characters");
+        CheckBound(text.size() + count, 16u << 20, OKONH_N_("characters"));
         const std::uint32_t fcValue = U32(plc, 4 * (pieces + 1) + 8 * i + 2);
         const bool compressed = (fcValue & 0x40000000u) != 0;
         const std::uint32_t fc = fcValue & 0x3FFFFFFFu;
         if (compressed) {
-            const std::string_view bytes = Slice(word, fc / 2, count, "text");
+            const std::string_view bytes = Slice(word, fc / 2, count, OKONH_N_("text"));
             for (std::uint32_t k = 0; k < count; ++k)
                 text.push_back({eightBit[static_cast<unsigned char>(bytes[k])], fc / 2 + k});
         } else {
             const std::string_view bytes =
-                Slice(word, fc, static_cast<std::uint64_t>(count) * 2, "text");
+                Slice(word, fc, static_cast<std::uint64_t>(count) * 2, OKONH_N_("text"));
             for (std::uint32_t k = 0; k < count; ++k)
                 text.push_back({U16(bytes, 2 * k), fc + 2 * k});
         }
@@ -267,25 +269,26 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
     const CompoundFile file(bytes);
     std::string word;
     if (!file.Stream("WordDocument", word))
-        throw ReadError("not a Word document (DOC): the compound file holds no document text");
+        throw ReadError(Msg("not a Word document (DOC): the compound file holds no document text"));
     if (word.size() < 0x01AA || U16(word, 0) != 0xA5EC)
-        throw ReadError("not a Word 97-2003 document (DOC): its header is not Word's");
+        throw ReadError(Msg("not a Word 97-2003 document (DOC): its header is not Word's"));
     const unsigned version = U16(word, 2);
     const unsigned flags = U16(word, 0x0A);
     if (version < 0x00C1)
-        throw ReadError("a Word 6 or Word 95 document is not read: save it as DOCX");
+        throw ReadError(Msg("a Word 6 or Word 95 document is not read: save it as DOCX"));
     if ((flags & 0x0100) != 0)
-        throw ReadError("the document is protected by a password: save it without one");
+        throw ReadError(Msg("the document is protected by a password: save it without one"));
     std::string table;
     if (!file.Stream((flags & 0x0200) != 0 ? "1Table" : "0Table", table))
-        throw ReadError("the Word document has no table stream and cannot be read");
+        throw ReadError(Msg("the Word document has no table stream and cannot be read"));
     result.encoding = TextEncoding::Utf8;
     const std::uint32_t textLength = U32(word, 0x004C);
     const std::vector<Character> text =
         MainText(word, table, textLength, CyrillicLanguage(U16(word, 6)));
     const std::uint32_t fcPapx = U32(word, 0x0102);
     const std::uint32_t lcbPapx = U32(word, 0x0106);
-    const ParagraphTable paragraphs(word, Slice(table, fcPapx, lcbPapx, "paragraph table"));
+    const ParagraphTable paragraphs(word,
+                                    Slice(table, fcPapx, lcbPapx, OKONH_N_("paragraph table")));
 
     Sheet sheet;
     sheet.name = "document";
@@ -332,13 +335,13 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
             } else if (cp == 0x07) {
                 PutCell(row, row.cells.size(), current);
                 current.clear();
-                CheckBound(++cells, kMostFields, "cells");
+                CheckBound(++cells, kMostFields, OKONH_N_("cells"));
             } else if (inCell) {
                 current += ' ';
             } else {
                 lines.push_back(std::move(current));
                 current.clear();
-                CheckBound(lines.size(), kMostLines, "lines");
+                CheckBound(lines.size(), kMostLines, OKONH_N_("lines"));
             }
         } else if (hidden()) {
             continue;

@@ -5,6 +5,7 @@
 #include "Formats.h"
 #include "Zip.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 namespace okonh::readers::detail {
 
@@ -28,7 +29,7 @@ std::vector<TextLine> ParagraphLines(const std::vector<std::string>& utf8) {
             const auto end = paragraph.find('\n', from);
             const std::string piece = paragraph.substr(from, end - from);
             lines.push_back({lines.size() + 1, Utf8ToCp1251(piece), !HasCp1251Form(piece)});
-            CheckBound(lines.size(), kMostLines, "lines");
+            CheckBound(lines.size(), kMostLines, OKONH_N_("lines"));
             if (end == std::string::npos)
                 break;
             from = end + 1;

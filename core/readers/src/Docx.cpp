@@ -6,6 +6,7 @@
 #include "Sheet.h"
 #include "Xml.h"
 #include "Zip.h"
+#include "okonh/Messages.h"
 
 namespace okonh::readers::detail {
 namespace {
@@ -70,7 +71,7 @@ void ReadCell(const xmlNode* tc, Row& row, std::size_t& column, Reading& at) {
         if (!text.empty())
             PutCell(row, column, text);
     }
-    CheckBound(at.cells += span, kMostFields, "cells");
+    CheckBound(at.cells += span, kMostFields, OKONH_N_("cells"));
     column += span;
 }
 
@@ -121,9 +122,9 @@ void ReadBody(const xmlNode* node, Reading& at) {
 void ReadDocx(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
     ZipArchive zip(bytes);
     if (!zip.Has("word/document.xml"))
-        throw ReadError("not a Word document (DOCX): the archive has no word/document.xml");
+        throw ReadError(Msg("not a Word document (DOCX): the archive has no word/document.xml"));
     result.encoding = TextEncoding::Utf8;
-    const XmlDoc doc = ParseXml(zip.Member("word/document.xml"), "the document");
+    const XmlDoc doc = ParseXml(zip.Member("word/document.xml"), Msg("the document"));
     Reading at;
     at.sheet.name = "document";
     if (const xmlNode* body = FirstChild(xmlDocGetRootElement(doc.get()), "body"))

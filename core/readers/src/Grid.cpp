@@ -4,6 +4,7 @@
 
 #include "Text.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
@@ -51,8 +52,9 @@ std::size_t NamedColumn(const std::string& given, const char* what,
     if (AllDigits(given)) {
         const auto number = given.size() > 6 ? 0 : std::stoul(given);
         if (number < 1 || number > width)
-            throw ReadError(OptionName(what) + "=" + given + ": the table has " +
-                            std::to_string(width) + " column(s)");
+            throw ReadError(NMsg("%1$s=%2$s: the table has %3$s column",
+                                 "%1$s=%2$s: the table has %3$s columns", width, OptionName(what),
+                                 given, width));
         return number - 1;
     }
     const std::string wanted = Folded(Utf8ToCp1251(given));
@@ -65,9 +67,11 @@ std::size_t NamedColumn(const std::string& given, const char* what,
             known.append(known.empty() ? "\"" : ", \"")
                 .append(Cp1251ToUtf8(CleanText(h)))
                 .append("\"");
-    throw ReadError(OptionName(what) + "=" + given + ": no column has this header" +
-                    (known.empty() ? std::string(" (the table has no header row)")
-                                   : " (the headers are " + known + ")"));
+    throw ReadError(known.empty()
+                        ? Msg("%1$s=%2$s: no column has this header (the table has no header row)",
+                              OptionName(what), given)
+                        : Msg("%1$s=%2$s: no column has this header (the headers are %3$s)",
+                              OptionName(what), given, known));
 }
 
 // A cell quoted in a message: a long one is cut, so that one line of the report stays one line.
@@ -158,8 +162,8 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
     } else {
         const auto best = std::max_element(codes.begin(), codes.end());
         if (best == codes.end() || *best == 0)
-            throw ReadError("no column of five-digit codes found; if the codes are there, name "
-                            "their column with --code-column");
+            throw ReadError(Msg("no column of five-digit codes found; if the codes are there, "
+                                "name their column with --code-column"));
         c.code = static_cast<std::size_t>(best - codes.begin());
     }
     // Rows under a code cell that spans them hold that record's texts going on: joined into its
@@ -192,7 +196,7 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
     }
     findHeader();
     if (firstCodeRow == rows.size())
-        throw ReadError("the code column holds no five-digit code");
+        throw ReadError(Msg("the code column holds no five-digit code"));
     header.resize(width);
 
     c.checkDigit = NamedColumn(options.columns.checkDigit, "check-digit", header, width);
@@ -282,14 +286,14 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
         }
         if (c.name == kNone && c.enterprises == kNone) {
             if (texts.empty())
-                throw ReadError("no column of names found beside the codes");
-            throw ReadError("which column holds the names and which the lists of enterprises "
-                            "cannot be told from the content; name them with --name-column and "
-                            "--enterprises-column (a header text or a number from 1)");
+                throw ReadError(Msg("no column of names found beside the codes"));
+            throw ReadError(Msg("which column holds the names and which the lists of enterprises "
+                                "cannot be told from the content; name them with --name-column "
+                                "and --enterprises-column (a header text or a number from 1)"));
         }
         if (c.name == kNone && !rest.empty())
-            throw ReadError("which column holds the names cannot be told from the content; "
-                            "name it with --name-column (a header text or a number from 1)");
+            throw ReadError(Msg("which column holds the names cannot be told from the content; "
+                                "name it with --name-column (a header text or a number from 1)"));
     }
 
     std::map<std::string, std::size_t> seen;
@@ -302,36 +306,35 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
         if (!IsCode(code)) {
             if (!filled || r == headerRow)
                 continue;
-            std::string message = "no code in this row; not imported";
-            if (!code.empty())
-                message = std::string(1, '"')
-                              .append(Cp1251ToUtf8(Shortened(code)))
-                              .append("\" is not a five-digit code; not imported");
+            std::string message = code.empty()
+                                      ? Msg("no code in this row; not imported")
+                                      : Msg("\"%1$s\" is not a five-digit code; not imported",
+                                            Cp1251ToUtf8(Shortened(code)));
             result.problems.push_back({row.line, std::move(message)});
             continue;
         }
         const auto problem = [&](const std::string& message) {
-            result.problems.push_back({row.line, code + ": " + message + "; not imported"});
+            result.problems.push_back({row.line, Msg("%1$s: %2$s; not imported", code, message)});
         };
         if (!row.fault.empty()) {
             problem(row.fault);
             continue;
         }
         if (row.lossy) {
-            problem("a character with no Windows-1251 form");
+            problem(Msg("a character with no Windows-1251 form"));
             continue;
         }
         std::string check = Cell(row, c.checkDigit);
         if (attached[r] != 0)
             check = std::string(1, attached[r]);
         if (!check.empty() && check != std::string(1, CheckDigit(code))) {
-            problem("check digit " + Cp1251ToUtf8(check) + " does not match the code (expected " +
-                    CheckDigit(code) + ")");
+            problem(Msg("check digit %1$s does not match the code (expected %2$s)",
+                        Cp1251ToUtf8(check), std::string(1, CheckDigit(code))));
             continue;
         }
         const auto [first, fresh] = seen.emplace(code, row.line);
         if (!fresh) {
-            problem("already at line " + std::to_string(first->second));
+            problem(Msg("already at line %1$s", first->second));
             continue;
         }
         // Rows with an empty code cell under a record are its texts wrapped, as a layout
@@ -342,8 +345,9 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
                             [](const std::string& s) { return !s.empty(); }))
                 continuedTo = rows[n].line;
         if (continuedTo != 0) {
-            problem("the rows under it, to line " + std::to_string(continuedTo) +
-                    ", hold no code and may go on with its texts; join them into its row");
+            problem(Msg("the rows under it, to line %1$s, hold no code and may go on with its "
+                        "texts; join them into its row",
+                        continuedTo));
             continue;
         }
         // The row is read once: its texts move into the record.
@@ -353,7 +357,7 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
         ReadRecord record{code, c.name == kNone ? std::string() : take(c.name),
                           c.enterprises == kNone ? std::string() : take(c.enterprises), row.line};
         if (record.name.empty() && record.enterprises.empty()) {
-            problem("neither a name nor a list of enterprises");
+            problem(Msg("neither a name nor a list of enterprises"));
             continue;
         }
         bound.Take(record);

@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Grid.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,7 +54,7 @@ TextEncoding PageEncoding(std::string_view bytes, const ReadOptions& options) {
             stated = meta.find("866") != std::string::npos ? TextEncoding::Cp866
                                                            : TextEncoding::Windows1251;
         if (stated != TextEncoding::Utf8) {
-            CheckStatedEncoding(bytes, stated, "the page's meta tag");
+            CheckStatedEncoding(bytes, stated, OKONH_N_("the page's meta tag"));
             return stated;
         }
     }
@@ -201,10 +202,10 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     const std::string_view utf8 =
         result.encoding == TextEncoding::Utf8 ? bytes : std::string_view(converted);
     if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
-        throw ReadError("the page is too large");
+        throw ReadError(Msg("the page is too large"));
     // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
     CheckBound(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')), kMostFields,
-               "tags");
+               OKONH_N_("tags"));
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
@@ -212,7 +213,7 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
     converted.clear();
     converted.shrink_to_fit();
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
-        throw ReadError("the web page cannot be read");
+        throw ReadError(Msg("the web page cannot be read"));
     std::vector<Table> tables;
     FindTables(xmlDocGetRootElement(doc.get()), options, tables);
     // The rows hold their texts: the parsed page can go before they are read.
@@ -221,10 +222,11 @@ void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& re
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });
     if ((best == tables.end() || best->codes == 0) && options.sink != nullptr)
-        throw ReadError("the page holds no table of codes");
+        throw ReadError(Msg("the page holds no table of codes"));
     if (best == tables.end() || best->codes == 0)
-        throw ReadError("the page holds no table with five-digit codes; where it shows the "
-                        "classifier as text, save it from the browser as text and import that");
+        throw ReadError(Msg("the page holds no table with five-digit codes; where it shows the "
+                            "classifier as text, save it from the browser as text and import "
+                            "that"));
     ReadRows(std::move(best->rows), {}, options, result);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "PublishedText.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
@@ -130,11 +131,13 @@ Scan ScanLines(const std::vector<TextLine>& lines) {
         if (strayFrom == 0)
             return;
         scan.problems.push_back(
-            {strayFrom, (strayFrom == strayTo ? "line " + std::to_string(strayFrom)
-                                              : "lines " + std::to_string(strayFrom) + "-" +
-                                                    std::to_string(strayTo)) +
-                            " hold no code and follow a blank line, so they go on with no name; "
-                            "not imported"});
+            {strayFrom, strayFrom == strayTo
+                            ? Msg("line %1$s holds no code and follows a blank line, so it goes "
+                                  "on with no name; not imported",
+                                  strayFrom)
+                            : Msg("lines %1$s-%2$s hold no code and follow a blank line, so they "
+                                  "go on with no name; not imported",
+                                  strayFrom, strayTo)});
         strayFrom = strayTo = 0;
     };
     for (const TextLine& line : lines) {
@@ -154,9 +157,10 @@ Scan ScanLines(const std::vector<TextLine>& lines) {
         }
         if (const std::string digits = DigitsStart(t); !digits.empty() && !scan.records.empty()) {
             closeStray();
-            scan.problems.push_back({line.number, "\"" + digits +
-                                                      "\" begins the line but is no five-digit "
-                                                      "code; mend that line; not imported"});
+            scan.problems.push_back(
+                {line.number, Msg("\"%1$s\" begins the line but is no five-digit code; mend that "
+                                  "line; not imported",
+                                  digits)});
             open = false;
             continue;
         }
@@ -220,7 +224,7 @@ void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& option
                    ReadResult& result) {
     Scan scan = ScanLines(lines);
     if (scan.records.empty())
-        throw ReadError("no grouping found: no line begins with a five-digit code");
+        throw ReadError(Msg("no grouping found: no line begins with a five-digit code"));
     result.problems = std::move(scan.problems);
     std::map<std::string, std::size_t> seen;
     StoredBound bound(options);
@@ -228,30 +232,30 @@ void ReadNamesList(const std::vector<TextLine>& lines, const ReadOptions& option
         const NameRecord& r = scan.records[k];
         const std::string& code = r.start.code;
         const auto problem = [&](const std::string& message) {
-            result.problems.push_back({r.line, code + ": " + message + "; not imported"});
+            result.problems.push_back({r.line, Msg("%1$s: %2$s; not imported", code, message)});
         };
         if (r.lossy) {
-            problem("a character with no Windows-1251 form (or the byte 0x98, which has none)");
+            problem(
+                Msg("a character with no Windows-1251 form (or the byte 0x98, which has none)"));
             continue;
         }
         if (r.start.checkDigit && *r.start.checkDigit != CheckDigit(code)) {
-            problem(std::string("check digit ") + *r.start.checkDigit +
-                    " does not match the code (expected " + CheckDigit(code) + ")");
+            problem(Msg("check digit %1$s does not match the code (expected %2$s)",
+                        std::string(1, *r.start.checkDigit), std::string(1, CheckDigit(code))));
             continue;
         }
         const auto [first, fresh] = seen.emplace(code, r.line);
         if (!fresh) {
-            problem("already at line " + std::to_string(first->second));
+            problem(Msg("already at line %1$s", first->second));
             continue;
         }
         const std::string name = LowerFirstWord(CleanText(Unquoted(r.text)));
         if (name.empty()) {
-            problem("no name");
+            problem(Msg("no name"));
             continue;
         }
         if (k + 1 == scan.records.size() && LooksCutOff(name)) {
-            problem("incomplete: cut off at the end of the text (line " +
-                    std::to_string(r.lastLine) + ")");
+            problem(Msg("incomplete: cut off at the end of the text (line %1$s)", r.lastLine));
             continue;
         }
         ReadRecord record{code, name, {}, r.line};

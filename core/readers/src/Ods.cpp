@@ -6,6 +6,7 @@
 #include "Sheet.h"
 #include "Xml.h"
 #include "Zip.h"
+#include "okonh/Messages.h"
 
 #include <charconv>
 
@@ -92,7 +93,7 @@ void ReadRow(const xmlNode* r, Reading& at) {
             if (down > 1)
                 merges.push_back({0, down - 1, column});
             ++column;
-            CheckBound(++at.cells, kMostFields, "cells");
+            CheckBound(++at.cells, kMostFields, OKONH_N_("cells"));
         }
     }
     const bool filled = !row.cells.empty();
@@ -133,13 +134,14 @@ void ReadTable(const xmlNode* node, Reading& at) {
 void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
     ZipArchive zip(bytes);
     if (!zip.Has("content.xml"))
-        throw ReadError("not an OpenDocument spreadsheet (ODS): the archive has no content.xml");
+        throw ReadError(
+            Msg("not an OpenDocument spreadsheet (ODS): the archive has no content.xml"));
     result.encoding = TextEncoding::Utf8;
-    const XmlDoc doc = ParseXml(zip.Member("content.xml"), "the spreadsheet");
+    const XmlDoc doc = ParseXml(zip.Member("content.xml"), Msg("the spreadsheet"));
     const xmlNode* spreadsheet =
         FirstChild(FirstChild(xmlDocGetRootElement(doc.get()), "body"), "spreadsheet");
     if (spreadsheet == nullptr)
-        throw ReadError("not an OpenDocument spreadsheet (ODS): its content holds no sheets");
+        throw ReadError(Msg("not an OpenDocument spreadsheet (ODS): its content holds no sheets"));
     std::vector<Sheet> sheets;
     std::size_t cells = 0;
     for (const xmlNode* t = FirstChild(spreadsheet, "table"); t != nullptr; t = t->next) {
@@ -153,7 +155,7 @@ void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& res
         sheets.push_back(std::move(at.sheet));
     }
     if (!ReadSheets(sheets, options, result))
-        throw ReadError("no sheet of the spreadsheet holds a five-digit code");
+        throw ReadError(Msg("no sheet of the spreadsheet holds a five-digit code"));
 }
 
 } // namespace okonh::readers::detail

@@ -3,6 +3,7 @@
 // PDF documents with a text layer, through poppler's C++ interface: each page's text in its
 // physical layout, so that the columns of a table stay apart as blanks, then the text reader.
 #include "Documents.h"
+#include "okonh/Messages.h"
 
 #include <climits>
 #include <memory>
@@ -30,18 +31,19 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     static std::once_flag quiet;
     std::call_once(quiet, [] { poppler::set_debug_error_function(Quiet, nullptr); });
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        throw ReadError("the PDF document is too large");
+        throw ReadError(Msg("the PDF document is too large"));
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!document)
-        throw ReadError("the PDF document is damaged and cannot be read");
+        throw ReadError(Msg("the PDF document is damaged and cannot be read"));
     if (document->is_locked())
-        throw ReadError("the PDF document is protected by a password: save it without one");
+        throw ReadError(Msg("the PDF document is protected by a password: save it without one"));
     result.encoding = TextEncoding::Utf8;
     const int pages = document->pages();
     if (pages > kMostPages)
-        throw ReadError("the PDF document has more than " + std::to_string(kMostPages) +
-                        " pages, far more than the classifier takes");
+        throw ReadError(Msg("the PDF document has more than %1$s pages, far more than the "
+                            "classifier takes",
+                            kMostPages));
     std::vector<std::string> lines;
     bool anyText = false;
     for (int i = 0; i < pages; ++i) {
@@ -60,13 +62,13 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
                 line.pop_back();
             anyText = anyText || line.find_first_not_of(" \t") != std::string::npos;
             lines.push_back(std::move(line));
-            CheckBound(lines.size(), kMostLines, "lines");
+            CheckBound(lines.size(), kMostLines, OKONH_N_("lines"));
             from = end + 1;
         }
     }
     if (!anyText)
-        throw ReadError("the PDF document has no text layer, only pictures of its pages (a "
-                        "scan): its text would have to be recognised first");
+        throw ReadError(Msg("the PDF document has no text layer, only pictures of its pages (a "
+                            "scan): its text would have to be recognised first"));
     ReadDocumentText(ParagraphLines(lines), options, result);
 }
 

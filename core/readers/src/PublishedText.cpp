@@ -3,6 +3,7 @@
 #include "PublishedText.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Text.h"
 
 #include <algorithm>
@@ -300,11 +301,6 @@ std::string JoinedText(const RawRecord& r) {
     return text;
 }
 
-std::string LineRange(std::size_t from, std::size_t to) {
-    return from == to ? "line " + std::to_string(from)
-                      : "lines " + std::to_string(from) + "-" + std::to_string(to);
-}
-
 } // namespace
 
 void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& options,
@@ -330,19 +326,24 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
             if (records.back().mistyped.empty())
                 if (const std::string token = MistypedStart(line.text); !token.empty())
                     records.back().mistyped =
-                        "line " + std::to_string(line.number) + " begins like a record, but \"" +
-                        token + "\" is no five-digit code and check digit; mend that line";
+                        Msg("line %1$s begins like a record, but \"%2$s\" is no five-digit code "
+                            "and check digit; mend that line",
+                            line.number, token);
             records.back().lines.push_back(line);
         }
     }
     if (records.empty())
-        throw ReadError("no grouping found: no line begins with a five-digit code");
+        throw ReadError(Msg("no grouping found: no line begins with a five-digit code"));
     if (!leading.empty())
         result.problems.push_back(
             {leading.front().number,
-             "incomplete: " + LineRange(leading.front().number, leading.back().number) +
-                 " end a record whose start is not in the text (before " + records.front().code +
-                 "); not imported"});
+             leading.front().number == leading.back().number
+                 ? Msg("incomplete: line %1$s ends a record whose start is not in the text "
+                       "(before %2$s); not imported",
+                       leading.front().number, records.front().code)
+                 : Msg("incomplete: lines %1$s-%2$s end a record whose start is not in the text "
+                       "(before %3$s); not imported",
+                       leading.front().number, leading.back().number, records.front().code)});
 
     Layout layout;
     std::map<std::string, std::size_t> seen;
@@ -351,15 +352,16 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
         const RawRecord& r = records[k];
         const std::size_t at = r.lines.front().number;
         const auto problem = [&](const std::string& message) {
-            result.problems.push_back({at, r.code + ": " + message + "; not imported"});
+            result.problems.push_back({at, Msg("%1$s: %2$s; not imported", r.code, message)});
         };
         const auto bad =
             std::find_if(unconvertible.begin(), unconvertible.end(),
                          [&](std::size_t n) { return n >= at && n <= r.lines.back().number; });
         if (bad != unconvertible.end()) {
             result.problems.push_back(
-                {*bad, r.code + ": a character with no Windows-1251 form (or the byte 0x98, which "
-                                "has none); not imported"});
+                {*bad, Msg("%1$s: %2$s; not imported", r.code,
+                           Msg("a character with no Windows-1251 form (or the byte 0x98, which "
+                               "has none)"))});
             continue;
         }
         if (!r.mistyped.empty()) {
@@ -367,13 +369,13 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
             continue;
         }
         if (r.checkDigit && *r.checkDigit != CheckDigit(r.code)) {
-            problem(std::string("check digit ") + *r.checkDigit +
-                    " does not match the code (expected " + CheckDigit(r.code) + ")");
+            problem(Msg("check digit %1$s does not match the code (expected %2$s)",
+                        std::string(1, *r.checkDigit), std::string(1, CheckDigit(r.code))));
             continue;
         }
         const auto [first, fresh] = seen.emplace(r.code, at);
         if (!fresh) {
-            problem("already at line " + std::to_string(first->second));
+            problem(Msg("already at line %1$s", first->second));
             continue;
         }
 
@@ -394,36 +396,38 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
                 split.name = text.substr(0, name.size());
                 split.list = Trim(text.substr(name.size()));
             } else if (!name.empty()) {
-                problem("the text does not begin with the name the names table holds (\"" +
-                        Cp1251ToUtf8(known->second) + "\")");
+                problem(
+                    Msg("the text does not begin with the name the names table holds (\"%1$s\")",
+                        Cp1251ToUtf8(known->second)));
                 continue;
             } else if (!text.empty() && text.find(' ') == std::string::npos) {
                 split.name = text;
             } else {
                 // Said so that a user of the installed program, who has no names table to
                 // edit, can act on it too.
-                problem("ambiguous: where the name ends and the list of enterprises begins is not "
-                        "evident (columns collapsed to single blanks); set the columns apart by "
-                        "two blanks or more, or import the name first (from a table); if every "
-                        "line holds only a code and a name, import with --layout=names");
+                problem(Msg("ambiguous: where the name ends and the list of enterprises begins is "
+                            "not evident (columns collapsed to single blanks); set the columns "
+                            "apart by two blanks or more, or import the name first (from a "
+                            "table); if every line holds only a code and a name, import with "
+                            "--layout=names"));
                 continue;
             }
         }
         if (split.name.empty()) {
-            problem("no name");
+            problem(Msg("no name"));
             continue;
         }
         if (k + 1 == records.size() && LooksCutOff(split.list.empty() ? split.name : split.list)) {
-            problem("incomplete: cut off at the end of the text (line " +
-                    std::to_string(r.lines.back().number) + ")");
+            problem(Msg("incomplete: cut off at the end of the text (line %1$s)",
+                        r.lines.back().number));
             continue;
         }
         // Nothing in a page shows whether its last list goes on overleaf.
         if (k + 1 == records.size() && !options.endsWhole) {
-            problem("incomplete: the text ends in this record (line " +
-                    std::to_string(r.lines.back().number) +
-                    "), whose list may go on; where the text is known to end with a whole "
-                    "record, import it with --ends-whole");
+            problem(Msg("incomplete: the text ends in this record (line %1$s), whose list may "
+                        "go on; where the text is known to end with a whole record, import it "
+                        "with --ends-whole",
+                        r.lines.back().number));
             continue;
         }
         ReadRecord record{r.code, LowerFirstWord(split.name), split.list, at};

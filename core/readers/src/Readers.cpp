@@ -7,6 +7,7 @@
 #include "Formats.h"
 #include "PublishedText.h"
 #include "Text.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 
@@ -29,13 +30,13 @@ void RefuseNulBytes(std::string_view bytes, const char* notWhat) {
     if (bytes.find('\0') == std::string_view::npos)
         return;
     if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
-        throw ReadError("the file is in UTF-16 (as a spreadsheet saves \"Unicode Text\"), which "
-                        "is not read: save it as CSV, in UTF-8 or Windows-1251");
-    throw ReadError(std::string(notWhat) + ": the file holds NUL bytes");
+        throw ReadError(Msg("the file is in UTF-16 (as a spreadsheet saves \"Unicode Text\"), "
+                            "which is not read: save it as CSV, in UTF-8 or Windows-1251"));
+    throw ReadError(Msg("%1$s: the file holds NUL bytes", Msg(notWhat)));
 }
 
 ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
-    RefuseNulBytes(bytes, "not a text, a dBase table or a web page");
+    RefuseNulBytes(bytes, OKONH_N_("not a text, a dBase table or a web page"));
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
@@ -82,7 +83,7 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
                           const MemoFile* memo) {
     if (bytes.empty())
-        throw ReadError("the file is empty");
+        throw ReadError(Msg("the file is empty"));
     Format format = options.format;
     if (format == Format::Auto) {
         // Documents told by their first bytes, before a text reader could take them for text.
@@ -96,8 +97,8 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
     if (format == Format::Auto && bytes.substr(0, 4) == "PK\x03\x04") {
         format = ZipFormat(bytes);
         if (format == Format::Auto)
-            throw ReadError("a ZIP archive that is neither a workbook (XLSX, ODS) nor a Word "
-                            "document (DOCX) is not read");
+            throw ReadError(Msg("a ZIP archive that is neither a workbook (XLSX, ODS) nor a Word "
+                                "document (DOCX) is not read"));
     }
     if (format == Format::Auto) {
         if (LooksLikeDbf(bytes))
@@ -158,7 +159,7 @@ ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& option
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {
-    RefuseNulBytes(bytes, "not a text");
+    RefuseNulBytes(bytes, OKONH_N_("not a text"));
     DecodedText text;
     text.encoding = encoding == TextEncoding::Auto ? DetectEncoding(bytes) : encoding;
     text.lines = DecodeLines(bytes, text.encoding);
@@ -172,7 +173,7 @@ DecodedText ReadTextFile(const std::string& path, TextEncoding encoding) {
 std::string_view FormatName(Format format) {
     switch (format) {
     case Format::PublishedText:
-        return "published text";
+        return OKONH_N_("published text");
     case Format::Delimited:
         return "CSV/TSV";
     case Format::Dbf:
@@ -180,7 +181,7 @@ std::string_view FormatName(Format format) {
     case Format::Html:
         return "HTML";
     case Format::NamesList:
-        return "names list";
+        return OKONH_N_("names list");
     case Format::Xlsx:
         return "XLSX";
     case Format::Ods:
@@ -274,21 +275,22 @@ bool IsReadOptionName(std::string_view name) {
 bool SetReadOption(std::string_view name, const std::string& value, ReadOptions& options,
                    std::string& error) {
     if (value.empty()) {
-        error = std::string(name) + " needs a value";
+        error = Msg("%1$s needs a value", name);
         return false;
     }
     if (name == "--input-format") {
         if (ParseFormatName(value, options.format))
             return true;
-        error = "unknown input format \"" + value +
-                "\": use auto, text, csv, tsv, dbf, html, xls, xlsx, ods, doc, docx, rtf or pdf";
+        error = Msg("unknown input format \"%1$s\": use auto, text, csv, tsv, dbf, html, xls, "
+                    "xlsx, ods, doc, docx, rtf or pdf",
+                    value);
         return false;
     }
     if (name == "--encoding") {
         if (ParseEncodingName(value, options.encoding))
             return true;
         error =
-            "unknown encoding \"" + value + "\": use auto, utf-8, windows-1251, cp866 or koi8-r";
+            Msg("unknown encoding \"%1$s\": use auto, utf-8, windows-1251, cp866 or koi8-r", value);
         return false;
     }
     if (name == "--layout") {
@@ -300,7 +302,7 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
         else if (word == "names")
             options.layout = Layout::Names;
         else {
-            error = "unknown layout \"" + value + "\": use auto, table or names";
+            error = Msg("unknown layout \"%1$s\": use auto, table or names", value);
             return false;
         }
         return true;
@@ -312,7 +314,7 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
                           : name == "--enterprises-column" ? &columns.enterprises
                                                            : nullptr;
     if (column == nullptr) {
-        error = "unknown option " + std::string(name);
+        error = Msg("unknown option %1$s", name);
         return false;
     }
     *column = value;
@@ -322,9 +324,9 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
 std::string RenamedReadOption(std::string_view name) {
     if (name != "--format")
         return {};
-    return "the input format is named with --input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx "
-           "(--format "
-           "is okonh's output form for --per-code and --find)";
+    return Msg("the input format is named with "
+               "--input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx (--format is okonh's "
+               "output form for --per-code and --find)");
 }
 
 char CheckDigit(std::string_view code) {

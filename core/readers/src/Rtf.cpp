@@ -7,6 +7,7 @@
 #include "Documents.h"
 #include "Sheet.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <map>
@@ -163,14 +164,14 @@ void RtfReader::EndParagraph() {
     }
     m_paragraphs.push_back(std::move(m_text));
     m_text.clear();
-    CheckBound(m_paragraphs.size(), kMostLines, "lines");
+    CheckBound(m_paragraphs.size(), kMostLines, OKONH_N_("lines"));
 }
 
 void RtfReader::EndCell() {
     Flush();
     PutCell(m_row, m_row.cells.size(), m_text);
     m_text.clear();
-    CheckBound(++m_fields, kMostFields, "cells");
+    CheckBound(++m_fields, kMostFields, OKONH_N_("cells"));
 }
 
 void RtfReader::EndRow() {
@@ -303,7 +304,7 @@ void RtfReader::Word(const std::string& word, long parameter) {
     } else if (word == "cellx") {
         m_cells.push_back(m_nextCell);
         m_nextCell = {};
-        CheckBound(m_cells.size(), kMostFields, "cells");
+        CheckBound(m_cells.size(), kMostFields, OKONH_N_("cells"));
     } else if (word == "emdash") {
         Char(U'\u2014');
     } else if (word == "endash") {
@@ -329,7 +330,8 @@ void RtfReader::Read() {
         if (c == '{') {
             Flush();
             if (m_stack.size() >= kMostDepth)
-                throw ReadError("the RTF document nests its groups deeper than any document does");
+                throw ReadError(
+                    Msg("the RTF document nests its groups deeper than any document does"));
             m_stack.push_back(m_stack.back());
             m_skip = 0;
         } else if (c == '}') {
@@ -407,7 +409,7 @@ bool LooksLikeRtf(std::string_view bytes) {
 
 void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
     if (!LooksLikeRtf(bytes))
-        throw ReadError("not an RTF document: it does not begin with {\\rtf");
+        throw ReadError(Msg("not an RTF document: it does not begin with {\\rtf"));
     RtfReader reader(bytes);
     reader.Read();
     result.encoding = reader.codePage() == 1251  ? TextEncoding::Windows1251

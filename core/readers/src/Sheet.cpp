@@ -4,6 +4,7 @@
 
 #include "Text.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -98,7 +99,7 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
     for (Sheet& sheet : sheets) {
         for (const Row& row : sheet.rows)
             cells += row.cells.size();
-        CheckBound(cells, kMostFields, "cells");
+        CheckBound(cells, kMostFields, OKONH_N_("cells"));
         Prepare(sheet);
         if (HoldsCode(sheet, options))
             tables.push_back(&sheet);
@@ -112,14 +113,15 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
     std::map<std::string, Seen> seen;
     for (Sheet* sheet : tables) {
         const std::string prefix =
-            tables.size() > 1 ? "sheet \"" + sheet->name + "\": " : std::string();
+            tables.size() > 1 ? Msg("sheet \"%1$s\": ", sheet->name) : std::string();
         ReadResult part;
         try {
             ReadRows(sheet->rows, {}, options, part);
         } catch (const ReadError& e) {
             if (tables.size() == 1)
                 throw;
-            result.problems.push_back({0, prefix + e.what() + "; the sheet is not imported"});
+            result.problems.push_back(
+                {0, prefix + Msg("%1$s; the sheet is not imported", e.what())});
             continue;
         }
         for (auto& p : part.problems)
@@ -141,9 +143,10 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
                     first.enterprises = r.enterprises;
                 continue;
             }
-            result.problems.push_back({r.line, prefix + r.code + ": already read from sheet \"" +
-                                                   at->second.sheet +
-                                                   "\" with other texts; not imported"});
+            result.problems.push_back(
+                {r.line, prefix + Msg("%1$s: already read from sheet \"%2$s\" with other texts; "
+                                      "not imported",
+                                      r.code, at->second.sheet)});
         }
     }
     return true;

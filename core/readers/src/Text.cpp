@@ -3,6 +3,7 @@
 #include "Text.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,7 @@ std::string IcuToUtf8(std::string_view bytes, const char* name) {
     const int32_t size = ucnv_convert("UTF-8", name, out.data(), static_cast<int32_t>(out.size()),
                                       bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status))
-        throw ReadError(std::string("the text cannot be converted from ") + name);
+        throw ReadError(Msg("the text cannot be converted from %1$s", name));
     out.resize(static_cast<std::size_t>(size));
     return out;
 }
@@ -152,11 +153,11 @@ void CheckStatedEncoding(std::string_view bytes, TextEncoding stated, const char
     const LetterVerdict letters = JudgeLetters(bytes);
     if (!letters.clear || letters.best == stated)
         return;
-    throw ReadError(std::string(statedBy) + " states " + std::string(EncodingName(stated)) +
-                    ", but the text reads as " +
-                    (letters.best == TextEncoding::Auto ? std::string(letters.bestName)
-                                                        : std::string(EncodingName(letters.best))) +
-                    "; name the encoding with the encoding option");
+    throw ReadError(Msg("%1$s states %2$s, but the text reads as %3$s; name the encoding with "
+                        "the encoding option",
+                        Msg(statedBy), EncodingName(stated),
+                        letters.best == TextEncoding::Auto ? std::string_view(letters.bestName)
+                                                           : EncodingName(letters.best)));
 }
 
 TextEncoding DetectEncoding(std::string_view bytes) {
@@ -164,14 +165,15 @@ TextEncoding DetectEncoding(std::string_view bytes) {
         return TextEncoding::Utf8;
     if (bytes.substr(0, kBom.size()) == kBom || BrokenUtf8(bytes) != std::string_view::npos) {
         const std::size_t bad = FirstMalformedUtf8(bytes);
-        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
-                        ", though the rest of the text is UTF-8; mend the line rather than have "
-                        "the whole text read in another encoding");
+        throw ReadError(Msg("not well-formed UTF-8 at line %1$s, though the rest of the text is "
+                            "UTF-8; mend the line rather than have the whole text read in another "
+                            "encoding",
+                            LineOf(bytes, bad)));
     }
     std::unique_ptr<std::remove_pointer_t<uchardet_t>, DetectorDeleter> detector(uchardet_new());
     const std::string_view sample = Sample(bytes);
     if (!detector || uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
-        throw ReadError("the encoding of the text cannot be told");
+        throw ReadError(Msg("the encoding of the text cannot be told"));
     uchardet_data_end(detector.get());
     const std::string found = uchardet_get_charset(detector.get());
     TextEncoding named = TextEncoding::Auto;
@@ -192,16 +194,17 @@ TextEncoding DetectEncoding(std::string_view bytes) {
         return named;
     if (named == TextEncoding::Auto && letters.clear && letters.best != TextEncoding::Auto)
         return letters.best;
-    std::string message = "the encoding of the text cannot be told";
+    std::string guess;
     if (named != TextEncoding::Auto && letters.best != TextEncoding::Auto)
-        message += std::string(" (it may be ") + std::string(EncodingName(named)) + " or " +
-                   std::string(EncodingName(letters.best)) + ")";
+        guess = Msg(" (it may be %1$s or %2$s)", EncodingName(named), EncodingName(letters.best));
     else if (letters.best == TextEncoding::Auto && letters.clear)
-        message += std::string(" (it looks like ") + letters.bestName + ")";
+        guess = Msg(" (it looks like %1$s)", letters.bestName);
     else if (!found.empty())
-        message += " (it looks like " + found + ")";
-    throw ReadError(message + "; only UTF-8, Windows-1251, CP866 and KOI8-R are read: if it is "
-                              "one of these, name it with the encoding option");
+        guess = Msg(" (it looks like %1$s)", found);
+    throw ReadError(Msg("the encoding of the text cannot be told%1$s; only UTF-8, Windows-1251, "
+                        "CP866 and KOI8-R are read: if it is one of these, name it with the "
+                        "encoding option",
+                        guess));
 }
 
 bool ToCp1251(std::string_view bytes, TextEncoding encoding, std::string& out) {
@@ -241,14 +244,15 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
         break;
     }
     if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
-        throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)));
+        throw ReadError(Msg("not well-formed UTF-8 at line %1$s", LineOf(bytes, bad)));
     return std::string(bytes);
 }
 
 void CheckBound(std::size_t count, std::size_t most, const char* what) {
     if (count > most)
-        throw ReadError("holds more than " + std::to_string(most) + " " + what +
-                        ", more than any copy of the classifier has; not read");
+        throw ReadError(
+            Msg("holds more than %1$s %2$s, more than any copy of the classifier has; not read",
+                most, Msg(what)));
 }
 
 void StoredBound::Take(const ReadRecord& record) {
@@ -264,24 +268,24 @@ void StoredBound::Take(const ReadRecord& record) {
             m_taken += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
     }
     if (m_taken > m_most)
-        throw ReadError("the records read up to line " + std::to_string(record.line) +
-                        " already take more than the " +
-                        (m_most >= (1u << 20) ? std::to_string(m_most >> 20) + " MiB"
-                                              : std::to_string(m_most) + " bytes") +
-                        " the imported tables may hold; not read further");
+        throw ReadError(
+            Msg("the records read up to line %1$s already take more than the %2$s "
+                "the imported tables may hold; not read further",
+                record.line,
+                m_most >= (1u << 20) ? Msg("%1$s MiB", m_most >> 20) : Msg("%1$s bytes", m_most)));
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
-    CheckBound(LineOf(bytes, bytes.size()), kMostLines, "lines");
+    CheckBound(LineOf(bytes, bytes.size()), kMostLines, OKONH_N_("lines"));
     if (encoding == TextEncoding::Utf8 && bytes.substr(0, kBom.size()) == kBom)
         bytes.remove_prefix(kBom.size());
     // Only a text named UTF-8 gets here malformed: its letters would all be lost as characters
     // without a Windows-1251 form, and the rows reported for what is the encoding's fault.
     if (encoding == TextEncoding::Utf8)
         if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
-            throw ReadError("not well-formed UTF-8 at line " + std::to_string(LineOf(bytes, bad)) +
-                            "; name the text's own encoding with the encoding option, or leave it "
-                            "out to have it told");
+            throw ReadError(Msg("not well-formed UTF-8 at line %1$s; name the text's own encoding "
+                                "with the encoding option, or leave it out to have it told",
+                                LineOf(bytes, bad)));
     std::vector<TextLine> lines;
     std::size_t start = 0;
     std::size_t number = 1;

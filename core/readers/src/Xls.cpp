@@ -8,6 +8,7 @@
 #include "Documents.h"
 #include "Sheet.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,7 +34,7 @@ double F64(std::string_view b, std::size_t at) {
 }
 
 ReadError Damaged() {
-    return ReadError("the Excel workbook (XLS) is damaged: a record ends before its contents");
+    return ReadError(Msg("the Excel workbook (XLS) is damaged: a record ends before its contents"));
 }
 
 struct Record {
@@ -50,7 +51,7 @@ std::vector<Record> Records(std::string_view stream, std::size_t at) {
         if (at + 4 + size > stream.size())
             break;
         records.push_back({type, stream.substr(at + 4, size)});
-        CheckBound(records.size(), kMostFields * 2, "records");
+        CheckBound(records.size(), kMostFields * 2, OKONH_N_("records"));
         if (type == 0x000A) // EOF of a substream
             break;
         at += 4 + size;
@@ -169,16 +170,17 @@ struct Globals {
 Globals ReadGlobals(std::string_view stream) {
     const std::vector<Record> records = Records(stream, 0);
     if (records.empty() || records[0].type != 0x0809 || records[0].data.size() < 4)
-        throw ReadError("not an Excel workbook (XLS): the workbook stream does not begin as one");
+        throw ReadError(
+            Msg("not an Excel workbook (XLS): the workbook stream does not begin as one"));
     Globals g;
     const unsigned version = U16(records[0].data, 0);
     if (version != 0x0600 && version != 0x0500)
-        throw ReadError("an Excel workbook older than Excel 5 is not read: save it as XLSX");
+        throw ReadError(Msg("an Excel workbook older than Excel 5 is not read: save it as XLSX"));
     g.biff8 = version == 0x0600;
     for (std::size_t i = 1; i < records.size(); ++i) {
         const Record& r = records[i];
         if (r.type == 0x002F)
-            throw ReadError("the workbook is protected by a password: save it without one");
+            throw ReadError(Msg("the workbook is protected by a password: save it without one"));
         if (r.type == 0x0042 && r.data.size() >= 2) {
             g.codePage = U16(r.data, 0);
         } else if (r.type == 0x0085 && r.data.size() >= 7) {
@@ -204,7 +206,7 @@ Globals ReadGlobals(std::string_view stream) {
             for (std::uint32_t k = 0; k < unique && !pieces.AtEnd(); ++k) {
                 const unsigned count = pieces.Word();
                 g.strings.push_back(pieces.String(count));
-                CheckBound(g.strings.size(), kMostFields, "strings");
+                CheckBound(g.strings.size(), kMostFields, OKONH_N_("strings"));
             }
         }
     }
@@ -217,12 +219,12 @@ Sheet ReadSheet(std::string_view stream, const Globals& g, const Globals::SheetE
     sheet.name = entry.name;
     const std::vector<Record> records = Records(stream, entry.offset);
     if (records.empty() || records[0].type != 0x0809)
-        throw ReadError("the workbook's sheet \"" + entry.name + "\" is not where it says");
+        throw ReadError(Msg("the workbook's sheet \"%1$s\" is not where it says", entry.name));
     std::map<std::size_t, Row> rows;
     const auto put = [&](unsigned row, unsigned column, const std::string& text) {
         if (text.empty() || sheet.hiddenColumns.count(column) != 0)
             return;
-        CheckBound(++cells, kMostFields, "cells");
+        CheckBound(++cells, kMostFields, OKONH_N_("cells"));
         Row& r = rows[row + 1];
         r.line = row + 1;
         PutCell(r, column, text);
@@ -284,7 +286,7 @@ void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& res
     const CompoundFile file(bytes);
     std::string stream;
     if (!file.Stream("Workbook", stream) && !file.Stream("Book", stream))
-        throw ReadError("not an Excel workbook (XLS): the compound file holds no workbook");
+        throw ReadError(Msg("not an Excel workbook (XLS): the compound file holds no workbook"));
     const Globals globals = ReadGlobals(stream);
     result.encoding = globals.biff8              ? TextEncoding::Utf8
                       : globals.codePage == 1251 ? TextEncoding::Windows1251
@@ -295,7 +297,7 @@ void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& res
     for (const auto& entry : globals.sheets)
         sheets.push_back(ReadSheet(stream, globals, entry, cells));
     if (!ReadSheets(sheets, options, result))
-        throw ReadError("no sheet of the workbook holds a five-digit code");
+        throw ReadError(Msg("no sheet of the workbook holds a five-digit code"));
 }
 
 } // namespace okonh::readers::detail

@@ -6,6 +6,7 @@
 #include "Sheet.h"
 #include "Xml.h"
 #include "Zip.h"
+#include "okonh/Messages.h"
 
 #include <charconv>
 #include <map>
@@ -71,7 +72,7 @@ std::vector<std::string> SharedStrings(ZipArchive& zip) {
     std::vector<std::string> strings;
     if (!zip.Has("xl/sharedStrings.xml"))
         return strings;
-    const XmlDoc doc = ParseXml(zip.Member("xl/sharedStrings.xml"), "the workbook's strings");
+    const XmlDoc doc = ParseXml(zip.Member("xl/sharedStrings.xml"), Msg("the workbook's strings"));
     for (const xmlNode* si = xmlDocGetRootElement(doc.get())->children; si != nullptr;
          si = si->next)
         if (IsElement(si, "si")) {
@@ -85,7 +86,7 @@ Sheet ReadSheet(const std::string& xml, const std::string& name,
                 const std::vector<std::string>& strings) {
     Sheet sheet;
     sheet.name = name;
-    const XmlDoc doc = ParseXml(xml, "the sheet \"" + name + "\"");
+    const XmlDoc doc = ParseXml(xml, Msg("the sheet \"%1$s\"", name));
     const xmlNode* root = xmlDocGetRootElement(doc.get());
     for (const xmlNode* col = FirstChild(FirstChild(root, "cols"), "col"); col != nullptr;
          col = col->next) {
@@ -167,13 +168,13 @@ bool IsXlsx(ZipArchive& zip) {
 void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
     ZipArchive zip(bytes);
     if (!IsXlsx(zip))
-        throw ReadError("not an Excel workbook (XLSX): the archive has no xl/workbook.xml");
+        throw ReadError(Msg("not an Excel workbook (XLSX): the archive has no xl/workbook.xml"));
     result.encoding = TextEncoding::Utf8;
-    const XmlDoc workbook = ParseXml(zip.Member("xl/workbook.xml"), "the workbook");
+    const XmlDoc workbook = ParseXml(zip.Member("xl/workbook.xml"), Msg("the workbook"));
     std::map<std::string, std::string> targets;
     if (zip.Has("xl/_rels/workbook.xml.rels")) {
         const XmlDoc rels =
-            ParseXml(zip.Member("xl/_rels/workbook.xml.rels"), "the workbook's relations");
+            ParseXml(zip.Member("xl/_rels/workbook.xml.rels"), Msg("the workbook's relations"));
         for (const xmlNode* n = xmlDocGetRootElement(rels.get())->children; n != nullptr;
              n = n->next)
             if (IsElement(n, "Relationship"))
@@ -197,7 +198,7 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
         sheets.push_back(ReadSheet(zip.Member(path), Attribute(s, "name"), strings));
     }
     if (!ReadSheets(sheets, options, result))
-        throw ReadError("no sheet of the workbook holds a five-digit code");
+        throw ReadError(Msg("no sheet of the workbook holds a five-digit code"));
 }
 
 } // namespace okonh::readers::detail

@@ -3,6 +3,7 @@
 #include "Xml.h"
 
 #include "Text.h"
+#include "okonh/Messages.h"
 #include "okonh/readers/Readers.h"
 
 #include <algorithm>
@@ -17,14 +18,14 @@ XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        throw ReadError(what + " is too large");
+        throw ReadError(Msg("%1$s is too large", what));
     // Each tag becomes a node, and each node costs far more than its bytes.
     CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
-               "tags");
+               OKONH_N_("tags"));
     XmlDoc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
-        throw ReadError(what + " is damaged (not well-formed XML)");
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
     return doc;
 }
 

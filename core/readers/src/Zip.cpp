@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Zip.h"
 
+#include "okonh/Messages.h"
 #include "okonh/readers/Readers.h"
 
 #include <memory>
@@ -27,8 +28,8 @@ ZipArchive::ZipArchive(std::string_view bytes) {
     }
     zip_error_fini(&error);
     if (m_zip == nullptr)
-        throw ReadError("the ZIP archive (a workbook or a document) is damaged and cannot be "
-                        "opened");
+        throw ReadError(
+            Msg("the ZIP archive (a workbook or a document) is damaged and cannot be opened"));
 }
 
 ZipArchive::~ZipArchive() {
@@ -42,19 +43,19 @@ bool ZipArchive::Has(const std::string& name) const {
 std::string ZipArchive::Member(const std::string& name) {
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
-        throw ReadError("the archive has no " + name + ": not a workbook or document read here");
+        throw ReadError(Msg("the archive has no %1$s: not a workbook or document read here", name));
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        throw ReadError("the archive's member " + name + " cannot be read");
+        throw ReadError(Msg("the archive's member %1$s cannot be read", name));
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE)
-        throw ReadError("the document is protected by a password: save it without one");
+        throw ReadError(Msg("the document is protected by a password: save it without one"));
     const std::uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
     const std::uint64_t mostHere = std::max(kRatioFloor, packed * kMostRatio);
     const auto bomb = [&] {
-        return ReadError("the archive's member " + name +
-                         " unpacks to far more than a workbook or document holds (a ZIP bomb?); "
-                         "not read");
+        return ReadError(Msg("the archive's member %1$s unpacks to far more than a workbook or "
+                             "document holds (a ZIP bomb?); not read",
+                             name));
     };
     // The declared size may lie; it only lets an honest refusal come before any work.
     if ((stat.valid & ZIP_STAT_SIZE) != 0 &&
@@ -63,13 +64,13 @@ std::string ZipArchive::Member(const std::string& name) {
     std::unique_ptr<zip_file_t, FileClose> file(
         zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0));
     if (!file)
-        throw ReadError("the archive's member " + name + " cannot be unpacked");
+        throw ReadError(Msg("the archive's member %1$s cannot be unpacked", name));
     std::string out;
     char chunk[64 * 1024];
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
         if (got < 0)
-            throw ReadError("the archive's member " + name + " is damaged");
+            throw ReadError(Msg("the archive's member %1$s is damaged", name));
         if (got == 0)
             break;
         const auto size = static_cast<std::uint64_t>(got);

@@ -158,6 +158,11 @@ private slots:
         QCOMPARE(m_messages.front().section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("Взято 2 из 4 записей; пропущено строк: 2"));
         QCOMPARE(m_kinds.front(), okonh::ui::BoxKind::Warning);
+        // The library speaks the window's language, not the locale's (C.UTF-8 here).
+        QVERIFY2(m_messages.front().contains(
+                     QStringLiteral("49991: код 49991 начинается с 4: такой отрасли в "
+                                    "классификаторе нет; не загружено")),
+                 qPrintable(m_messages.front()));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
         QVERIFY(QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
 

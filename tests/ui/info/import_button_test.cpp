@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Controls.h"
+#include "ProgramTest.h"
 #include "about/TfrmAbout.h"
 #include "app/Program.h"
 #include "common/Application.h"
@@ -31,38 +32,12 @@ using okonh::test::Control;
 
 // The button of the information window that imports the user's classifier, driven offscreen:
 // the file dialog and the boxes are answered by their test hooks.
-class ImportButtonTest : public QObject {
+class ImportButtonTest : public okonh::test::ProgramTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        // Settings and imported tables both go to a folder of this test alone.
-        qputenv("HOME", m_home->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
-        m_messages.clear();
-        m_kinds.clear();
-        m_dialogs = 0;
-        okonh::ui::SetMessageHook(
-            [this](okonh::ui::BoxKind kind, const QString&, const QString& text) {
-                m_messages.push_back(text);
-                m_kinds.push_back(kind);
-            });
-        okonh::ui::SetFileDialogHook([this](const QString&, const QString& filter) {
-            ++m_dialogs;
-            m_filter = filter;
-            return m_answer;
-        });
-    }
-    void cleanup() {
-        m_program.reset();
-        okonh::ui::SetMessageHook(nullptr);
-        okonh::ui::SetFileDialogHook(nullptr);
-        m_home.reset();
-    }
+    void init() { Begin(); }
+    void cleanup() { End(); }
 
     // Beside «Закрыть», flat like it, and the window's own controls where they were.
     void button_stands_beside_the_close_button() {
@@ -199,9 +174,75 @@ private slots:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages.front().contains(QStringLiteral("Классификатор не загружен")),
                  qPrintable(m_messages.front()));
-        QVERIFY(m_messages.front().contains(QStringLiteral("/dev/zero: is not a regular file")));
+        QVERIFY2(m_messages.front().contains(QStringLiteral("/dev/zero: это не обычный файл")),
+                 qPrintable(m_messages.front()));
         QVERIFY(!QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))));
         QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("птицеводство яичное"));
+    }
+
+    // The readers' and the data check's own words reach the box in Russian, whatever the
+    // locale (the tests run under C.UTF-8).
+    void the_box_gives_the_readers_reasons_in_russian_data() {
+        QTest::addColumn<QString>("path"); // empty: a file of this content
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("russian");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("empty_file") << QString() << QByteArray() << QStringLiteral("файл пуст")
+                                    << QStringLiteral("the file is empty");
+        QTest::newRow("a_folder") << QStringLiteral("/") << QByteArray()
+                                  << QStringLiteral("/: это папка, а не файл")
+                                  << QStringLiteral("is a folder");
+        QTest::newRow("no_code_line")
+            << QString() << QByteArray("просто текст\nбез кодов\n")
+            << QStringLiteral(
+                   "не найдено ни одной группировки: ни одна строка не начинается с пятизначного "
+                   "кода")
+            << QStringLiteral("no grouping found");
+        QTest::newRow("utf16") << QString()
+                               << QByteArray("\xFF\xFE"
+                                             "9\0"
+                                             "0\0",
+                                             6)
+                               << QStringLiteral("файл в кодировке UTF-16")
+                               << QStringLiteral("is not read");
+        QTest::newRow("zip_of_another_kind")
+            << QString() << QByteArray("PK\x03\x04 not an archive at all")
+            << QStringLiteral("ZIP-архив") << QStringLiteral("ZIP archive");
+        QTest::newRow("pdf_damaged")
+            << QString() << QByteArray("%PDF-1.4\nnothing more\n")
+            << QStringLiteral("документ PDF повреждён") << QStringLiteral("is damaged");
+        QTest::newRow("left_out_by_the_check")
+            << QString() << QByteArray("90001;пробная отрасль первая\n49991;пробная ветвь\n")
+            << QStringLiteral("49991: код 49991 начинается с 4: такой отрасли в классификаторе "
+                              "нет; не загружено")
+            << QStringLiteral("begins with 4");
+        QTest::newRow("left_out_by_the_reader")
+            << QString()
+            << QByteArray("90001;пробная отрасль первая\n90001;пробная отрасль другая\n")
+            << QStringLiteral("90001: уже есть в строке 1; не загружено")
+            << QStringLiteral("already at line");
+        QTest::newRow("encoding_not_told") << QString() << QByteArray("90001;\xC0\xC1\xC2\n")
+                                           << QStringLiteral("укажите её параметром --encoding")
+                                           << QStringLiteral("cannot be told");
+    }
+    void the_box_gives_the_readers_reasons_in_russian() {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, russian);
+        QFETCH(QString, english);
+        Start();
+        if (path.isEmpty()) {
+            path = m_home->filePath(QStringLiteral("копия.txt"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QString box = m_messages.front();
+        QVERIFY2(box.contains(russian), qPrintable(box));
+        QVERIFY2(!box.contains(english), qPrintable(box));
     }
 
     // An import from the command line holding the store past the wait: the window refuses,
@@ -328,27 +369,10 @@ private slots:
     }
 
 private:
-    void Start() { m_program = std::make_unique<okonh::ui::Program>(QStringList{"ZELVORA"}); }
-
-    QString Search(const QString& query) {
-        TfrmMain& main = m_program->Main();
-        Control<QComboBox>(&main, "txtKod")->setEditText(query);
-        main.Button1Click();
-        return Control<QPlainTextEdit>(&main, "mKod")->toPlainText();
-    }
-
     bool TreeHas(const QString& caption) {
         auto* tv1 = Control<QTreeWidget>(&m_program->Tree(), "tv1");
         return !tv1->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     }
-
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<okonh::ui::Program> m_program;
-    QStringList m_messages;
-    QList<okonh::ui::BoxKind> m_kinds;
-    QStringList m_answer;
-    int m_dialogs = 0;
-    QString m_filter;
 };
 
 QTEST_MAIN(ImportButtonTest)

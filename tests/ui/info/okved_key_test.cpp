@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Every pair and OKVED name here is made up for the test; none is taken from the real key.
 #include "Controls.h"
+#include "ProgramTest.h"
 #include "about/TfrmAbout.h"
 #include "about/ToolTipTiming.h"
 #include "app/Program.h"
@@ -26,33 +27,15 @@ using okonh::test::Control;
 
 // The transition key in the windows: the import button tells a key file from the classifier,
 // and the search window's names field and the tree's nodes show the OKVED codes in tooltips.
-class OkvedKeyTest : public QObject {
+class OkvedKeyTest : public okonh::test::ProgramTest {
     Q_OBJECT
 
 private slots:
     void init() {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("HOME", m_home->path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home->path().toUtf8());
-        qputenv("XDG_DATA_HOME", m_home->path().toUtf8());
-        okonh::ui::SetApplicationTitle(QStringLiteral("Quorvin"));
-        m_messages.clear();
-        m_kinds.clear();
-        okonh::ui::SetMessageHook(
-            [this](okonh::ui::BoxKind kind, const QString&, const QString& text) {
-                m_messages.push_back(text);
-                m_kinds.push_back(kind);
-            });
-        okonh::ui::SetFileDialogHook([this](const QString&, const QString&) { return m_answer; });
-        m_program = std::make_unique<okonh::ui::Program>(QStringList{"ZELVORA"});
+        Begin();
+        Start();
     }
-    void cleanup() {
-        m_program.reset();
-        okonh::ui::SetMessageHook(nullptr);
-        okonh::ui::SetFileDialogHook(nullptr);
-        m_home.reset();
-    }
+    void cleanup() { End(); }
 
     void no_key_no_tooltip() {
         Search(QStringLiteral("21241"));
@@ -161,19 +144,7 @@ private:
         QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
     }
 
-    void Search(const QString& query) {
-        TfrmMain& main = m_program->Main();
-        Control<QComboBox>(&main, "txtKod")->setEditText(query);
-        main.Button1Click();
-    }
-
     QPlainTextEdit* mKod() { return Control<QPlainTextEdit>(&m_program->Main(), "mKod"); }
-
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<okonh::ui::Program> m_program;
-    QStringList m_messages;
-    QList<okonh::ui::BoxKind> m_kinds;
-    QStringList m_answer;
 };
 
 QTEST_MAIN(OkvedKeyTest)
