@@ -107,7 +107,8 @@ template <typename Run> long PeakAboveKib(Run run) {
 }
 
 // The import as the command line runs it (a dry run: lock and store aside), timed, with its
-// peak memory above the process's own and that peak against the file's size.
+// peak memory above the process's own and that peak against the file's size; and the peak of
+// the same import storing its tables, into a store of its own each time.
 void RunImportOf(benchmark::State& state, const std::string& name, const std::string& bytes,
                  const std::string& memo = {}, const std::string& memoName = {}) {
     const std::string path = Folder() + "/" + name;
@@ -129,12 +130,18 @@ void RunImportOf(benchmark::State& state, const std::string& name, const std::st
         return;
     }
     const long peak = PeakAboveKib(once);
+    ImportRequest storing = request;
+    storing.dryRun = false;
+    storing.folder = Folder() + "/store-" + name;
+    const long stored = PeakAboveKib([&] { return RunImport(storing); });
+    std::filesystem::remove_all(storing.folder);
     for (auto _ : state)
         benchmark::DoNotOptimize(once().counts.taken);
-    state.counters["file_kib"] = static_cast<double>(bytes.size() + memo.size()) / 1024;
+    const double size = static_cast<double>(bytes.size() + memo.size());
+    state.counters["file_kib"] = size / 1024;
     state.counters["peak_kib"] = static_cast<double>(peak);
-    state.counters["peak_per_file"] =
-        static_cast<double>(peak) * 1024 / static_cast<double>(bytes.size() + memo.size());
+    state.counters["peak_per_file"] = static_cast<double>(peak) * 1024 / size;
+    state.counters["stored_peak_per_file"] = static_cast<double>(stored) * 1024 / size;
     state.counters["taken"] = static_cast<double>(first.counts.taken);
 }
 

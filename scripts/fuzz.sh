@@ -40,8 +40,9 @@ export LC_ALL=C.UTF-8 LANG=C.UTF-8
 # The corpus a run grows stays in the build folder; the committed seeds are only read.
 run_one() {
     local t=$1 work="$build/fuzz-runs/$1" len=$max_len
-    # A compound file (XLS, DOC) is a few kilobytes before it holds a record.
-    case $t in xls | doc) [ "$len" -ge 8192 ] || len=8192 ;; esac
+    # A compound file (XLS, DOC) is a few kilobytes before it holds a record; a Word file as
+    # LibreOffice saves it, with its paragraph properties, some 14.
+    case $t in xls) [ "$len" -ge 8192 ] || len=8192 ;; doc) [ "$len" -ge 16384 ] || len=16384 ;; esac
     mkdir -p "$work/corpus" "$work/found"
     "$build/fuzz/${t}_fuzzer" -max_total_time="$seconds" -max_len="$len" -timeout=10 \
         -rss_limit_mb=2048 -detect_leaks=1 -print_final_stats=1 \

@@ -49,39 +49,62 @@ const std::string kNamesFile = "names";
 const std::string kEnterprisesFile = "enterprises";
 const std::string kIntroductionFile = "introduction";
 
-// One table in use, in code order, as the data check reads it: the compiled-in records with
-// the user's laid over them, UTF-8, numbered from 1.
-struct Merged {
-    std::vector<DataRecord> records;
-};
-
-Merged Merge(std::span<const CompiledRecord> compiled, const std::vector<UserRecord>& user) {
-    Merged out;
-    out.records.reserve(compiled.size() + user.size());
+// Walks one table in use in code order: the compiled-in records with the user's laid over them,
+// each user record replacing the compiled-in one of its code.
+template <typename OnUser, typename OnCompiled>
+void InCodeOrder(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user,
+                 OnUser&& onUser, OnCompiled&& onCompiled) {
     std::size_t c = 0, u = 0;
     while (c < compiled.size() || u < user.size()) {
         const std::string_view code = c < compiled.size() ? RecordCode(compiled[c].record) : "";
-        const bool takeUser = u < user.size() && (c == compiled.size() || user[u].code <= code);
-        if (takeUser) {
-            const UserRecord& r = user[u++];
-            if (r.code == code)
+        if (u < user.size() && (c == compiled.size() || user[u].code.compare(code) <= 0)) {
+            if (user[u].code == code)
                 ++c; // replaced
-            out.records.push_back({r.code, r.text, ImportedKey(r.citation), 0});
+            onUser(user[u++]);
         } else {
-            const CompiledRecord& r = compiled[c++];
+            onCompiled(compiled[c++], code);
+        }
+    }
+}
+
+// One table in use as the check reads it: UTF-8 records numbered from 1.
+struct Merged {
+    std::vector<DataRecord> records;
+    std::vector<std::size_t> lent; // where each user record's text went
+};
+
+// The user's texts are moved in, not copied, and GiveBack returns them once checked: a large
+// import's texts are held once.
+Merged ForCheck(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user) {
+    Merged out;
+    out.records.reserve(compiled.size() + user.size());
+    out.lent.reserve(user.size());
+    const auto number = [&out] { out.records.back().line = static_cast<int>(out.records.size()); };
+    InCodeOrder(
+        compiled, user,
+        [&](UserRecord& r) {
+            out.lent.push_back(out.records.size());
+            out.records.push_back({r.code, std::move(r.text), ImportedKey(r.citation), 0});
+            number();
+        },
+        [&](const CompiledRecord& r, std::string_view code) {
             out.records.push_back(
                 {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
-        }
-        out.records.back().line = static_cast<int>(out.records.size());
-    }
+            number();
+        });
     return out;
+}
+
+void GiveBack(Merged& merged, std::vector<UserRecord>& user) {
+    for (std::size_t u = 0; u < user.size() && u < merged.lent.size(); ++u)
+        user[u].text = std::move(merged.records[merged.lent[u]].text);
 }
 
 bool IsCode(std::string_view code) {
     return code.size() == 5 && AllDigits(code);
 }
 
-// Fills one table in use as Merge lays it out: records given in ascending code order, laid
+// Fills one table in use as InCodeOrder lays it out: records given in ascending code order, laid
 // over the compiled-in ones as they come, each converted straight into the table's buffer.
 class Overlay {
 public:
@@ -195,6 +218,16 @@ std::size_t TextBytes(const std::vector<UserRecord>& records) {
     return bytes;
 }
 
+// The check on `user` laid over the compiled-in tables, its texts lent to it and given back.
+std::vector<DataError> CheckLent(UserTables& user) {
+    Merged names = ForCheck(CompiledNames(), user.names);
+    Merged enterprises = ForCheck(CompiledEnterprises(), user.enterprises);
+    auto errors = Check(names, enterprises, user);
+    GiveBack(names, user.names);
+    GiveBack(enterprises, user.enterprises);
+    return errors;
+}
+
 RecordKinds KindsInUse(std::span<const CompiledRecord> compiled, const ClassifierTable& table,
                        const std::vector<std::uint32_t>& from,
                        const std::vector<UserRecord>& imported, bool made) {
@@ -301,9 +334,10 @@ namespace {
 // `check`: false only for a store sealed by this program over these compiled-in tables, which
 // passed the check when it was written.
 bool Build(UserTables user, ClassifierData& data, std::string& error, bool check) {
+    // The records as the check reads them are gone before the table texts are made: an import
+    // of megabytes would otherwise hold its texts three times at once.
     if (check) {
-        const auto errors = Check(Merge(CompiledNames(), user.names),
-                                  Merge(CompiledEnterprises(), user.enterprises), user);
+        const auto errors = CheckLent(user);
         if (!errors.empty()) {
             error = FirstErrors(errors);
             return false;
@@ -649,9 +683,11 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     for (;;) {
         tables.names = toVector(names);
         tables.enterprises = toVector(lists);
-        const Merged n = Merge(CompiledNames(), tables.names);
-        const Merged e = Merge(CompiledEnterprises(), tables.enterprises);
+        Merged n = ForCheck(CompiledNames(), tables.names);
+        Merged e = ForCheck(CompiledEnterprises(), tables.enterprises);
         const auto errors = Check(n, e, tables);
+        GiveBack(n, tables.names);
+        GiveBack(e, tables.enterprises);
         if (errors.empty())
             break;
         backToMap(tables.names, names);

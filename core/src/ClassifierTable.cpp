@@ -54,8 +54,8 @@ int ClassifierTable::CompareAt(std::size_t index, std::string_view record,
 }
 
 void ClassifierTable::Reserve(std::size_t records, std::size_t bytes) {
-    m_starts.reserve(records);
-    m_joined.reserve(bytes + records);
+    m_starts.reserve(m_starts.size() + records);
+    m_joined.reserve(m_joined.size() + bytes + records);
 }
 
 bool ClassifierTable::Add(std::string_view record) {

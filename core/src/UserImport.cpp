@@ -47,7 +47,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     // What the store holds already stays in it; the files' records must fit in the rest, and a
     // reader stops as soon as they do not, long before it has read a file far too large.
     std::size_t room = kMaxUserTablesBytes;
-    const std::size_t held = FormatUserTables(current.User()).size();
+    const std::size_t held = FormattedSize(current.User());
     room = held < room ? room - held : 1;
     for (const auto& path : files) {
         ImportedFile file{path, "", "", 0, 0, ""};
@@ -165,23 +165,24 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
         result.status = ImportStatus::NothingTaken;
         return result;
     }
-    ClassifierData after;
-    after.status = {UserDataState::InUse, UserTablesPath(request.folder), ""};
-    // Moved, not copied: the tables now in use are the ones stored.
-    if (!BuildClassifierData(std::move(o.tables), after, result.error)) {
+    result.after.status = {UserDataState::InUse, UserTablesPath(request.folder), ""};
+    // Moved, not copied: the tables now in use are the ones stored. The outcome's changes
+    // name their texts there.
+    if (!BuildClassifierData(std::move(o.tables), result.after, result.error)) {
+        o.changes.clear();
+        result.after = ClassifierData();
         result.status = ImportStatus::FailsCheck;
         return result;
     }
     if (!request.dryRun) {
         // Sealed: the check has just passed on these very tables.
-        result.error = WriteUserTables(request.folder, after.User(), fs, CheckedBy());
+        result.error = WriteUserTables(request.folder, result.after.User(), fs, CheckedBy());
         if (!result.error.empty()) {
             result.status = ImportStatus::NotStored;
             return result;
         }
         result.replacedUnusable = unusable;
     }
-    result.after = std::move(after);
     result.status = o.leftOut.empty() ? ImportStatus::Stored : ImportStatus::Partial;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "StoreLines.h"
 #include "okonh/Messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -58,27 +59,52 @@ namespace {
 constexpr std::string_view kSeal = "# checked by ";
 
 // Eight bytes a step, mixed by multiplication: the seal guards against damage and edits, not
-// against an adversary, who could write any store the user can.
-std::uint64_t Hash(std::string_view a, std::string_view b) {
-    std::uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](std::uint64_t word) {
-        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    };
-    for (const std::string_view part : {a, b}) {
-        std::size_t i = 0;
-        for (; i + 8 <= part.size(); i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, part.data() + i, 8);
-            mix(word);
+// against an adversary, who could write any store the user can. Fed piece by piece, so that the
+// store's text is hashed as it is made, never held whole.
+class Hasher {
+public:
+    void Add(std::string_view piece) {
+        m_size += piece.size();
+        if (m_pending > 0) {
+            const std::size_t n = std::min(8 - m_pending, piece.size());
+            std::memcpy(m_bytes + m_pending, piece.data(), n);
+            m_pending += n;
+            piece.remove_prefix(n);
+            if (m_pending < 8)
+                return;
+            Mix(Word(m_bytes));
+            m_pending = 0;
         }
-        std::uint64_t last = 0;
-        if (i < part.size())
-            std::memcpy(&last, part.data() + i, part.size() - i);
-        mix(last ^ (static_cast<std::uint64_t>(part.size()) << 56));
+        for (; piece.size() >= 8; piece.remove_prefix(8))
+            Mix(Word(piece.data()));
+        std::memcpy(m_bytes, piece.data(), piece.size());
+        m_pending = piece.size();
     }
-    return h;
-}
+    // Ends one part: its last bytes and its length go in together.
+    void EndPart() {
+        std::uint64_t last = 0;
+        std::memcpy(&last, m_bytes, m_pending);
+        Mix(last ^ (static_cast<std::uint64_t>(m_size) << 56));
+        m_size = 0;
+        m_pending = 0;
+    }
+    std::uint64_t Value() const { return m_h; }
+
+private:
+    static std::uint64_t Word(const char* at) {
+        std::uint64_t word;
+        std::memcpy(&word, at, 8);
+        return word;
+    }
+    void Mix(std::uint64_t word) {
+        m_h = (m_h ^ word) * 0x9E3779B97F4A7C15ull;
+        m_h ^= m_h >> 29;
+    }
+    std::uint64_t m_h = 14695981039346656037ull;
+    std::size_t m_size = 0;
+    char m_bytes[8] = {};
+    std::size_t m_pending = 0;
+};
 
 std::string Hex(std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -88,39 +114,114 @@ std::string Hex(std::uint64_t value) {
     return out;
 }
 
+std::string SealLineOf(std::string_view checkedBy, std::uint64_t hash) {
+    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(hash) + "\n";
+}
+
+bool Seals(std::string_view checkedBy) {
+    return !checkedBy.empty() && checkedBy.find_first_of(" \n") == std::string_view::npos;
+}
+
+constexpr std::string_view kHeader =
+    "# The classifier tables imported by okonh --import, replaced whole by each import.\n"
+    "# okonh --forget-import removes this file; do not edit it.\n";
+
+// The store's text from its magic line on, a piece at a time.
+template <typename Put> void PutSealed(const UserTables& tables, Put&& put) {
+    put(kUserTablesMagic);
+    put("\n");
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < tables.citations.size(); ++i, ++lines) {
+        put("source\t");
+        put(std::to_string(i));
+        put("\t");
+        put(tables.citations[i].date);
+        put("\t");
+        put(tables.citations[i].file);
+        put("\n");
+    }
+    for (const auto* table : {&tables.names, &tables.enterprises})
+        for (const auto& r : *table) {
+            put(table == &tables.names ? "name\t" : "list\t");
+            put(r.code);
+            put("\t");
+            put(std::to_string(r.citation));
+            put("\t");
+            put(r.text);
+            put("\n");
+            ++lines;
+        }
+    const std::string citation = std::to_string(tables.introductionCitation);
+    for (const auto& line : tables.introduction) {
+        put("intro\t");
+        put(citation);
+        put("\t");
+        put(line);
+        put("\n");
+        ++lines;
+    }
+    put("end\t");
+    put(std::to_string(lines));
+    put("\n");
+}
+
+// The store's size and seal line (empty: not sealed), counted without making its text.
+struct Measured {
+    std::size_t size = 0;
+    std::string seal;
+};
+
+Measured Measure(const UserTables& tables, std::string_view checkedBy) {
+    Measured out;
+    std::size_t sealed = 0;
+    Hasher hash;
+    const bool seals = Seals(checkedBy);
+    if (seals) {
+        hash.Add(checkedBy);
+        hash.EndPart();
+    }
+    PutSealed(tables, [&](std::string_view piece) {
+        sealed += piece.size();
+        if (seals)
+            hash.Add(piece);
+    });
+    if (seals) {
+        hash.EndPart();
+        out.seal = SealLineOf(checkedBy, hash.Value());
+    }
+    out.size = kHeader.size() + out.seal.size() + sealed;
+    return out;
+}
+
+// The store's text as pieces: header, seal, the rest.
+void PutUserTables(const UserTables& tables, const Measured& measured, const TextSink& put) {
+    put(kHeader);
+    if (!measured.seal.empty())
+        put(measured.seal);
+    PutSealed(tables, put);
+}
+
 } // namespace
 
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic) {
-    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(Hash(checkedBy, fromMagic)) +
-           "\n";
+    Hasher hash;
+    hash.Add(checkedBy);
+    hash.EndPart();
+    hash.Add(fromMagic);
+    hash.EndPart();
+    return SealLineOf(checkedBy, hash.Value());
 }
 
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
+    const Measured measured = Measure(tables, checkedBy);
     std::string out;
-    out.reserve(64 * (tables.names.size() + tables.enterprises.size()) + 4096);
-    out += "# The classifier tables imported by okonh --import, replaced whole by each import.\n";
-    out += "# okonh --forget-import removes this file; do not edit it.\n";
-    const std::size_t sealAt = out.size();
-    out += kUserTablesMagic;
-    out += '\n';
-    std::size_t lines = 0;
-    for (std::size_t i = 0; i < tables.citations.size(); ++i, ++lines)
-        out += "source\t" + std::to_string(i) + "\t" + tables.citations[i].date + "\t" +
-               tables.citations[i].file + "\n";
-    for (const auto* table : {&tables.names, &tables.enterprises})
-        for (const auto& r : *table) {
-            out += table == &tables.names ? "name\t" : "list\t";
-            out += r.code + "\t" + std::to_string(r.citation) + "\t" + r.text + "\n";
-            ++lines;
-        }
-    for (const auto& line : tables.introduction) {
-        out += "intro\t" + std::to_string(tables.introductionCitation) + "\t" + line + "\n";
-        ++lines;
-    }
-    out += "end\t" + std::to_string(lines) + "\n";
-    if (!checkedBy.empty() && checkedBy.find_first_of(" \n") == std::string_view::npos)
-        out.insert(sealAt, SealLine(checkedBy, std::string_view(out).substr(sealAt)));
+    out.reserve(measured.size);
+    PutUserTables(tables, measured, [&out](std::string_view piece) { out += piece; });
     return out;
+}
+
+std::size_t FormattedSize(const UserTables& tables) {
+    return Measure(tables, {}).size;
 }
 
 bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
@@ -286,7 +387,15 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+namespace {
+
+TextSource Whole(std::string_view content) {
+    return [content](const TextSink& put) { put(content); };
+}
+
+} // namespace
+
+std::string WriteBeside(const std::string& target, const TextSource& content, StoreFileSystem& fs,
                         std::string& error) {
     std::string temporary;
     const int fd = fs.CreateUnique(target, temporary);
@@ -295,18 +404,39 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
         return {};
     }
     error.clear();
-    for (std::size_t done = 0; done < content.size() && error.empty();) {
-        const long n = fs.Write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            error = PathError(OKONH_N_("cannot write"), temporary);
-        } else {
-            done += static_cast<std::size_t>(n);
+    const auto write = [&](std::string_view bytes) {
+        for (std::size_t done = 0; done < bytes.size() && error.empty();) {
+            const long n = fs.Write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = ENOSPC;
+                error = PathError(OKONH_N_("cannot write"), temporary);
+            } else {
+                done += static_cast<std::size_t>(n);
+            }
         }
-    }
+    };
+    // The text comes in small pieces: gathered into blocks, so that it is never held whole and
+    // a small file is still one write.
+    constexpr std::size_t kBlock = 256 * 1024;
+    std::string block;
+    block.reserve(kBlock);
+    content([&](std::string_view piece) {
+        if (!error.empty())
+            return;
+        if (block.size() + piece.size() > kBlock) {
+            write(block);
+            block.clear();
+        }
+        if (piece.size() >= kBlock)
+            write(piece);
+        else
+            block += piece;
+    });
+    if (error.empty())
+        write(block);
     // Synced before any rename: after a crash the new name never points at unwritten blocks.
     if (error.empty() && fs.Sync(fd) != 0)
         error = PathError(OKONH_N_("cannot write"), temporary);
@@ -317,6 +447,11 @@ std::string WriteBeside(const std::string& target, std::string_view content, Sto
         return {};
     }
     return temporary;
+}
+
+std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error) {
+    return WriteBeside(target, Whole(content), fs, error);
 }
 
 std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs) {
@@ -331,10 +466,14 @@ std::string MoveOver(const std::string& temporary, const std::string& target, St
     return {};
 }
 
-std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
+std::string ReplaceFile(const std::string& target, const TextSource& content, StoreFileSystem& fs) {
     std::string error;
     const std::string temporary = WriteBeside(target, content, fs, error);
     return temporary.empty() ? error : MoveOver(temporary, target, fs);
+}
+
+std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs) {
+    return ReplaceFile(target, Whole(content), fs);
 }
 
 std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::time_t now,
@@ -367,26 +506,35 @@ std::size_t RemoveStaleTemporaries(const std::string& folder, uid_t owner, std::
     return removed;
 }
 
-std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
-                             std::string_view content, const char* what, StoreFileSystem& fs) {
+std::string ReplaceStoreFile(const std::string& folder, const std::string& name, std::size_t size,
+                             const TextSource& content, const char* what, StoreFileSystem& fs) {
     if (folder.empty())
         return Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
     // A store larger than a load reads back would be refused at the next start, after the
     // import had said it was stored.
-    if (content.size() > kMaxUserTablesBytes)
+    if (size > kMaxUserTablesBytes)
         return Msg("%1$s would take %2$s bytes, more than the %3$s MiB a store may hold; "
                    "nothing stored",
-                   Msg(what), content.size(), kMaxUserTablesBytes >> 20);
+                   Msg(what), size, kMaxUserTablesBytes >> 20);
     if (MakeFolders(folder, fs) != 0)
         return PathError(OKONH_N_("cannot create the folder"), folder);
     RemoveStaleTemporaries(folder, ::geteuid(), std::time(nullptr), name);
     return ReplaceFile(folder + "/" + name, content, fs);
 }
 
+std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
+                             std::string_view content, const char* what, StoreFileSystem& fs) {
+    return ReplaceStoreFile(folder, name, content.size(), Whole(content), what, fs);
+}
+
 std::string WriteUserTables(const std::string& folder, const UserTables& tables,
                             StoreFileSystem& fs, std::string_view checkedBy) {
-    return ReplaceStoreFile(folder, kUserTablesName, FormatUserTables(tables, checkedBy),
-                            OKONH_N_("the imported tables"), fs);
+    // Written as it is made: the tables are not held a second time as one text.
+    const Measured measured = Measure(tables, checkedBy);
+    return ReplaceStoreFile(
+        folder, kUserTablesName, measured.size,
+        [&](const TextSink& put) { PutUserTables(tables, measured, put); },
+        OKONH_N_("the imported tables"), fs);
 }
 
 std::string WriteUserTables(const std::string& folder, const UserTables& tables) {

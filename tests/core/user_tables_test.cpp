@@ -11,6 +11,7 @@
 #include "okonh/UserTables.h"
 #include "okonh/utils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -511,6 +512,36 @@ TEST(user_tables_seal, holds_only_for_the_very_file_and_checker) {
     std::string error;
     EXPECT_TRUE(ParseUserTables(sealed, parsed, error)) << error;
     EXPECT_EQ(FormatUserTables(parsed), FormatUserTables(Sample()));
+}
+
+// Takes at most a few KiB a call, as a pipe or a filling disk may.
+class ShortWrites : public StoreFileSystem {
+public:
+    long Write(int fd, const char* d, std::size_t n) override {
+        return StoreFileSystem::Write(fd, d, std::min<std::size_t>(n, 3001));
+    }
+};
+
+TEST(user_tables_store, a_store_of_megabytes_is_written_whole_and_sealed) {
+    UserTables many = Sample();
+    for (int i = 0; i < 30000; ++i)
+        many.enterprises.push_back({std::to_string(30000 + i),
+                                    "тестовый перечень номер " + std::to_string(i) + " склад", 0});
+    UserTables long_text = Sample();
+    long_text.enterprises[0].text.assign(700 * 1024 + 3, 'x');
+    const struct {
+        const char* name;
+        UserTables tables;
+    } rows[] = {{"many_small_records", many}, {"a_text_longer_than_a_block", long_text}};
+    for (const auto& row : rows) {
+        TempFolder home;
+        ShortWrites fs;
+        ASSERT_EQ(WriteUserTables(home.Path(), row.tables, fs, CheckedBy()), "") << row.name;
+        const std::string stored = ReadText(UserTablesPath(home.Path()));
+        EXPECT_EQ(stored, FormatUserTables(row.tables, CheckedBy())) << row.name;
+        EXPECT_EQ(FormattedSize(row.tables), FormatUserTables(row.tables).size()) << row.name;
+        EXPECT_TRUE(IsSealedBy(stored, CheckedBy())) << row.name;
+    }
 }
 
 TEST(classifier_data, a_sealed_store_loads_as_the_same_store_checked) {

@@ -82,13 +82,16 @@ struct Relevance {
     QueryEnd end = QueryEnd::Whole;
 };
 
-class word_relevance : public testing::TestWithParam<Relevance> {
+// The cases of a table that need the dictionary to mean what they say.
+template <class Case> class WithDictionary : public testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         if (Dictionary() == nullptr)
             GTEST_SKIP() << "no Russian dictionary: " << RussianDictionary::FaultOfThisRun();
     }
 };
+
+class word_relevance : public WithDictionary<Relevance> {};
 
 TEST_P(word_relevance, reader_finds_what_they_mean) {
     const Relevance& r = GetParam();
@@ -193,13 +196,7 @@ void PrintTo(const Suggestion& s, std::ostream* os) {
     *os << s.query;
 }
 
-class word_suggestion : public testing::TestWithParam<Suggestion> {
-protected:
-    void SetUp() override {
-        if (Dictionary() == nullptr)
-            GTEST_SKIP() << "no Russian dictionary: " << RussianDictionary::FaultOfThisRun();
-    }
-};
+class word_suggestion : public WithDictionary<Suggestion> {};
 
 TEST_P(word_suggestion, offered_query_finds_what_it_offers) {
     const Suggestion& s = GetParam();

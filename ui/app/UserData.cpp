@@ -20,8 +20,8 @@ namespace {
 // At most this many lines of each list in the box; the command line prints them all.
 constexpr std::size_t kListedInBox = 15;
 
-QString U(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+QString U(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 // Runs `action` once, at the first `type` event of `watched`, after the event itself.

@@ -106,7 +106,9 @@ struct ImportChange {
     bool enterprises = false; // the enterprise list, else the name
     std::string code;
     std::string before; // empty: the code had no record
-    std::string after;
+    // The text now in the outcome's tables, not a copy of it: it stays valid while they live,
+    // moved (as RunImport moves them into its result's `after`) but not changed.
+    std::string_view after;
 };
 
 struct ImportOutcome {

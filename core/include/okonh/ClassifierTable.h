@@ -26,8 +26,8 @@ public:
     // Returns false when it was dropped. A record whose code follows the last one's is
     // appended at once.
     bool Add(std::string_view record);
-    // Room for `records` records of `bytes` bytes in all, so a load in code order copies each
-    // record once.
+    // Room for `records` more records of `bytes` in all, so that a large table is not grown by
+    // doubling to twice its size.
     void Reserve(std::size_t records, std::size_t bytes);
 
     std::size_t Count() const { return m_starts.size(); }

@@ -74,8 +74,10 @@ struct ImportResult {
     ImportRun run;         // its outcome's tables are moved into `after` once checked
     UserDataStatus before; // the store as it was found
     bool replacedUnusable = false;
-    ClassifierData after; // Stored, Partial: the tables now in use (a dry run: would be)
-    std::string error;    // English
+    // Stored, Partial: the tables now in use (a dry run: would be); NotStored: those that
+    // were to be stored.
+    ClassifierData after;
+    std::string error; // English
     ImportCounts counts;
 };
 

@@ -45,6 +45,8 @@ struct UserTables {
 // file carries a seal, a comment line with that and a hash of the rest of the file, so that a
 // load by the same program can take it without checking it again.
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy = {});
+// FormatUserTables(tables).size(), without making the text.
+std::size_t FormattedSize(const UserTables& tables);
 // True when `content` carries the seal of `checkedBy` and the hash of its other lines matches:
 // it is, byte for byte, what that program wrote after the data check passed.
 bool IsSealedBy(std::string_view content, std::string_view checkedBy);
@@ -91,14 +93,23 @@ protected:
     virtual std::string UniqueSuffix();
 };
 
+// Takes a file's text a piece at a time.
+using TextSink = std::function<void(std::string_view)>;
+// Puts a file's whole text into the sink it is given, piece by piece, so that a large file is
+// written without being held whole.
+using TextSource = std::function<void(const TextSink&)>;
+
 // Replaces the file at `target` with `content` as a whole or not at all: a unique temporary
 // file beside it, synced, renamed over it, the folder synced. Empty on success, else what
 // failed (English); a failed attempt leaves no temporary file.
 std::string ReplaceFile(const std::string& target, std::string_view content, StoreFileSystem& fs);
+std::string ReplaceFile(const std::string& target, const TextSource& content, StoreFileSystem& fs);
 // Its two halves, for a caller that replaces several files: `content` in a new unique file
 // beside `target`, synced and closed (its path, or empty with `error`); then that file renamed
 // over `target` and the folder synced (empty on success; a failed rename removes the file).
 std::string WriteBeside(const std::string& target, std::string_view content, StoreFileSystem& fs,
+                        std::string& error);
+std::string WriteBeside(const std::string& target, const TextSource& content, StoreFileSystem& fs,
                         std::string& error);
 std::string MoveOver(const std::string& temporary, const std::string& target, StoreFileSystem& fs);
 
@@ -112,6 +123,9 @@ std::string MoveOver(const std::string& temporary, const std::string& target, St
 // against what a load reads back (`what` names the content in the message).
 std::string ReplaceStoreFile(const std::string& folder, const std::string& name,
                              std::string_view content, const char* what, StoreFileSystem& fs);
+// The same for a text of `size` bytes that `content` puts piece by piece.
+std::string ReplaceStoreFile(const std::string& folder, const std::string& name, std::size_t size,
+                             const TextSource& content, const char* what, StoreFileSystem& fs);
 // Removes the store file `name` from `folder`, the folder synced; an absent one is no error.
 std::string RemoveStoreFile(const std::string& folder, const std::string& name,
                             StoreFileSystem& fs);

@@ -97,6 +97,23 @@ Paragraph Properties(std::string_view grpprl) {
             if (p.depth > 0)
                 p.inTable = true;
             break;
+        case 0xD608: // sprmTDefTable: size, cells, their edges, then a TC of 20 bytes each
+            if (operand.size() >= 3) {
+                const unsigned count = std::min(U8(operand, 2), 63u);
+                const std::size_t tcs = 3 + 2 * (static_cast<std::size_t>(count) + 1);
+                // A cell merged down (fVertMerge) that starts the run (fVertRestart): the flags
+                // LibreOffice writes, where Word adds sprmTVertMerge.
+                for (unsigned cell = 0; cell < count && tcs + 20 * (cell + 1) <= operand.size();
+                     ++cell) {
+                    const unsigned flags = U16(operand, tcs + 20 * cell);
+                    if ((flags & 0x20) == 0)
+                        continue;
+                    if (p.merge.size() <= cell)
+                        p.merge.resize(cell + 1, 0);
+                    p.merge[cell] = (flags & 0x40) != 0 ? 3 : 1;
+                }
+            }
+            break;
         case 0xD62B: // sprmTVertMerge: size, cell, kind
             if (operand.size() >= 3) {
                 const unsigned cell = U8(operand, 1);
@@ -289,6 +306,13 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
     const std::uint32_t lcbPapx = U32(word, 0x0106);
     const ParagraphTable paragraphs(word,
                                     Slice(table, fcPapx, lcbPapx, OKONH_N_("paragraph table")));
+    // A cell's end and its row's end are the same mark, told apart only by the paragraph's
+    // properties: without them a row ending in an empty cell would shift every row after it.
+    if (!paragraphs.known() &&
+        std::any_of(text.begin(), text.end(), [](const Character& c) { return c.code == 0x07; }))
+        throw ReadError(Msg("the Word document's table cannot be read: the document has no "
+                            "paragraph properties, which tell a cell's end from its row's; save it "
+                            "again as DOC or DOCX"));
 
     Sheet sheet;
     sheet.name = "document";
@@ -300,7 +324,6 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
     // Fields: the code between begin and separator is not text, their result is.
     std::vector<bool> fieldCode;
     const auto hidden = [&] { return !fieldCode.empty() && fieldCode.back(); };
-    char32_t previous = 0;
     for (const Character& c : text) {
         const char32_t cp = c.code;
         if (cp == 0x13) {
@@ -313,8 +336,7 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
                 fieldCode.pop_back();
         } else if (cp == 0x0D || cp == 0x07 || cp == 0x0C) {
             const Paragraph p = cp == 0x0C ? Paragraph{} : paragraphs.At(c.fc);
-            // Without paragraph properties a row's end mark is told by following a cell's.
-            const bool rowEnd = cp == 0x07 && (paragraphs.known() ? p.rowEnd : previous == 0x07);
+            const bool rowEnd = cp == 0x07 && p.rowEnd;
             const bool inCell = cp == 0x07 || (p.inTable && p.depth == 1);
             if (p.depth > 1) {
                 current += ' '; // a table inside a cell: its text joins the cell's
@@ -356,7 +378,6 @@ void ReadDoc(std::string_view bytes, const ReadOptions& options, ReadResult& res
         } else if (cp >= 0x20 && !(cp >= 0xD800 && cp <= 0xDFFF)) {
             AppendUtf8(current, cp);
         }
-        previous = cp;
     }
     if (!current.empty())
         lines.push_back(std::move(current));

@@ -304,7 +304,11 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
         const bool filled = std::any_of(row.cells.begin(), row.cells.end(),
                                         [](const std::string& s) { return !s.empty(); });
         if (!IsCode(code)) {
-            if (!filled || r == headerRow)
+            // Above the header stand the table's title and notes, no records: a row there is
+            // reported only when its code cell begins as a code would.
+            const bool title =
+                headerRow != kNone && r < headerRow && (code.empty() || !IsDigit(code[0]));
+            if (!filled || r == headerRow || title)
                 continue;
             std::string message = code.empty()
                                       ? Msg("no code in this row; not imported")

@@ -10,6 +10,7 @@
 #include "okonh/Encoding.h"
 #include "okonh/Messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -117,6 +118,23 @@ private:
 std::string CodePageText(std::string_view bytes, unsigned codePage) {
     if (codePage == 1251 || codePage == 0)
         return Cp1251ToUtf8(bytes);
+    if (codePage == 1200) {
+        // Gnumeric's Excel 95 workbooks: a text in UTF-16LE (its count in bytes), or in ASCII
+        // when it holds nothing else. The high bytes of Cyrillic (0x04) and of Latin (0x00)
+        // are control bytes no ASCII text holds.
+        const bool wide = bytes.size() % 2 == 0 &&
+                          std::any_of(bytes.begin(), bytes.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+        std::string out;
+        if (!wide) {
+            for (char c : bytes)
+                AppendUtf8(out, static_cast<unsigned char>(c) < 0x80 ? c : '?');
+            return out;
+        }
+        for (std::size_t at = 0; at + 1 < bytes.size(); at += 2)
+            AppendUtf8(out, U16(bytes, at));
+        return out;
+    }
     const std::string name = codePage == 866 ? "ibm-866" : "windows-" + std::to_string(codePage);
     UErrorCode status = U_ZERO_ERROR;
     std::string out(bytes.size() * 3 + 1, '\0');
@@ -288,10 +306,10 @@ void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& res
     if (!file.Stream("Workbook", stream) && !file.Stream("Book", stream))
         throw ReadError(Msg("not an Excel workbook (XLS): the compound file holds no workbook"));
     const Globals globals = ReadGlobals(stream);
-    result.encoding = globals.biff8              ? TextEncoding::Utf8
-                      : globals.codePage == 1251 ? TextEncoding::Windows1251
-                      : globals.codePage == 866  ? TextEncoding::Cp866
-                                                 : TextEncoding::Auto;
+    result.encoding = globals.biff8 || globals.codePage == 1200 ? TextEncoding::Utf8
+                      : globals.codePage == 1251                ? TextEncoding::Windows1251
+                      : globals.codePage == 866                 ? TextEncoding::Cp866
+                                                                : TextEncoding::Auto;
     std::vector<Sheet> sheets;
     std::size_t cells = 0;
     for (const auto& entry : globals.sheets)

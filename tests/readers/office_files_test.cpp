@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 okonh developers
+// SPDX-License-Identifier: MIT
+// Workbooks and documents saved by the office programs themselves (fixtures/office, remade by
+// its make.sh), read record for record against the made-up table they were saved from.
+#include "okonh/Encoding.h"
+#include "okonh/readers/Readers.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace okonh::readers {
+namespace {
+
+const std::string kOffice = std::string(OKONH_READER_FIXTURES) + "/fixtures/office/";
+
+struct Expected {
+    const char* code;
+    const char* name;
+    const char* enterprises;
+};
+
+// workbook.fods: sheet «Отрасли», then what sheet «Дополнение» adds (13112's list, 13113).
+const std::vector<Expected> kWorkbook = {
+    {"10000", "проверочная отрасль первая", ""},
+    {"13111", "проверочная подотрасль вторая", "проверочные заводы и проверочные фабрики"},
+    {"21241", "проверочное птицеводство", "проверочные птичники, проверочные инкубатории"},
+    {"13112", "проверочная подотрасль третья", "проверочные мастерские"},
+    {"13113", "проверочная подотрасль четвёртая", "проверочные склады «Проверка»"},
+};
+
+// document.fodt's table, in its order.
+const std::vector<Expected> kDocument = {
+    {"10000", "проверочная отрасль первая", ""},
+    {"13111", "проверочная подотрасль вторая", "проверочные заводы и проверочные фабрики"},
+    {"21241", "проверочное птицеводство", "проверочные птичники, проверочные инкубатории"},
+    {"13113", "проверочная подотрасль четвёртая", "проверочные склады «Проверка»"},
+    {"13112", "проверочная подотрасль третья", ""},
+};
+
+// names.fodt: paragraphs of a code and a name, one name wrapped onto a paragraph of its own.
+const std::vector<Expected> kNames = {
+    {"10000", "проверочная отрасль первая", ""},
+    {"13111", "проверочная подотрасль вторая", ""},
+    {"13112", "проверочная подотрасль третья, названная длинно, чтобы перейти на вторую строку",
+     ""},
+    {"13113", "проверочная подотрасль четвёртая", ""},
+    {"21241", "проверочное птицеводство", ""},
+};
+
+std::string Bytes(const std::string& file) {
+    std::ifstream in(kOffice + file, std::ios::binary);
+    EXPECT_TRUE(in) << file;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string AllProblems(const ReadResult& result) {
+    std::string all;
+    for (const auto& p : result.problems)
+        all += std::to_string(p.line) + ": " + p.message + "\n";
+    return all;
+}
+
+void ExpectRecords(const ReadResult& result, const std::vector<Expected>& expected) {
+    EXPECT_TRUE(result.problems.empty()) << AllProblems(result);
+    ASSERT_EQ(result.records.size(), expected.size()) << AllProblems(result);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].code);
+        EXPECT_EQ(result.records[i].code, expected[i].code);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), expected[i].name);
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), expected[i].enterprises);
+    }
+}
+
+struct OfficeFile {
+    const char* name;
+    const char* file;
+    Format format;
+    const std::vector<Expected>* expected;
+};
+
+void PrintTo(const OfficeFile& file, std::ostream* os) {
+    *os << file.name;
+}
+
+class office_file : public testing::TestWithParam<OfficeFile> {};
+
+TEST_P(office_file, reads_the_source_table_record_for_record) {
+    const OfficeFile& file = GetParam();
+    const ReadResult result = ReadClassifierFile(kOffice + file.file, {});
+    EXPECT_EQ(result.format, file.format) << FormatName(result.format);
+    ExpectRecords(result, *file.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    saved_by, office_file,
+    testing::Values(
+        OfficeFile{"libreoffice_excel_97", "workbook.xls", Format::Xls, &kWorkbook},
+        OfficeFile{"gnumeric_excel_97", "workbook-gnumeric.xls", Format::Xls, &kWorkbook},
+        OfficeFile{"gnumeric_excel_95_in_utf16", "workbook-biff5.xls", Format::Xls, &kWorkbook},
+        OfficeFile{"libreoffice_excel_2007", "workbook.xlsx", Format::Xlsx, &kWorkbook},
+        OfficeFile{"libreoffice_opendocument_spreadsheet", "workbook.ods", Format::Ods, &kWorkbook},
+        OfficeFile{"libreoffice_word_97", "document.doc", Format::Doc, &kDocument},
+        OfficeFile{"libreoffice_word_2007", "document.docx", Format::Docx, &kDocument},
+        OfficeFile{"libreoffice_rich_text", "document.rtf", Format::Rtf, &kDocument},
+        OfficeFile{"libreoffice_pdf_of_the_document", "document.pdf", Format::Pdf, &kDocument},
+        OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
+        OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
+                   &kNames},
+        OfficeFile{"libreoffice_rich_text_names_in_paragraphs", "names.rtf", Format::Rtf, &kNames},
+        OfficeFile{"libreoffice_pdf_names_in_paragraphs", "names.pdf", Format::Pdf, &kNames}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(office_file_refused, pdf_of_a_scanned_page_says_it_has_no_text_layer) {
+    try {
+        const ReadResult result = ReadClassifierFile(kOffice + "scan.pdf", {});
+        ADD_FAILURE() << "read " << result.records.size() << " record(s)";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("no text layer"), std::string::npos) << e.what();
+    }
+}
+
+// The Word file with its paragraph properties taken away (the size of the table of their pages,
+// lcbPlcfBtePapx, set to 0): a cell's end and its row's end are then the same mark.
+std::string WithoutParagraphProperties(std::string doc) {
+    for (std::size_t at = 512; at + 0x10A <= doc.size(); at += 512)
+        if (doc.compare(at, 2, "\xEC\xA5") == 0) {
+            doc.replace(at + 0x106, 4, std::string(4, '\0'));
+            return doc;
+        }
+    ADD_FAILURE() << "no Word header in document.doc";
+    return doc;
+}
+
+TEST(office_file_refused, word_97_table_without_paragraph_properties_is_not_guessed_at) {
+    // Its rows end in an empty cell (10000 and 13112 have no list), where a cell mark is
+    // followed by the row's: told apart only by the properties.
+    try {
+        const ReadResult result =
+            ReadClassifier(WithoutParagraphProperties(Bytes("document.doc")), {});
+        ADD_FAILURE() << "read " << result.records.size() << " record(s)\n" << AllProblems(result);
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("paragraph properties"), std::string::npos)
+            << e.what();
+    }
+}
+
+} // namespace
+} // namespace okonh::readers
