@@ -15,6 +15,7 @@
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 #include "okonh/utils.h"
 
 #include <fstream>
@@ -38,7 +39,7 @@
 namespace okonh::cli {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelp = OKONH_N_(
     "Usage: okonh [--names | --enterprises | --json] [--] QUERY...\n"
     "       okonh --find [--limit N] [--format=tsv|json] [--] WORDS...\n"
     "       okonh --per-code [--format=tsv|json] [--] QUERY...\n"
@@ -95,12 +96,7 @@ constexpr const char* kHelp =
     "has no record, a query line holds no code or --find found nothing; 2 for a\n"
     "usage error; 1 when the input cannot be read or the output cannot be written,\n"
     "or an import was refused, took nothing or could not be stored; 4 when an import\n"
-    "left lines out and stored the rest (a dry run: would store it).\n";
-
-// Where users reach the makers: the About window's support address and site, the only ones.
-constexpr const char* kHelpEnd = "\n"
-                                 "Report bugs to: " OKONH_SUPPORT_ADDRESS "\n"
-                                 "okonh home page: <" OKONH_HOME_PAGE ">\n";
+    "left lines out and stored the rest (a dry run: would store it).\n");
 
 constexpr const char* kVersion =
     "okonh " OKONH_VERSION "\n" OKONH_COPYRIGHT "\n"
@@ -138,10 +134,11 @@ void AnswerDefault(const Options& o, const ClassifierData& tables, std::string_v
     if (length > kMaxQueryLength) {
         err << "okonh: ";
         if (line > 0)
-            err << "line " << line << ": ";
-        err << "characters " << query.size() + 1 << "-" << length
-            << " were not looked up: a query is cut at " << kMaxQueryLength
-            << " characters, before any code the cut would split (--per-code reads it whole)\n";
+            err << Msg("line %1$s: ", line);
+        err << Msg("characters %1$s-%2$s were not looked up: a query is cut at %3$s characters, "
+                   "before any code the cut would split (--per-code reads it whole)",
+                   query.size() + 1, length, kMaxQueryLength)
+            << "\n";
     }
     std::string names, enterprises;
     if (o.output != Output::Enterprises)
@@ -175,7 +172,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
         } else {
             file.open(*o.input, std::ios::binary);
             if (!file) {
-                err << "okonh: " << *o.input << ": cannot be read\n";
+                err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
                 return kExitIoError;
             }
             in = &file;
@@ -198,7 +195,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
             AnswerDefault(o, tables, joined, Utf8ToCp1251(joined).size(), 0, out, err);
         }
         if (!readOk) {
-            err << "okonh: " << *o.input << ": cannot be read\n";
+            err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
             return kExitIoError;
         }
         return kExitOk;
@@ -221,7 +218,7 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     }
     writer.End();
     if (!readOk) {
-        err << "okonh: " << *o.input << ": cannot be read\n";
+        err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
         return kExitIoError;
     }
     return allFound ? kExitOk : kExitNotFound;
@@ -265,10 +262,10 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return kExitOk;
         } else if (arg == "--tree") {
             if (i + 1 >= args.size())
-                return UsageError(err, "--tree needs a view: codes or names");
+                return UsageError(err, Msg("--tree needs a view: codes or names"));
             const std::string& view = args[++i];
             if (view != "codes" && view != "names")
-                return UsageError(err, "unknown tree view \"" + view + "\": use codes or names");
+                return UsageError(err, Msg("unknown tree view \"%1$s\": use codes or names", view));
             const ClassifierData data = LoadTablesForRun(err);
             PrintTree(out,
                       BranchTree::Build(data.names,
@@ -278,7 +275,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
             return kExitOk;
         } else if (arg == "--names" || arg == "--enterprises" || arg == "--json") {
             if (o.outputChosen)
-                return UsageError(err, "choose only one of --names, --enterprises and --json");
+                return UsageError(err, Msg("choose only one of --names, --enterprises and --json"));
             o.outputChosen = true;
             o.output = arg == "--names"         ? Output::Names
                        : arg == "--enterprises" ? Output::Enterprises
@@ -293,44 +290,53 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
                 return UsageError(err, error);
             o.perCode = true;
         } else if (OptionValue(args, i, "--input-format", value)) {
-            return UsageError(err, "--input-format goes with --import: it names the format of "
-                                   "the files read");
+            return UsageError(err, Msg("--input-format goes with --import: it names the format "
+                                       "of the files read"));
         } else if (OptionValue(args, i, "--input", value)) {
             if (value->empty())
-                return UsageError(err, "--input needs a file, or - for standard input");
+                return UsageError(err, Msg("--input needs a file, or - for standard input"));
             o.input = *value;
         } else {
-            return UsageError(err, "unknown option " + arg);
+            return UsageError(err, Msg("unknown option %1$s", arg));
         }
     }
     if (o.exportAll) {
         if (o.outputChosen || o.input || !o.words.empty())
-            return UsageError(err, "--export prints the whole tables: it takes no query and only "
-                                   "--format");
+            return UsageError(err, Msg("--export prints the whole tables: it takes no query and "
+                                       "only --format"));
         return RunExport(o.format, out, err);
     }
     if (o.format == PerCodeFormat::Csv)
-        return UsageError(err, "--format=csv goes with --export; to import a file of that format, "
-                               "use --import --input-format=csv");
+        return UsageError(err, Msg("--format=csv goes with --export; to import a file of that "
+                                   "format, use --import --input-format=csv"));
     if (o.perCode && o.outputChosen)
-        return UsageError(err, "--per-code answers both tables; leave out --names, "
-                               "--enterprises and --json");
+        return UsageError(err, Msg("--per-code answers both tables; leave out --names, "
+                                   "--enterprises and --json"));
     if (!o.input && o.words.size() == 1 && o.words.front() == "-") {
         o.input = "-";
         o.words.clear();
     }
     if (o.input && !o.words.empty())
-        return UsageError(err, "give the queries either as words or with --input, not both");
+        return UsageError(err, Msg("give the queries either as words or with --input, not both"));
     if (!o.input && o.words.empty())
-        return UsageError(err, "no query given");
+        return UsageError(err, Msg("no query given"));
     return Answer(o, in, out, err);
 }
 
 } // namespace
 
 std::string_view HelpText() {
-    static const std::string text =
-        std::string(kHelp) + std::string(ImportHelp()) + std::string(KeyHelp()) + kHelpEnd;
+    // Made once in each language (a test may change it).
+    static std::string texts[2];
+    const Language language = MessageLanguage();
+    std::string& text = texts[language == Language::Russian ? 1 : 0];
+    if (text.empty())
+        // Where users reach the makers: the About window's support address and site, the only
+        // ones.
+        text = std::string(Translate(kHelp, language)) + std::string(ImportHelp()) +
+               std::string(KeyHelp()) +
+               MsgIn(language, "\nReport bugs to: %1$s\nokonh home page: <%2$s>\n",
+                     OKONH_SUPPORT_ADDRESS, OKONH_HOME_PAGE);
     return text;
 }
 
@@ -341,7 +347,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // once it is flushed.
     out.flush();
     if (!out) {
-        err << "okonh: the output could not be written\n";
+        err << "okonh: " << Msg("the output could not be written") << "\n";
         return kExitIoError;
     }
     return status;

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "CommandParts.h"
 
+#include "okonh/Messages.h"
+
 #include <ostream>
 
 namespace okonh::cli {
 
 int UsageError(std::ostream& err, const std::string& message) {
-    err << "okonh: " << message << " (see okonh --help)\n";
+    err << "okonh: " << Msg("%1$s (see okonh --help)", message) << "\n";
     return kExitUsage;
 }
 
@@ -41,9 +43,11 @@ ClassifierData LoadTablesForRun(std::ostream& err) {
     ClassifierData data = LoadClassifierData();
     const auto& s = data.status;
     if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
-        err << "okonh: the imported classifier in " << s.path << " cannot be used (" << s.detail
-            << "); the compiled-in tables are used. Remove it with okonh --forget-import, "
-               "then import again.\n";
+        err << "okonh: "
+            << Msg("the imported classifier in %1$s cannot be used (%2$s); the compiled-in "
+                   "tables are used. Remove it with okonh --forget-import, then import again.",
+                   s.path, s.detail)
+            << "\n";
     return data;
 }
 

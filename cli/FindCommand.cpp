@@ -8,6 +8,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/Encoding.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 #include "okonh/RussianDictionary.h"
 #include "okonh/WordIndex.h"
 
@@ -53,18 +54,18 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return UsageError(err, error);
         } else if (OptionValue(args, i, "--limit", value)) {
             if (value->empty())
-                return UsageError(err, "--limit needs a count");
+                return UsageError(err, Msg("--limit needs a count"));
             const auto parsed = ParseLimit(*value);
             if (!parsed)
-                return UsageError(err,
-                                  "--limit needs a whole number above 0, not \"" + *value + "\"");
+                return UsageError(
+                    err, Msg("--limit needs a whole number above 0, not \"%1$s\"", *value));
             limit = *parsed;
         } else {
-            return UsageError(err, arg + " cannot be used with --find");
+            return UsageError(err, Msg("%1$s cannot be used with --find", arg));
         }
     }
     if (joined.empty())
-        return UsageError(err, "--find needs the words to look for");
+        return UsageError(err, Msg("--find needs the words to look for"));
 
     // The tables in use, the user's imported ones where present, as for every other answer.
     const RunTables tables(err);
@@ -72,18 +73,25 @@ int RunFind(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const ClassifierTable& enterprises = tables.Data().enterprises;
     const WordIndex index(names, enterprises);
     if (!index.HasDictionary())
-        err << "okonh: words are compared by their stems only, without the Russian dictionary ("
-            << RussianDictionary::FaultOfThisRun() << ")\n";
+        err << "okonh: "
+            << Msg("words are compared by their stems only, without the Russian dictionary (%1$s)",
+                   RussianDictionary::FaultOfThisRun())
+            << "\n";
     // Whole words only: a command line's words are typed to the end.
     const std::string query = Utf8ToCp1251(joined);
     std::vector<UnfoundWord> unfound;
     const std::vector<FoundBranch> found = index.Find(query, QueryEnd::Whole, &unfound);
     for (const UnfoundWord& u : unfound) {
-        err << "okonh: no name or list holds \""
-            << Cp1251ToUtf8(std::string_view(query).substr(u.place.offset, u.place.length)) << "\"";
+        std::string nearest;
         for (std::size_t i = 0; i < u.nearest.size(); ++i)
-            err << (i == 0 ? "; nearest words: " : ", ") << Cp1251ToUtf8(u.nearest[i]);
-        err << "\n";
+            nearest += (i == 0 ? "" : ", ") + Cp1251ToUtf8(u.nearest[i]);
+        const std::string word =
+            Cp1251ToUtf8(std::string_view(query).substr(u.place.offset, u.place.length));
+        err << "okonh: "
+            << (nearest.empty()
+                    ? Msg("no name or list holds \"%1$s\"", word)
+                    : Msg("no name or list holds \"%1$s\"; nearest words: %2$s", word, nearest))
+            << "\n";
     }
     if (found.empty())
         return kNothingFound;

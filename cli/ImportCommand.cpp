@@ -3,6 +3,7 @@
 #include "ImportCommand.h"
 
 #include "CommandParts.h"
+#include "okonh/Messages.h"
 #include "okonh/UserImport.h"
 #include "okonh/UserTables.h"
 
@@ -18,11 +19,16 @@ std::string Where(const std::string& file, int line) {
 
 void PrintOutcome(std::ostream& out, const ImportRun& run) {
     for (const auto& f : run.files)
-        out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.records
-            << (f.format == "text" ? " line(s)\n" : " record(s)\n");
+        out << (f.format == "text" ? NMsg("read %1$s: %2$s, %3$s, %4$s line(s)",
+                                          "read %1$s: %2$s, %3$s, %4$s line(s)", f.records, f.path,
+                                          f.format, f.encoding, f.records)
+                                   : NMsg("read %1$s: %2$s, %3$s, %4$s record(s)",
+                                          "read %1$s: %2$s, %3$s, %4$s record(s)", f.records,
+                                          f.path, Msg(f.format), f.encoding, f.records))
+            << "\n";
     const ImportOutcome& o = run.outcome;
     if (!o.leftOut.empty()) {
-        out << "left out:\n";
+        out << Msg("left out:") << "\n";
         for (const auto& n : o.leftOut)
             out << "  " << Where(n.file, n.line) << ": " << n.message << "\n";
     }
@@ -30,53 +36,57 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
     for (const auto& c : o.changes)
         ++(c.before.empty() ? added : replaced);
     if (replaced > 0) {
-        out << "replaced:\n";
+        out << Msg("replaced:") << "\n";
         for (const auto& c : o.changes)
             if (!c.before.empty())
-                out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
-                    << c.before << " → " << c.after << "\n";
+                out << "  "
+                    << (c.enterprises ? Msg("enterprises %1$s", c.code) : Msg("name %1$s", c.code))
+                    << ": " << c.before << " → " << c.after << "\n";
     }
     if (added > 0) {
-        out << "added:\n";
+        out << Msg("added:") << "\n";
         for (const auto& c : o.changes)
             if (c.before.empty())
-                out << "  " << (c.enterprises ? "enterprises " : "name ") << c.code << ": "
-                    << c.after << "\n";
+                out << "  "
+                    << (c.enterprises ? Msg("enterprises %1$s", c.code) : Msg("name %1$s", c.code))
+                    << ": " << c.after << "\n";
     }
-    out << "taken: " << o.taken << " grouping(s) (" << o.unchanged
-        << " already so, kept with their sources), " << replaced << " text(s) replaced, " << added
-        << " added, " << o.leftOut.size() << " line(s) left out"
-        << (o.introductionTaken ? "; the introduction replaced" : "") << "\n";
+    out << Msg("taken: %1$s grouping(s) (%2$s already so, kept with their sources), %3$s text(s) "
+               "replaced, %4$s added, %5$s line(s) left out%6$s",
+               o.taken, o.unchanged, replaced, added, o.leftOut.size(),
+               o.introductionTaken ? Msg("; the introduction replaced") : std::string())
+        << "\n";
 }
 
 } // namespace
 
 const char* const kImportHelp =
-    "\n"
-    "Importing the classifier from your own copy (it replaces the records of the\n"
-    "same code):\n"
-    "  --import              read FILE... and store the result in your data folder\n"
-    "  --dry-run             report what the import would do, write nothing\n"
-    "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls,\n"
-    "                        xlsx, ods, doc, docx, rtf or pdf; found from the\n"
-    "                        content unless given\n"
-    "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
-    "  --layout=L            a text of codes as the published table (table) or as\n"
-    "                        one name to a code (names); names when no line shows a\n"
-    "                        second column (a TAB or two blanks after the name)\n"
-    "  --code-column=C, --check-digit-column=C, --name-column=C,\n"
-    "  --enterprises-column=C\n"
-    "                        a table's columns by name or number, where finding them\n"
-    "                        fails\n"
-    "  --ends-whole          a published text ends with a whole record\n"
-    "  --introduction=FILE   a plain text file with the classifier's introduction\n"
-    "  --forget-import       go back to the compiled-in tables\n"
-    "The report begins \"taken N of M records; K lines left out\". An import that\n"
-    "leaves out any line stores the rest and exits 4; one that takes nothing stores\n"
-    "nothing and exits 1; a dry run exits as the import would.\n";
+    OKONH_N_("\n"
+             "Importing the classifier from your own copy (it replaces the records of the\n"
+             "same code):\n"
+             "  --import              read FILE... and store the result in your data folder\n"
+             "  --dry-run             report what the import would do, write nothing\n"
+             "  --input-format=F      text (the published table), csv, tsv, dbf, html, xls,\n"
+             "                        xlsx, ods, doc, docx, rtf or pdf; found from the\n"
+             "                        content unless given\n"
+             "  --encoding=E          utf-8, windows-1251, cp866 or koi8-r (detected)\n"
+             "  --layout=L            a text of codes as the published table (table) or as\n"
+             "                        one name to a code (names); names when no line shows a\n"
+             "                        second column (a TAB or two blanks after the name)\n"
+             "  --code-column=C, --check-digit-column=C, --name-column=C,\n"
+             "  --enterprises-column=C\n"
+             "                        a table's columns by name or number, where finding them\n"
+             "                        fails\n"
+             "  --ends-whole          a published text ends with a whole record\n"
+             "  --introduction=FILE   a plain text file with the classifier's introduction\n"
+             "  --forget-import       go back to the compiled-in tables\n"
+             "The report begins \"taken N of M records; K lines left out\". An import that\n"
+             "leaves out any line stores the rest and exits 4; one that takes nothing stores\n"
+             "nothing and exits 1; a dry run exits as the import would.\n");
 
 std::string_view ImportHelp() {
-    return kImportHelp;
+    // The catalogue's text ends with a NUL, as the id does: the module hands over its data().
+    return Translate(kImportHelp, MessageLanguage());
 }
 
 int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -116,7 +126,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (readers::IsReadOptionName(name) || name == "--introduction") {
             std::string v, error;
             if (!value(v))
-                return UsageError(err, name + " needs a value");
+                return UsageError(err, Msg("%1$s needs a value", name));
             if (name == "--introduction")
                 introduction = v;
             else if (!readers::SetReadOption(name, v, options, error))
@@ -124,13 +134,13 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         } else if (const std::string renamed = readers::RenamedReadOption(name); !renamed.empty()) {
             return UsageError(err, renamed);
         } else {
-            return UsageError(err, "unknown option " + arg);
+            return UsageError(err, Msg("unknown option %1$s", arg));
         }
     }
     const std::string folder = UserDataFolder();
     if (forget) {
         if (import || dryRun || !files.empty() || introduction)
-            return UsageError(err, "--forget-import takes nothing else");
+            return UsageError(err, Msg("--forget-import takes nothing else"));
         // Nothing stored, nothing to forget: the folder is not made just to lock it.
         StoreLock lock;
         std::string error;
@@ -142,11 +152,12 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             err << "okonh: " << error << "\n";
             return kExitImportFailed;
         }
-        out << "the imported classifier is forgotten; the compiled-in tables are in use\n";
+        out << Msg("the imported classifier is forgotten; the compiled-in tables are in use")
+            << "\n";
         return kExitOk;
     }
     if (files.empty() && !introduction)
-        return UsageError(err, "--import needs at least one file");
+        return UsageError(err, Msg("--import needs at least one file"));
 
     ImportRequest request;
     request.folder = folder;
@@ -159,18 +170,20 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     const ImportResult result = RunImport(request);
     switch (result.status) {
     case ImportStatus::Busy:
-        err << "okonh: " << result.error << "\nokonh: nothing imported\n";
+        err << "okonh: " << result.error << "\nokonh: " << Msg("nothing imported") << "\n";
         return kExitImportFailed;
     case ImportStatus::StoreUnusable:
-        err << "okonh: the imported classifier in " << result.before.path << " cannot be used ("
-            << result.before.detail
-            << "); remove it with okonh --forget-import, then import again\n";
+        err << "okonh: "
+            << Msg("the imported classifier in %1$s cannot be used (%2$s); remove it with okonh "
+                   "--forget-import, then import again",
+                   result.before.path, result.before.detail)
+            << "\n";
         return kExitImportFailed;
     case ImportStatus::Unreadable:
         for (const auto& f : result.run.files)
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
-        err << "okonh: nothing imported\n";
+        err << "okonh: " << Msg("nothing imported") << "\n";
         return kExitImportFailed;
     case ImportStatus::FailsCheck:
     case ImportStatus::NothingTaken:
@@ -186,30 +199,37 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         if (!result.run.outcome.errors.empty()) {
             for (const auto& e : result.run.outcome.errors)
                 err << "okonh: " << e << "\n";
-            err << "okonh: the tables in use fail the data check; nothing imported\n";
+            err << "okonh: " << Msg("the tables in use fail the data check; nothing imported")
+                << "\n";
         } else {
-            err << "okonh: " << result.error << "\nokonh: nothing imported\n";
+            err << "okonh: " << result.error << "\nokonh: " << Msg("nothing imported") << "\n";
         }
         return kExitImportFailed;
     case ImportStatus::NothingTaken:
-        err << "okonh: no record could be imported; nothing written\n";
+        err << "okonh: " << Msg("no record could be imported; nothing written") << "\n";
         return kExitImportFailed;
     case ImportStatus::NotStored:
         err << "okonh: " << result.error
-            << "\nokonh: nothing imported; the tables stored before stay as they were\n";
+            << "\nokonh: " << Msg("nothing imported; the tables stored before stay as they were")
+            << "\n";
         return kExitImportFailed;
     default:
         break;
     }
     if (dryRun)
-        out << "dry run: nothing written\n";
+        out << Msg("dry run: nothing written") << "\n";
     else
-        out << "stored in " << UserTablesPath(folder) << "\n";
-    out << "after the import, " << DataReport(result.after);
+        out << Msg("stored in %1$s", UserTablesPath(folder)) << "\n";
+    out << Msg("after the import, ") << DataReport(result.after);
     if (result.status == ImportStatus::Partial) {
-        err << "okonh: " << result.counts.leftOut << " line(s) left out, listed above; "
-            << (dryRun ? "the rest would be stored" : "the rest is stored") << " (status "
-            << kExitImportPartial << ")\n";
+        err << "okonh: "
+            << (dryRun ? Msg("%1$s line(s) left out, listed above; the rest would be stored "
+                             "(status %2$s)",
+                             result.counts.leftOut, kExitImportPartial)
+                       : Msg("%1$s line(s) left out, listed above; the rest is stored (status "
+                             "%2$s)",
+                             result.counts.leftOut, kExitImportPartial))
+            << "\n";
         return kExitImportPartial;
     }
     return kExitOk;

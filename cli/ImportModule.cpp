@@ -11,7 +11,7 @@ __attribute__((visibility("default"))) const char* okonh_module_version() {
 }
 
 __attribute__((visibility("default"))) const char* okonh_import_help() {
-    return okonh::cli::kImportHelp;
+    return okonh::cli::ImportHelp().data();
 }
 
 __attribute__((visibility("default"))) int

@@ -6,6 +6,7 @@
 #include "PerCodeFormat.h"
 #include "okonh/Encoding.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 #include "okonh/UserTables.h"
 
 #include <ostream>
@@ -19,20 +20,24 @@ int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::
     for (const auto& c : codes) {
         const std::string dotted = NormalOkved(Utf8ToCp1251(c));
         if (dotted.empty())
-            return UsageError(err, "\"" + c +
-                                       "\" is not an OKVED code (two digits, then .d, .dd, "
-                                       ".dd.d or .dd.dd)");
+            return UsageError(err, Msg("\"%1$s\" is not an OKVED code (two digits, then .d, .dd, "
+                                       ".dd.d or .dd.dd)",
+                                       c));
         wanted.push_back(dotted);
     }
     const KeyLoad key = LoadKey(UserDataFolder());
     if (key.state == KeyState::Absent) {
-        err << "okonh: no OKVED transition key is imported; import one with okonh "
-               "--import-key FILE\n";
+        err << "okonh: "
+            << Msg("no OKVED transition key is imported; import one with okonh --import-key FILE")
+            << "\n";
         return kExitNotFound;
     }
     if (key.state != KeyState::InUse) {
-        err << "okonh: the imported key in " << key.path << " cannot be used (" << key.detail
-            << "); remove it with okonh --forget-key, then import it again\n";
+        err << "okonh: "
+            << Msg("the imported key in %1$s cannot be used (%2$s); remove it with okonh "
+                   "--forget-key, then import it again",
+                   key.path, key.detail)
+            << "\n";
         return kExitIoError;
     }
     const RunTables run(err);
@@ -45,7 +50,8 @@ int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::
     for (std::size_t i = 0; i < wanted.size(); ++i) {
         const auto sources = key.key.SourcesOf(wanted[i]);
         if (sources.empty()) {
-            err << "okonh: the imported key leads no OKONH code to " << wanted[i] << "\n";
+            err << "okonh: " << Msg("the imported key leads no OKONH code to %1$s", wanted[i])
+                << "\n";
             allFound = false;
         }
         for (const auto& code : sources)
@@ -58,28 +64,28 @@ int FromOkved(const std::vector<std::string>& codes, PerCodeFormat format, std::
 } // namespace
 
 const char* const kKeyHelp =
-    "\n"
-    "The OKONH to OKVED transition key (none ships: import your own copy):\n"
-    "  --import-key FILE... read the pairs of OKONH and OKVED codes (a pair a line\n"
-    "                       or a cell, several OKVED codes in a cell, an OKONH code\n"
-    "                       over several lines) and the OKVED names (a column\n"
-    "                       beside, or a file of codes and names) and store them;\n"
-    "                       each import replaces the key stored before; takes\n"
-    "                       --dry-run, --input-format and --encoding\n"
-    "  --edition=E          the OKVED edition the codes belong to: 2001\n"
-    "                       (ОК 029-2001), 2007 (ОК 029-2007) or 2014\n"
-    "                       (ОК 029-2014); else read from the file's heading, and\n"
-    "                       the import refused when it names none\n"
-    "  --forget-key         remove the imported key (--forget-import leaves it)\n"
-    "  --from-okved CODE... the OKONH codes the key leads to CODE, as per-code\n"
-    "                       records (--format=tsv|json); exit 3 when it leads none\n"
-    "                       there\n"
-    "The per-code form's okved column lists each code's OKVED codes with their names\n"
-    "and edition, and okved_note says why it is empty. An import that leaves out a\n"
-    "line or a code stores the rest and exits 4.\n";
+    OKONH_N_("\n"
+             "The OKONH to OKVED transition key (none ships: import your own copy):\n"
+             "  --import-key FILE... read the pairs of OKONH and OKVED codes (a pair a line\n"
+             "                       or a cell, several OKVED codes in a cell, an OKONH code\n"
+             "                       over several lines) and the OKVED names (a column\n"
+             "                       beside, or a file of codes and names) and store them;\n"
+             "                       each import replaces the key stored before; takes\n"
+             "                       --dry-run, --input-format and --encoding\n"
+             "  --edition=E          the OKVED edition the codes belong to: 2001\n"
+             "                       (ОК 029-2001), 2007 (ОК 029-2007) or 2014\n"
+             "                       (ОК 029-2014); else read from the file's heading, and\n"
+             "                       the import refused when it names none\n"
+             "  --forget-key         remove the imported key (--forget-import leaves it)\n"
+             "  --from-okved CODE... the OKONH codes the key leads to CODE, as per-code\n"
+             "                       records (--format=tsv|json); exit 3 when it leads none\n"
+             "                       there\n"
+             "The per-code form's okved column lists each code's OKVED codes with their names\n"
+             "and edition, and okved_note says why it is empty. An import that leaves out a\n"
+             "line or a code stores the rest and exits 4.\n");
 
 std::string_view KeyHelp() {
-    return kKeyHelp;
+    return Translate(kKeyHelp, MessageLanguage());
 }
 
 bool ParseKeyArgs(const std::vector<std::string>& args, KeyArgs& parsed, std::ostream& err,
@@ -118,35 +124,36 @@ bool ParseKeyArgs(const std::vector<std::string>& args, KeyArgs& parsed, std::os
         } else if (OptionValue(args, i, "--input-format", value) ||
                    OptionValue(args, i, "--encoding", value)) {
             if (value->empty()) {
-                status = UsageError(err, arg + " needs a value");
+                status = UsageError(err, Msg("%1$s needs a value", arg));
                 return false;
             }
             parsed.readOptions.emplace_back(arg.substr(0, arg.find('=')), *value);
         } else {
-            status = UsageError(err, arg + " cannot be used with --import-key, --forget-key or "
-                                           "--from-okved");
+            status = UsageError(err, Msg("%1$s cannot be used with --import-key, --forget-key or "
+                                         "--from-okved",
+                                         arg));
             return false;
         }
     }
     if (parsed.import + parsed.forget + parsed.from != 1) {
-        status = UsageError(err, "choose one of --import-key, --forget-key and --from-okved");
+        status = UsageError(err, Msg("choose one of --import-key, --forget-key and --from-okved"));
         return false;
     }
     if (parsed.forget && (!parsed.words.empty() || parsed.dryRun || parsed.edition)) {
-        status = UsageError(err, "--forget-key takes nothing else");
+        status = UsageError(err, Msg("--forget-key takes nothing else"));
         return false;
     }
     if (parsed.from && parsed.words.empty()) {
-        status = UsageError(err, "--from-okved needs an OKVED code");
+        status = UsageError(err, Msg("--from-okved needs an OKVED code"));
         return false;
     }
     if (parsed.from && (parsed.dryRun || parsed.edition)) {
-        status = UsageError(err, "--from-okved looks up; --dry-run and --edition go with "
-                                 "--import-key");
+        status = UsageError(
+            err, Msg("--from-okved looks up; --dry-run and --edition go with --import-key"));
         return false;
     }
     if (parsed.import && parsed.words.empty()) {
-        status = UsageError(err, "--import-key needs at least one file");
+        status = UsageError(err, Msg("--import-key needs at least one file"));
         return false;
     }
     return true;
@@ -158,7 +165,7 @@ int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!ParseKeyArgs(args, parsed, err, status))
         return status;
     if (parsed.import) // the dispatcher sends it to RunKeyImport
-        return UsageError(err, "--import-key is read by the import");
+        return UsageError(err, Msg("--import-key is read by the import"));
     if (parsed.from)
         return FromOkved(parsed.words, parsed.format, out, err);
     const std::string folder = UserDataFolder();
@@ -172,7 +179,7 @@ int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "okonh: " << error << "\n";
         return kExitImportFailed;
     }
-    out << "the imported OKVED key is forgotten\n";
+    out << Msg("the imported OKVED key is forgotten") << "\n";
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "KeyCommand.h"
 #include "okonh/KeyReader.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 #include "okonh/UserTables.h"
 
 #include <ostream>
@@ -21,7 +22,7 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
     StoreLock lock;
     if (!dryRun)
         if (const std::string error = LockUserTables(folder, lock); !error.empty()) {
-            err << "okonh: " << error << "\nokonh: nothing imported\n";
+            err << "okonh: " << error << "\nokonh: " << Msg("nothing imported") << "\n";
             return kExitImportFailed;
         }
     const KeyImportRun run = ImportKeyFiles(files, edition, options, TodayDate());
@@ -29,16 +30,16 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
         for (const auto& f : run.files)
             if (!f.error.empty())
                 err << "okonh: " << f.error << "\n";
-        err << "okonh: nothing imported; the key stored before stays as it was\n";
+        err << "okonh: " << Msg("nothing imported; the key stored before stays as it was") << "\n";
         return kExitImportFailed;
     }
     for (const auto& f : run.files) {
-        out << "read " << f.path << ": " << f.format << ", " << f.encoding << ", " << f.pairs
-            << " pair(s), " << f.names << " OKVED name(s), edition " << EditionName(*f.edition)
+        out << Msg("read %1$s: %2$s, %3$s, %4$s pair(s), %5$s OKVED name(s), edition %6$s", f.path,
+                   Msg(f.format), f.encoding, f.pairs, f.names, EditionName(*f.edition))
             << "\n";
     }
     if (!run.leftOut.empty()) {
-        out << "left out:\n";
+        out << Msg("left out:") << "\n";
         for (const auto& n : run.leftOut) {
             out << "  " << n.file;
             if (n.line > 0)
@@ -46,28 +47,36 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
             out << ": " << n.message << "\n";
         }
     }
-    out << "taken: " << run.key.Pairs().size() << " pair(s) of " << run.key.OkonhCodesCovered()
-        << " OKONH code(s), " << run.key.Names().size() << " OKVED name(s); " << run.leftOut.size()
-        << " left out\n";
+    out << Msg("taken: %1$s pair(s) of %2$s OKONH code(s), %3$s OKVED name(s); %4$s left out",
+               run.key.Pairs().size(), run.key.OkonhCodesCovered(), run.key.Names().size(),
+               run.leftOut.size())
+        << "\n";
     if (run.key.Pairs().empty() && run.key.Names().empty()) {
-        err << "okonh: nothing could be taken; nothing written\n";
+        err << "okonh: " << Msg("nothing could be taken; nothing written") << "\n";
         return kExitImportFailed;
     }
     KeyLoad after{KeyState::InUse, KeyStorePath(folder), "", run.key};
     if (dryRun) {
-        out << "dry run: nothing written\n";
+        out << Msg("dry run: nothing written") << "\n";
     } else {
         if (const std::string error = WriteKey(folder, run.key); !error.empty()) {
             err << "okonh: " << error
-                << "\nokonh: nothing imported; the key stored before stays as it was\n";
+                << "\nokonh: " << Msg("nothing imported; the key stored before stays as it was")
+                << "\n";
             return kExitImportFailed;
         }
-        out << "stored in " << KeyStorePath(folder) << " (it replaces the key stored before)\n";
+        out << Msg("stored in %1$s (it replaces the key stored before)", KeyStorePath(folder))
+            << "\n";
     }
-    out << "after the import, " << KeyReport(after);
+    out << Msg("after the import, ") << KeyReport(after);
     if (!run.leftOut.empty()) {
-        err << "okonh: " << run.leftOut.size() << " line(s) or code(s) were left out; the rest is "
-            << (dryRun ? "what would be stored" : "stored") << "\n";
+        err << "okonh: "
+            << (dryRun ? Msg("%1$s line(s) or code(s) were left out; the rest is what would be "
+                             "stored",
+                             run.leftOut.size())
+                       : Msg("%1$s line(s) or code(s) were left out; the rest is stored",
+                             run.leftOut.size()))
+            << "\n";
         return kExitImportPartial;
     }
     return kExitOk;

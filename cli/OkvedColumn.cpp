@@ -4,6 +4,7 @@
 
 #include "CommandParts.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 namespace okonh::cli {
 
@@ -12,17 +13,17 @@ OkvedColumn OkvedOf(const KeyLoad* key, const std::optional<CodeAnswer>& answer)
     if (!answer)
         return column;
     if (key == nullptr || key->state == KeyState::Absent) {
-        column.note = "no OKVED transition key is imported (okonh --import-key)";
+        column.note = Msg("no OKVED transition key is imported (okonh --import-key)");
         return column;
     }
     if (key->state != KeyState::InUse) {
-        column.note = "the imported OKVED key cannot be used (see okonh --data-report)";
+        column.note = Msg("the imported OKVED key cannot be used (see okonh --data-report)");
         return column;
     }
     if (answer->code.size() == 5)
         column.targets = key->key.TargetsOf(answer->code);
     if (column.targets.empty())
-        column.note = "the imported key leads this code to no OKVED code";
+        column.note = Msg("the imported key leads this code to no OKVED code");
     return column;
 }
 

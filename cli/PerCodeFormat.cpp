@@ -6,6 +6,7 @@
 #include "OkvedColumn.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <charconv>
 #include <new>
@@ -16,29 +17,30 @@ namespace {
 
 std::string Note(const std::optional<CodeAnswer>& answer, const HeldCounts& held) {
     if (!answer)
-        return "the line holds no code";
+        return Msg("the line holds no code");
     switch (answer->status) {
     case CodeStatus::Found:
         if (answer->enterprises)
             return {};
         // The classifier lists no enterprises for a top-level branch: that is no gap.
         if (answer->code.size() == 5 && answer->code.substr(1) == "0000")
-            return "a top-level branch, which lists no enterprises";
-        return "no enterprise list in the program's tables";
+            return Msg("a top-level branch, which lists no enterprises");
+        return Msg("no enterprise list in the program's tables");
     case CodeStatus::Missing:
-        return "no record in the program's tables, which hold " + std::to_string(held.names) +
-               " of " + std::to_string(kPublishedNames) + " names";
+        return NMsg("no record in the program's tables, which hold %1$s of %2$s names",
+                    "no record in the program's tables, which hold %1$s of %2$s names", held.names,
+                    held.names, kPublishedNames);
     case CodeStatus::Impossible:
         switch (answer->impossibility) {
         case Impossibility::LeadingZero:
-            return "no OKONH code begins with 0";
+            return Msg("no OKONH code begins with 0");
         case Impossibility::LeadingFour:
-            return "no OKONH code begins with 4";
+            return Msg("no OKONH code begins with 4");
         case Impossibility::TooLong:
         case Impossibility::None:
             break;
         }
-        return "more than five digits: no OKONH code";
+        return Msg("more than five digits: no OKONH code");
     }
     return {};
 }
@@ -235,14 +237,14 @@ bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::st
                                    : PerCodeFormat::Csv;
         return true;
     }
-    const std::string formats = csvToo ? "tsv, json or csv" : "tsv or json";
-    if (value.empty())
-        error = "--format needs " + formats;
-    else
-        error = "unknown output format \"" + value + "\": --format takes " + formats;
+    const std::string formats = csvToo ? Msg("tsv, json or csv") : Msg("tsv or json");
     // The readers' names are not known here: the look-up does not load them.
-    if (!value.empty())
-        error += "; to import a file of that format, use --import --input-format=" + value;
+    if (value.empty())
+        error = Msg("--format needs %1$s", formats);
+    else
+        error = Msg("unknown output format \"%1$s\": --format takes %2$s; to import a file of "
+                    "that format, use --import --input-format=%1$s",
+                    value, formats);
     return false;
 }
 

@@ -480,19 +480,22 @@ std::string DataReport(const ClassifierData& data) {
     std::ostringstream out;
     const UserTables& user = data.User();
     if (data.status.state == UserDataState::InUse && !user.Empty()) {
-        out << "tables in use: imported, from " << data.status.path << " (last import "
-            << user.LastDate() << "), over the compiled-in ones\n";
-        out << "  imported: " << user.names.size() << " name(s), " << user.enterprises.size()
-            << " enterprise list(s), "
-            << (user.introduction.empty()
-                    ? std::string("no introduction")
-                    : std::to_string(user.introduction.size()) + " introduction line(s)")
+        out << Msg("tables in use: imported, from %1$s (last import %2$s), over the compiled-in "
+                   "ones",
+                   data.status.path, user.LastDate())
+            << "\n";
+        out << Msg("  imported: %1$s name(s), %2$s enterprise list(s), %3$s", user.names.size(),
+                   user.enterprises.size(),
+                   user.introduction.empty()
+                       ? Msg("no introduction")
+                       : Msg("%1$s introduction line(s)", user.introduction.size()))
             << "\n";
     } else {
-        out << "tables in use: compiled-in\n";
+        out << Msg("tables in use: compiled-in") << "\n";
         if (data.status.state != UserDataState::Absent && data.status.state != UserDataState::InUse)
-            out << "  the imported tables in " << data.status.path
-                << " are not used: " << data.status.detail << "\n";
+            out << Msg("  the imported tables in %1$s are not used: %2$s", data.status.path,
+                       data.status.detail)
+                << "\n";
     }
 
     // The records in use with their sources: an imported one under its import's key.

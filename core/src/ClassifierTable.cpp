@@ -31,7 +31,7 @@ std::size_t ClassifierTable::EndOf(std::size_t index) const {
 std::string_view ClassifierTable::At(std::size_t index) const {
     if (index >= m_starts.size())
         throw std::out_of_range("ClassifierTable::At");
-    return std::string_view(m_joined).substr(m_starts[index], EndOf(index) - m_starts[index]);
+    return {m_joined.data() + m_starts[index], EndOf(index) - m_starts[index]};
 }
 
 int ClassifierTable::CompareAt(std::size_t index, std::string_view record,
@@ -77,24 +77,20 @@ bool ClassifierTable::Add(std::string_view record) {
     }
     if (!m_keys.empty())
         m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
-    if (pos == m_starts.size()) {
-        m_starts.push_back(m_joined.size());
-        m_joined.append(record);
-        m_joined += '\0';
-        return true;
-    }
-    const std::size_t at = m_starts[pos];
-    m_joined.insert(at, record.size() + 1, '\0');
-    m_joined.replace(at, record.size(), record);
-    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(pos), at);
-    for (std::size_t i = pos + 1; i < m_starts.size(); ++i)
+    const std::size_t at = pos < m_starts.size() ? m_starts[pos] : m_joined.size();
+    const auto where = m_joined.begin() + static_cast<std::ptrdiff_t>(at);
+    m_joined.insert(m_joined.insert(where, record.begin(), record.end()) +
+                        static_cast<std::ptrdiff_t>(record.size()),
+                    '\0');
+    for (std::size_t i = pos; i < m_starts.size(); ++i)
         m_starts[i] += record.size() + 1;
+    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(pos), at);
     return true;
 }
 
 std::size_t ClassifierTable::FindFirstContaining(std::string_view needle) const {
     if (needle.find('\0') != std::string_view::npos) {
-        for (std::size_t i = 0; i < m_starts.size(); ++i)
+        for (std::size_t i = 0; i < Count(); ++i)
             if (At(i).find(needle) != std::string_view::npos)
                 return i;
         return npos;

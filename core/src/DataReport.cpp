@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/DataReport.h"
 
+#include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/Record.h"
 
 #include <sstream>
@@ -9,6 +11,8 @@
 namespace okonh {
 namespace {
 
+// The report is Windows-1251, as the texts it quotes are; its own words come from the catalogue
+// in UTF-8.
 template <typename Item> KindCounts Count(std::span<const Item> items) {
     KindCounts counts{};
     for (const auto& item : items)
@@ -26,7 +30,7 @@ std::size_t CountSource(std::span<const Item> items, std::string_view key) {
 
 // The shipped kinds always, so a zero shows; the run-time kind only when something has it.
 void KindLine(std::ostringstream& out, const KindCounts& counts) {
-    out << "  by kind:";
+    out << Utf8ToCp1251(Msg("  by kind:"));
     bool first = true;
     for (const auto kind : kSourceKinds) {
         const std::size_t n = counts[static_cast<std::size_t>(kind)];
@@ -39,11 +43,11 @@ void KindLine(std::ostringstream& out, const KindCounts& counts) {
 }
 
 void CountLine(std::ostringstream& out, const char* what, std::size_t have, std::size_t published) {
-    out << what << ": " << have << " of " << published << " published";
+    out << Utf8ToCp1251(Msg("%1$s: %2$s of %3$s published", Msg(what), have, published));
     if (have < published)
-        out << " (" << published - have << " missing)";
+        out << Utf8ToCp1251(Msg(" (%1$s missing)", published - have));
     else if (have > published)
-        out << " (" << have - published << " more than published)";
+        out << Utf8ToCp1251(Msg(" (%1$s more than published)", have - published));
     out << "\n";
 }
 
@@ -62,8 +66,8 @@ std::string DataReport(std::span<const CompiledRecord> names,
                        std::span<const CompiledLine> introduction,
                        std::span<const CompiledSource> sources) {
     std::ostringstream out;
-    out << "OKONH data report\n";
-    CountLine(out, "names (shOKONH)", names.size(), kPublishedNames);
+    out << Utf8ToCp1251(Msg("OKONH data report")) << "\n";
+    CountLine(out, OKONH_N_("names (shOKONH)"), names.size(), kPublishedNames);
     KindLine(out, CountByKind(names));
 
     std::size_t byDigits[5] = {0, 0, 0, 0, 0};
@@ -75,22 +79,27 @@ std::string DataReport(std::span<const CompiledRecord> names,
         if (key.find('0') != std::string_view::npos)
             ++innerZero;
     }
-    out << "  by significant digits:";
+    out << Utf8ToCp1251(Msg("  by significant digits:"));
     for (int d = 0; d < 5; ++d)
         out << (d ? ", " : " ") << d + 1 << ": " << byDigits[d] << "/" << kPublishedByDigits[d];
-    out << "\n  codes with an inner zero: " << innerZero << "/" << kPublishedInnerZeroCodes << "\n";
+    out << "\n"
+        << Utf8ToCp1251(
+               Msg("  codes with an inner zero: %1$s/%2$s", innerZero, kPublishedInnerZeroCodes))
+        << "\n";
 
-    CountLine(out, "enterprises (shOkonh1)", enterprises.size(), kPublishedEnterprises);
+    CountLine(out, OKONH_N_("enterprises (shOkonh1)"), enterprises.size(), kPublishedEnterprises);
     KindLine(out, CountByKind(enterprises));
-    CountLine(out, "introduction lines", introduction.size(), kPublishedIntroductionLines);
+    CountLine(out, OKONH_N_("introduction lines"), introduction.size(),
+              kPublishedIntroductionLines);
     KindLine(out, CountByKind(introduction));
 
-    out << "cited documents:\n";
+    out << Utf8ToCp1251(Msg("cited documents:")) << "\n";
     for (const auto& s : sources) {
-        out << "  " << s.key << " (" << SourceKindName(s.kind) << "): names "
-            << CountSource(names, s.key) << ", enterprises " << CountSource(enterprises, s.key)
-            << ", introduction lines " << CountSource(introduction, s.key) << "\n    "
-            << ToSource(s).Citation() << "\n";
+        out << Utf8ToCp1251(
+                   Msg("  %1$s (%2$s): names %3$s, enterprises %4$s, introduction lines %5$s",
+                       s.key, SourceKindName(s.kind), CountSource(names, s.key),
+                       CountSource(enterprises, s.key), CountSource(introduction, s.key)))
+            << "\n    " << ToSource(s).Citation() << "\n";
     }
     return out.str();
 }

@@ -170,12 +170,14 @@ std::string KeyReport(const KeyLoad& load) {
     std::ostringstream out;
     switch (load.state) {
     case KeyState::Absent:
-        out << "OKVED key: none imported (okonh --import-key FILE)\n";
+        out << Msg("OKVED key: none imported (okonh --import-key FILE)") << "\n";
         return out.str();
     case KeyState::Unreadable:
     case KeyState::Damaged:
-        out << "OKVED key: the key in " << load.path << " is not used: " << load.detail
-            << " (okonh --forget-key, then import it again)\n";
+        out << Msg("OKVED key: the key in %1$s is not used: %2$s (okonh --forget-key, then "
+                   "import it again)",
+                   load.path, load.detail)
+            << "\n";
         return out.str();
     case KeyState::InUse:
         break;
@@ -184,12 +186,16 @@ std::string KeyReport(const KeyLoad& load) {
     std::string editions;
     for (const OkvedEdition e : key.Editions())
         editions += (editions.empty() ? "" : ", ") + std::string(EditionName(e));
-    out << "OKVED key: imported, from " << load.path << " (last import " << key.LastDate() << ")\n";
-    out << "  " << key.Pairs().size() << " pair(s), " << key.OkonhCodesCovered() << " of "
-        << kPublishedNames << " OKONH codes covered, " << key.Names().size()
-        << " OKVED name(s) held; edition " << (editions.empty() ? "none" : editions) << "\n";
+    out << Msg("OKVED key: imported, from %1$s (last import %2$s)", load.path, key.LastDate())
+        << "\n";
+    out << Msg("  %1$s pair(s), %2$s of %3$s OKONH codes covered, %4$s OKVED name(s) held; "
+               "edition %5$s",
+               key.Pairs().size(), key.OkonhCodesCovered(), kPublishedNames, key.Names().size(),
+               editions.empty() ? Msg("none") : editions)
+        << "\n";
     for (std::size_t i = 0; i < key.Citations().size(); ++i)
-        out << "  source: " << key.Citations()[i].file << ", imported " << key.Citations()[i].date
+        out << Msg("  source: %1$s, imported %2$s", key.Citations()[i].file,
+                   key.Citations()[i].date)
             << "\n";
     return out.str();
 }

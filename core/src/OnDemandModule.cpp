@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/OnDemandModule.h"
 
+#include "okonh/Messages.h"
+
 #include <dlfcn.h>
 #include <limits.h>
 #include <map>
@@ -70,7 +72,7 @@ const OnDemandModule& OnDemandModule::Get(const std::string& name) {
         if (!handle) {
             const std::string why = ::dlerror();
             throw ModuleUnavailable(ModuleUnavailable::Reason::Unloadable, path, why,
-                                    "cannot load " + path + ": " + why);
+                                    Msg("cannot load %1$s: %2$s", path, why));
         }
         using Version = const char* (*)();
         const auto version =
@@ -78,22 +80,24 @@ const OnDemandModule& OnDemandModule::Get(const std::string& name) {
         if (!version || std::string(version()) != OKONH_VERSION) {
             ::dlclose(handle);
             throw ModuleUnavailable(ModuleUnavailable::Reason::OtherVersion, path, {},
-                                    path + " is not of this version (" OKONH_VERSION
-                                           ") of the program; reinstall it");
+                                    Msg("%1$s is not of this version (%2$s) of the program; "
+                                        "reinstall it",
+                                        path, OKONH_VERSION));
         }
         auto module = std::unique_ptr<OnDemandModule>(new OnDemandModule(handle, path));
         return *opened.emplace(name, std::move(module)).first->second;
     }
     throw ModuleUnavailable(ModuleUnavailable::Reason::Missing, file, tried,
-                            "the program's library " + file + " is missing (looked for " + tried +
-                                "); reinstall the program");
+                            Msg("the program's library %1$s is missing (looked for %2$s); "
+                                "reinstall the program",
+                                file, tried));
 }
 
 void* OnDemandModule::Symbol(const char* symbol) const {
     void* address = ::dlsym(m_handle, symbol);
     if (!address)
         throw ModuleUnavailable(ModuleUnavailable::Reason::LacksEntry, m_path, symbol,
-                                m_path + " lacks " + symbol + "; reinstall the program");
+                                Msg("%1$s lacks %2$s; reinstall the program", m_path, symbol));
     return address;
 }
 

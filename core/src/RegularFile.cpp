@@ -20,7 +20,7 @@ std::string SizeName(std::size_t bytes) {
     constexpr std::size_t kMiB = 1024 * 1024;
     if (bytes % kMiB == 0)
         return Msg("%1$s MiB", bytes / kMiB);
-    return Msg("%1$s bytes", bytes);
+    return NMsg("%1$s bytes", "%1$s bytes", bytes, bytes);
 }
 
 } // namespace

@@ -10,9 +10,7 @@
 #include "okonh/Record.h"
 #include "okonh/utils.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace okonh::fuzz {
@@ -52,7 +50,7 @@ std::string CheckIndex(const ClassifierTable& table, const char* what) {
     for (int n = 0; n < 100000; ++n) {
         for (int i = 4, v = n; i >= 0; --i, v /= 10)
             key[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
-        const std::optional<std::string_view> record = index.Find(key);
+        const auto record = index.Find(key);
         if (!record)
             continue;
         ++found;

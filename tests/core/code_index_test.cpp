@@ -7,8 +7,6 @@
 #include "okonh/Record.h"
 
 #include <gtest/gtest.h>
-#include <optional>
-#include <string_view>
 
 namespace okonh {
 namespace {
@@ -17,11 +15,12 @@ using test::Cp;
 using test::MakeTable;
 
 // What a scan finds for a code: the first record holding it, if that record has the code.
-std::optional<std::string_view> Scan(const ClassifierTable& table, std::string_view code) {
+// The record's place in the table, so that the very record is compared, not an equal one.
+const char* Scan(const ClassifierTable& table, std::string_view code) {
     const std::size_t i = table.FindFirstContaining(code);
     if (i == ClassifierTable::npos || RecordCode(table.At(i)) != code)
-        return std::nullopt;
-    return table.At(i);
+        return nullptr;
+    return table.At(i).data();
 }
 
 struct IndexCase {
@@ -46,18 +45,12 @@ protected:
 
 TEST_P(code_index, finds_what_a_scan_finds) {
     const CodeIndex index(table);
-    const std::optional<std::string_view> found = index.Find(GetParam().key);
-    const std::optional<std::string_view> scanned = Scan(table, GetParam().key);
-    // The very record a scan finds, not one equal to it.
-    ASSERT_EQ(found.has_value(), scanned.has_value());
-    if (found) {
-        EXPECT_EQ(found->data(), scanned->data());
-    }
-    if (GetParam().record) {
+    const auto found = index.Find(GetParam().key);
+    EXPECT_EQ(found ? found->data() : nullptr, Scan(table, GetParam().key));
+    if (GetParam().record)
         EXPECT_EQ(found.value_or(""), Cp(GetParam().record));
-    } else {
+    else
         EXPECT_FALSE(found);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,6 +50,34 @@ const std::vector<Expected> kNames = {
     {"21241", "проверочное птицеводство", ""},
 };
 
+// pages.fodt: fourteen rows made to the one pattern, a list on two rows of every three.
+const std::vector<Expected>& Pages() {
+    static const std::vector<std::string> texts = [] {
+        const char* const ordinals[] = {"первая", "вторая",  "третья",  "четвёртая", "пятая",
+                                        "шестая", "седьмая", "восьмая", "девятая",   "десятая"};
+        std::vector<std::string> out;
+        for (int i = 0; i < 14; ++i) {
+            const std::string series = i < 10 ? "а" : "б";
+            out.push_back(std::to_string(13101 + i));
+            out.push_back(std::string("проверочная подотрасль ") + ordinals[i % 10] + " из ряда " +
+                          series);
+            out.push_back(i % 3 == 0
+                              ? std::string()
+                              : "проверочные заводы ряда " + series + " и " + ordinals[i % 10] +
+                                    " группы, проверочные мастерские, склады и базы при "
+                                    "них, проверочные конторы по сбыту продукции");
+        }
+        return out;
+    }();
+    static const std::vector<Expected> records = [] {
+        std::vector<Expected> out;
+        for (std::size_t i = 0; i + 2 < texts.size(); i += 3)
+            out.push_back({texts[i].c_str(), texts[i + 1].c_str(), texts[i + 2].c_str()});
+        return out;
+    }();
+    return records;
+}
+
 std::string Bytes(const std::string& file) {
     std::ifstream in(kOffice + file, std::ios::binary);
     EXPECT_TRUE(in) << file;
@@ -102,10 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
         OfficeFile{"gnumeric_excel_95_in_utf16", "workbook-biff5.xls", Format::Xls, &kWorkbook},
         OfficeFile{"libreoffice_excel_2007", "workbook.xlsx", Format::Xlsx, &kWorkbook},
         OfficeFile{"libreoffice_opendocument_spreadsheet", "workbook.ods", Format::Ods, &kWorkbook},
+        OfficeFile{"gnumeric_excel_2007", "workbook-gnumeric.xlsx", Format::Xlsx, &kWorkbook},
+        OfficeFile{"gnumeric_opendocument_spreadsheet", "workbook-gnumeric.ods", Format::Ods,
+                   &kWorkbook},
         OfficeFile{"libreoffice_word_97", "document.doc", Format::Doc, &kDocument},
         OfficeFile{"libreoffice_word_2007", "document.docx", Format::Docx, &kDocument},
         OfficeFile{"libreoffice_rich_text", "document.rtf", Format::Rtf, &kDocument},
         OfficeFile{"libreoffice_pdf_of_the_document", "document.pdf", Format::Pdf, &kDocument},
+        OfficeFile{"libreoffice_pdf_table_without_header_under_a_line_of_text", "no-header.pdf",
+                   Format::Pdf, &kDocument},
+        OfficeFile{"libreoffice_pdf_table_over_two_pages_each_laid_out_apart", "pages.pdf",
+                   Format::Pdf, &Pages()},
         OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
         OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
                    &kNames},

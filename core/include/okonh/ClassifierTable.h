@@ -31,7 +31,7 @@ public:
     void Reserve(std::size_t records, std::size_t bytes);
 
     std::size_t Count() const { return m_starts.size(); }
-    // A view into the table, valid until the table changes.
+    // Valid until the next Add; a moved table keeps it.
     std::string_view At(std::size_t index) const;
 
     // Index of the first record, in table order, in which `needle` occurs; npos when none.
@@ -47,7 +47,7 @@ private:
 
     // All records joined, each followed by a NUL, in table order: one buffer rather than a
     // string each, and a needle without NUL cannot match across two records.
-    std::string m_joined;
+    std::vector<char> m_joined;
     std::vector<std::size_t> m_starts; // offset of each record in m_joined
     // Collation keys, parallel to the records once a first one is made, only when two records
     // tie on their codes: checked data never needs one, so loading it costs no collator.

@@ -72,65 +72,19 @@ std::vector<std::string> CutAt(const std::string& line, const std::vector<std::s
     return cells;
 }
 
-// A table as the page lays it out, its cells' texts wrapped within their columns: the columns
-// are where every line of the table leaves a blank, the rows begin at the lines that begin
-// with a code in the codes' column, and the lines below a code line go on with its cells (a
-// cell merged down, a list wrapped). Text before and after the table is left to itself. False
-// when the lines show no column beyond the code's but one, as a text whose columns were
-// collapsed to single blanks: the text reader knows that layout.
-bool ReadLaidOutTable(const std::vector<TextLine>& lines, const ReadOptions& options,
-                      ReadResult& result) {
-    std::vector<std::string> text;
-    text.reserve(lines.size());
-    std::map<std::size_t, std::size_t> codeColumns;
-    for (const TextLine& line : lines) {
-        std::string t = line.text;
-        std::replace(t.begin(), t.end(), '\t', ' ');
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
-        if (const std::size_t at = CodeAt(t); at != kNone)
-            ++codeColumns[at];
-        text.push_back(std::move(t));
-    }
-    if (codeColumns.empty())
-        return false;
-    const std::size_t codeColumn =
-        std::max_element(codeColumns.begin(), codeColumns.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
-    const auto isRecord = [&](std::size_t i) { return CodeAt(text[i]) == codeColumn; };
-    std::size_t first = 0;
-    while (!isRecord(first))
-        ++first;
-    std::size_t last = text.size() - 1;
-    while (!isRecord(last))
-        --last;
-    // The last record goes on to a blank line or to a line that stands as far left as codes.
-    std::size_t end = last + 1;
-    while (end < text.size() && FirstInk(text[end]) != kNone && FirstInk(text[end]) > codeColumn &&
-           CodeAt(text[end]) == kNone)
-        ++end;
-
-    // A line after a blank one that begins off the columns is the page's own (a number, a
-    // running title) and no part of the table; the columns are found without such lines.
-    std::vector<bool> detached(text.size(), false);
-    for (std::size_t i = first + 1; i < end; ++i)
-        detached[i] = !text[i].empty() && FirstInk(text[i]) > codeColumn && !isRecord(i) &&
-                      (text[i - 1].empty() || detached[i - 1]);
+// The columns of a page's part of a table: where every line of it leaves a blank. Words in
+// running text leave one blank between them, and a few lines may leave it at the same place by
+// chance; a column keeps apart from the one before by more than one blank on some line, or
+// starts a line. Where a cell is full, the layout keeps one blank before the next column and
+// starts its text a place early.
+std::vector<std::size_t> PageColumns(const std::vector<const std::string*>& lines,
+                                     std::size_t codeColumn) {
     std::size_t width = 0;
-    for (std::size_t i = first; i < end; ++i)
-        if (!detached[i])
-            width = std::max(width, text[i].size());
-    // A column begins after a blank that every line leaves. Words in running text leave one
-    // blank between them, and a few lines may leave it at the same place by chance; a column
-    // keeps apart from the one before by more than one blank on some line, or starts a line.
-    // Where a cell is full, the layout keeps one blank before the next column and starts its
-    // text a place early.
+    for (const std::string* t : lines)
+        width = std::max(width, t->size());
     std::vector<std::size_t> apart(width + 1, 0);
-    for (std::size_t i = first; i < end; ++i) {
-        if (detached[i])
-            continue;
-        const std::string& t = text[i];
+    for (const std::string* line : lines) {
+        const std::string& t = *line;
         for (std::size_t c = codeColumn + 6, inkBefore = kNone; c < t.size(); ++c) {
             if (t[c - 1] != ' ')
                 inkBefore = c - 1;
@@ -138,12 +92,10 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const ReadOptions& opt
                 ++apart[c];
         }
     }
-    const auto leaves = [&](std::size_t c) { // every line leaves a blank just before c
-        for (std::size_t i = first; i < end; ++i)
-            if (!detached[i] && c - 1 < text[i].size() && text[i][c - 1] != ' ' &&
-                text[i][c - 2] != ' ')
-                return false;
-        return true;
+    const auto leaves = [&](std::size_t c) {
+        return std::all_of(lines.begin(), lines.end(), [&](const std::string* t) {
+            return c - 1 >= t->size() || (*t)[c - 1] == ' ' || (*t)[c - 2] == ' ';
+        });
     };
     std::vector<std::size_t> starts{codeColumn};
     for (std::size_t c = codeColumn + 6; c < width; ++c) {
@@ -156,43 +108,152 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const ReadOptions& opt
         else
             starts.push_back(c);
     }
-    if (starts.size() < 3)
+    return starts;
+}
+
+// A line keeps to the columns when it leaves a blank before each (or starts a place early).
+bool KeepsToColumns(const std::string& line, const std::vector<std::size_t>& starts) {
+    return std::all_of(starts.begin() + 1, starts.end(), [&](std::size_t c) {
+        return c - 1 >= line.size() || line[c - 1] == ' ' || line[c - 2] == ' ';
+    });
+}
+
+// A table as the pages lay it out, its cells' texts wrapped within their columns: the rows
+// begin at the lines that begin with a code in the codes' column, and the lines below a code
+// line go on with its cells (a cell merged down, a list wrapped, on the next page too). Each
+// page places its characters on a grid of its own, so each page's columns are its own. Text
+// before and after the table is left to itself, and so is a page's own text (a number, a
+// running title): after a blank line or a page's start, a line that begins off the columns.
+// False when no page shows a column beyond the code's but one, as a text whose columns were
+// collapsed to single blanks: the text reader knows that layout.
+bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std::size_t>& pages,
+                      const ReadOptions& options, ReadResult& result) {
+    std::vector<std::string> text;
+    text.reserve(lines.size());
+    for (const TextLine& line : lines) {
+        std::string t = line.text;
+        std::replace(t.begin(), t.end(), '\t', ' ');
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        text.push_back(std::move(t));
+    }
+    // Per page: its lines [pageFrom, pageTo) and the column its codes keep.
+    std::vector<std::size_t> pageOf(text.size(), 0);
+    std::vector<std::size_t> codeColumn(pages.size(), kNone);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const std::size_t to = p + 1 < pages.size() ? pages[p + 1] : text.size();
+        std::map<std::size_t, std::size_t> columns;
+        for (std::size_t i = pages[p]; i < to; ++i) {
+            pageOf[i] = p;
+            if (const std::size_t at = CodeAt(text[i]); at != kNone)
+                ++columns[at];
+        }
+        if (!columns.empty())
+            codeColumn[p] =
+                std::max_element(columns.begin(), columns.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->first;
+        else if (p > 0)
+            codeColumn[p] = codeColumn[p - 1];
+    }
+    const auto isRecord = [&](std::size_t i) {
+        return CodeAt(text[i]) != kNone && CodeAt(text[i]) == codeColumn[pageOf[i]];
+    };
+    std::size_t first = 0;
+    while (first < text.size() && !isRecord(first))
+        ++first;
+    if (first == text.size())
         return false;
+    std::size_t last = text.size() - 1;
+    while (!isRecord(last))
+        --last;
+    const auto leftOfCodes = [&](std::size_t i) {
+        return FirstInk(text[i]) != kNone && codeColumn[pageOf[i]] != kNone &&
+               FirstInk(text[i]) <= codeColumn[pageOf[i]];
+    };
+    // The last record goes on to a blank line or to a line that stands as far left as codes.
+    std::size_t end = last + 1;
+    while (end < text.size() && pageOf[end] == pageOf[last] && FirstInk(text[end]) != kNone &&
+           !leftOfCodes(end))
+        ++end;
+    std::vector<bool> detached(text.size(), false);
+    for (std::size_t i = first + 1; i < end; ++i)
+        detached[i] = !text[i].empty() && !leftOfCodes(i) && !isRecord(i) &&
+                      (pageOf[i] != pageOf[i - 1] || text[i - 1].empty() || detached[i - 1]);
+
+    std::vector<std::vector<std::size_t>> starts(pages.size());
+    bool anyColumns = false;
+    for (std::size_t p = pageOf[first]; p <= pageOf[end - 1]; ++p) {
+        std::vector<const std::string*> part;
+        for (std::size_t i = std::max(first, pages[p]); i < end && pageOf[i] == p; ++i)
+            if (!detached[i] && !text[i].empty())
+                part.push_back(&text[i]);
+        if (codeColumn[p] == kNone || part.empty())
+            continue;
+        starts[p] = PageColumns(part, codeColumn[p]);
+        anyColumns = anyColumns || starts[p].size() >= 3;
+    }
+    if (!anyColumns)
+        return false;
+    // A page too short to show its columns (one record, no list) keeps those of the page
+    // before or after, when its lines keep to them and its codes stand as theirs do.
+    for (std::size_t p = pageOf[first]; p <= pageOf[end - 1]; ++p) {
+        if (starts[p].size() >= 3 || codeColumn[p] == kNone)
+            continue;
+        std::vector<std::size_t> borrowed;
+        for (std::size_t q = p; q-- > pageOf[first] && borrowed.empty();)
+            if (starts[q].size() >= 3 && codeColumn[q] == codeColumn[p])
+                borrowed = starts[q];
+        for (std::size_t q = p + 1; q <= pageOf[end - 1] && borrowed.empty(); ++q)
+            if (starts[q].size() >= 3 && codeColumn[q] == codeColumn[p])
+                borrowed = starts[q];
+        if (borrowed.empty())
+            return false;
+        for (std::size_t i = std::max(first, pages[p]); i < end && pageOf[i] == p; ++i)
+            if (!detached[i] && !KeepsToColumns(text[i], borrowed))
+                return false;
+        starts[p] = borrowed;
+    }
 
     Sheet sheet;
     sheet.name = "document";
-    const auto row = [&](std::size_t i) {
+    const auto row = [&](std::size_t i, const std::vector<std::size_t>& columns) {
         Row r;
         r.line = lines[i].number;
-        r.cells = CutAt(text[i], starts);
+        r.cells = CutAt(text[i], columns);
         r.lossy = lines[i].lossy;
         return r;
     };
-    // The header: the line just above the first record.
+    // The header: the line just above the first record, when it keeps to the columns. A line
+    // of the text above the table does not, and its words cut at the columns would name them
+    // wrongly ("перечень" over the names).
     std::size_t header = first;
-    while (header > 0 && FirstInk(text[header - 1]) == kNone)
+    while (header > pages[pageOf[first]] && FirstInk(text[header - 1]) == kNone)
         --header;
+    const std::vector<std::size_t>& firstColumns = starts[pageOf[first]];
     std::vector<std::string> headerCells;
-    if (header > 0) {
-        sheet.rows.push_back(row(header - 1));
+    if (header > pages[pageOf[first]] && KeepsToColumns(text[header - 1], firstColumns)) {
+        sheet.rows.push_back(row(header - 1, firstColumns));
         headerCells = sheet.rows.back().cells;
     }
     for (std::size_t i = first; i < end; ++i) {
         const std::size_t at = FirstInk(text[i]);
-        if (at == kNone)
+        const std::vector<std::size_t>& columns = starts[pageOf[i]];
+        if (at == kNone || columns.empty())
             continue;
-        if (isRecord(i) || at <= codeColumn) {
-            Row r = row(i);
+        if (isRecord(i) || leftOfCodes(i)) {
+            Row r = row(i, columns);
             if (!isRecord(i) && r.cells == headerCells)
                 continue; // the header repeated on a new page
             sheet.rows.push_back(std::move(r));
             CheckBound(sheet.rows.size(), kMostLines, OKONH_N_("lines"));
             continue;
         }
-        if (detached[i] && std::find(starts.begin(), starts.end(), at) == starts.end())
+        if (detached[i] && std::find(columns.begin(), columns.end(), at) == columns.end() &&
+            std::find(columns.begin(), columns.end(), at + 1) == columns.end())
             continue;
         Row& into = sheet.rows.back();
-        const std::vector<std::string> cells = CutAt(text[i], starts);
+        const std::vector<std::string> cells = CutAt(text[i], columns);
         for (std::size_t k = 0; k < cells.size(); ++k)
             AppendPiece(into.cells[k], cells[k]);
         into.lossy = into.lossy || lines[i].lossy;
@@ -226,8 +287,10 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
                             "classifier takes",
                             kMostPages));
     std::vector<std::string> lines;
+    std::vector<std::size_t> pageStarts;
     bool anyText = false;
     for (int i = 0; i < pages; ++i) {
+        pageStarts.push_back(lines.size());
         std::unique_ptr<poppler::page> page(document->create_page(i));
         if (!page)
             continue;
@@ -251,7 +314,8 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError(Msg("the PDF document has no text layer, only pictures of its pages (a "
                             "scan): its text would have to be recognised first"));
     const std::vector<TextLine> textLines = ParagraphLines(lines);
-    if (options.layout == Layout::Names || !ReadLaidOutTable(textLines, options, result))
+    if (options.layout == Layout::Names ||
+        !ReadLaidOutTable(textLines, pageStarts, options, result))
         ReadDocumentText(textLines, options, result);
 }
 

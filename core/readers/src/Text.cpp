@@ -268,11 +268,12 @@ void StoredBound::Take(const ReadRecord& record) {
             m_taken += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
     }
     if (m_taken > m_most)
-        throw ReadError(
-            Msg("the records read up to line %1$s already take more than the %2$s "
-                "the imported tables may hold; not read further",
-                record.line,
-                m_most >= (1u << 20) ? Msg("%1$s MiB", m_most >> 20) : Msg("%1$s bytes", m_most)));
+        throw ReadError(Msg("the records read up to line %1$s already take more than the %2$s "
+                            "the imported tables may hold; not read further",
+                            record.line,
+                            m_most >= (1u << 20)
+                                ? Msg("%1$s MiB", m_most >> 20)
+                                : NMsg("%1$s bytes", "%1$s bytes", m_most, m_most)));
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {
