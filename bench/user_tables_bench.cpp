@@ -216,6 +216,13 @@ void import_large_csv(benchmark::State& state) {
 }
 BENCHMARK(import_large_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same records in a single-byte encoding: the smallest file for them, the largest ratio.
+void import_large_csv_windows1251(benchmark::State& state) {
+    RunImportOf(state, "large-1251.csv",
+                fx::MakeDelimited(Large(), readers::TextEncoding::Windows1251));
+}
+BENCHMARK(import_large_csv_windows1251)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void import_large_dbf(benchmark::State& state) {
     const auto made = fx::MakeDbfWithMemo(Large(), readers::TextEncoding::Windows1251, 0xC9,
                                           fx::MemoKind::DBase3);
@@ -228,13 +235,16 @@ void import_large_html(benchmark::State& state) {
 }
 BENCHMARK(import_large_html)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A CSV whose records pass the 16 MiB a store may hold: refused as soon as they do.
-void import_too_large_for_the_store_csv(benchmark::State& state) {
-    auto records = Large();
-    for (auto& r : records)
-        r.enterprises += r.enterprises + r.enterprises;
-    const std::string path = Folder() + "/too-large.csv";
-    const std::string bytes = fx::MakeDelimited(records, readers::TextEncoding::Utf8);
+void import_large_html_windows1251(benchmark::State& state) {
+    RunImportOf(state, "large-1251.html",
+                fx::MakeHtml(Large(), readers::TextEncoding::Windows1251, true));
+}
+BENCHMARK(import_large_html_windows1251)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A file whose records pass the 16 MiB a store may hold: refused as soon as they do, timed, with
+// its peak memory above the process's own.
+void RefusedImportOf(benchmark::State& state, const std::string& name, const std::string& bytes) {
+    const std::string path = Folder() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     ImportRequest request;
     request.folder = Folder() + "/no-store";
@@ -254,7 +264,51 @@ void import_too_large_for_the_store_csv(benchmark::State& state) {
     state.counters["peak_per_file"] =
         static_cast<double>(peak) * 1024 / static_cast<double>(bytes.size());
 }
+
+// Lists three times as long: 28 MiB as CSV.
+std::vector<fx::Record> TooLarge() {
+    auto records = Large();
+    for (auto& r : records)
+        r.enterprises += r.enterprises + r.enterprises;
+    return records;
+}
+
+// Lists five times as long: 45 MiB as CSV, well inside the 64 MiB a file may have.
+const std::vector<fx::Record>& FarTooLarge() {
+    static const auto records = [] {
+        auto r = Large();
+        for (auto& record : r) {
+            const std::string list = record.enterprises;
+            for (int i = 0; i < 4; ++i)
+                record.enterprises += ", " + list;
+        }
+        return r;
+    }();
+    return records;
+}
+
+void import_too_large_for_the_store_csv(benchmark::State& state) {
+    RefusedImportOf(state, "too-large.csv",
+                    fx::MakeDelimited(TooLarge(), readers::TextEncoding::Utf8));
+}
 BENCHMARK(import_too_large_for_the_store_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_far_too_large_for_the_store_csv(benchmark::State& state) {
+    RefusedImportOf(state, "far-too-large.csv",
+                    fx::MakeDelimited(FarTooLarge(), readers::TextEncoding::Utf8));
+}
+BENCHMARK(import_far_too_large_for_the_store_csv)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Packed, the same records take under a megabyte: the unpacked sheet is what costs.
+void import_far_too_large_for_the_store_xlsx(benchmark::State& state) {
+    RefusedImportOf(state, "far-too-large.xlsx", fx::MakeXlsx(FarTooLarge()));
+}
+BENCHMARK(import_far_too_large_for_the_store_xlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void import_far_too_large_for_the_store_ods(benchmark::State& state) {
+    RefusedImportOf(state, "far-too-large.ods", fx::MakeOds(FarTooLarge()));
+}
+BENCHMARK(import_far_too_large_for_the_store_ods)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void Import(benchmark::State& state, const std::string& name, const std::string& bytes) {
     const std::string path = Folder() + "/" + name;

@@ -109,7 +109,7 @@ std::string BranchCaption(const std::string& code, const std::string& name, Tree
 BranchTree BranchTree::Build(const ClassifierTable& names, TreeView view) {
     Builder builder;
     for (std::size_t i = 0; i < names.Count(); ++i) {
-        const std::string& record = names.At(i);
+        const std::string_view record = names.At(i);
         const std::string_view code = RecordCode(record);
         // A malformed record has no place in the hierarchy; checked data holds none.
         if (code.empty() || !AllDigits(code))

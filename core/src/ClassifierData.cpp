@@ -96,16 +96,25 @@ void GiveBack(Merged& merged, std::vector<UserRecord>& user) {
         user[u].text = std::move(merged.records[merged.lent[u]].text);
 }
 
-// The records as the table holds them, Windows-1251.
-std::vector<std::string> TableTexts(std::span<const CompiledRecord> compiled,
-                                    std::vector<UserRecord>& user) {
-    std::vector<std::string> out;
-    out.reserve(compiled.size() + user.size());
+// The table in use, made a record at a time: no second list of its texts is held.
+void AddInUse(ClassifierTable& table, std::span<const CompiledRecord> compiled,
+              std::vector<UserRecord>& user) {
+    // UTF-8 takes no fewer bytes than Windows-1251: room enough, and what is not written to is
+    // never touched.
+    std::size_t bytes = 0;
+    for (const auto& r : compiled)
+        bytes += r.record.size();
+    for (const auto& r : user)
+        bytes += r.code.size() + r.text.size() + 2;
+    table.Reserve(compiled.size() + user.size(), bytes);
+    std::string record;
     InCodeOrder(
         compiled, user,
-        [&](const UserRecord& r) { out.push_back(r.code + "\t" + Utf8ToCp1251(r.text) + "\t"); },
-        [&](const CompiledRecord& r, std::string_view) { out.emplace_back(r.record); });
-    return out;
+        [&](const UserRecord& r) {
+            record.assign(r.code).append("\t").append(Utf8ToCp1251(r.text)).append("\t");
+            table.Add(record);
+        },
+        [&](const CompiledRecord& r, std::string_view) { table.Add(r.record); });
 }
 
 std::string FirstErrors(const std::vector<DataError>& errors) {
@@ -143,15 +152,6 @@ std::vector<DataError> CheckLent(UserTables& user) {
     GiveBack(names, user.names);
     GiveBack(enterprises, user.enterprises);
     return errors;
-}
-
-void Fill(ClassifierTable& table, std::vector<std::string>& records) {
-    std::size_t bytes = 0;
-    for (const auto& r : records)
-        bytes += r.size();
-    table.Reserve(records.size(), bytes);
-    for (auto& r : records)
-        table.Add(std::move(r));
 }
 
 } // namespace
@@ -236,12 +236,8 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
         }
     }
     ClassifierData out;
-    {
-        std::vector<std::string> names = TableTexts(CompiledNames(), user.names);
-        Fill(out.names, names);
-    }
-    std::vector<std::string> enterprises = TableTexts(CompiledEnterprises(), user.enterprises);
-    Fill(out.enterprises, enterprises);
+    AddInUse(out.names, CompiledNames(), user.names);
+    AddInUse(out.enterprises, CompiledEnterprises(), user.enterprises);
     if (user.introduction.empty()) {
         for (const auto line : CompiledIntroduction())
             out.introduction.emplace_back(line);
@@ -337,7 +333,7 @@ std::string DataReport(const ClassifierData& data) {
         std::vector<CompiledRecord> out;
         out.reserve(table.Count());
         for (std::size_t i = 0; i < table.Count(); ++i) {
-            const std::string& record = table.At(i);
+            const std::string_view record = table.At(i);
             const std::string_view code = RecordCode(record);
             if (const auto it = importedCitation.find(code); it != importedCitation.end())
                 out.push_back({record, keys.at(it->second), SourceKind::Imported});

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace okonh {
 
@@ -17,19 +18,26 @@ ClassifierTable& ClassifierTable::operator=(ClassifierTable&&) noexcept = defaul
 
 namespace {
 
-bool HasCodePrefix(const std::string& record) {
-    return record.size() >= 5 && AllDigits(std::string_view(record).substr(0, 5));
+bool HasCodePrefix(std::string_view record) {
+    return record.size() >= 5 && AllDigits(record.substr(0, 5));
 }
 
 } // namespace
 
-int ClassifierTable::CompareAt(std::size_t index, const std::string& record,
+std::string_view ClassifierTable::At(std::size_t index) const {
+    if (index >= m_starts.size())
+        throw std::out_of_range("ClassifierTable::At");
+    const std::size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_joined.size();
+    return {m_joined.data() + m_starts[index], end - m_starts[index] - 1};
+}
+
+int ClassifierTable::CompareAt(std::size_t index, std::string_view record,
                                std::optional<std::string>& recordKey) {
-    const std::string& held = m_records[index];
+    const std::string_view held = At(index);
     // Digits collate in their own order and are never ignored, so two records whose codes
     // differ are ordered by their codes, as the collator would order them.
     if (HasCodePrefix(held) && HasCodePrefix(record)) {
-        const int byCode = held.compare(0, 5, record, 0, 5);
+        const int byCode = held.substr(0, 5).compare(record.substr(0, 5));
         if (byCode != 0)
             return byCode;
     }
@@ -40,10 +48,10 @@ int ClassifierTable::CompareAt(std::size_t index, const std::string& record,
     return m_keys[index]->compare(*recordKey);
 }
 
-bool ClassifierTable::Add(std::string record) {
+bool ClassifierTable::Add(std::string_view record) {
     std::optional<std::string> key;
     // Records usually arrive in order, so try the end before searching.
-    std::size_t pos = m_records.size();
+    std::size_t pos = m_starts.size();
     if (pos > 0 && CompareAt(pos - 1, record, key) >= 0) {
         std::size_t low = 0, high = pos;
         while (low < high) {
@@ -54,48 +62,36 @@ bool ClassifierTable::Add(std::string record) {
                 high = mid;
         }
         pos = low;
-        if (pos < m_records.size() && CompareAt(pos, record, key) == 0)
+        if (pos < m_starts.size() && CompareAt(pos, record, key) == 0)
             return false;
     }
-    const bool atEnd = pos == m_records.size();
     m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
-    m_records.insert(m_records.begin() + static_cast<std::ptrdiff_t>(pos), std::move(record));
-    if (atEnd) {
-        m_starts.push_back(m_joined.size());
-        m_joined += m_records.back();
-        m_joined += '\0';
-    } else {
-        Rejoin();
-    }
+    const std::size_t at = pos < m_starts.size() ? m_starts[pos] : m_joined.size();
+    const auto where = m_joined.begin() + static_cast<std::ptrdiff_t>(at);
+    m_joined.insert(m_joined.insert(where, record.begin(), record.end()) +
+                        static_cast<std::ptrdiff_t>(record.size()),
+                    '\0');
+    for (std::size_t i = pos; i < m_starts.size(); ++i)
+        m_starts[i] += record.size() + 1;
+    m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(pos), at);
     return true;
 }
 
 void ClassifierTable::Reserve(std::size_t records, std::size_t bytes) {
-    m_records.reserve(m_records.size() + records);
-    m_keys.reserve(m_keys.size() + records);
     m_starts.reserve(m_starts.size() + records);
+    m_keys.reserve(m_keys.size() + records);
     m_joined.reserve(m_joined.size() + bytes + records);
-}
-
-void ClassifierTable::Rejoin() {
-    m_joined.clear();
-    m_starts.clear();
-    for (const std::string& record : m_records) {
-        m_starts.push_back(m_joined.size());
-        m_joined += record;
-        m_joined += '\0';
-    }
 }
 
 std::size_t ClassifierTable::FindFirstContaining(std::string_view needle) const {
     if (needle.find('\0') != std::string_view::npos) {
-        for (std::size_t i = 0; i < m_records.size(); ++i)
-            if (m_records[i].find(needle) != std::string::npos)
+        for (std::size_t i = 0; i < Count(); ++i)
+            if (At(i).find(needle) != std::string_view::npos)
                 return i;
         return npos;
     }
     if (needle.empty())
-        return m_records.empty() ? npos : 0;
+        return m_starts.empty() ? npos : 0;
     // memchr skips the Cyrillic text at memory speed; only a byte equal to the key's first
     // digit costs a comparison.
     const char* const begin = m_joined.data();

@@ -14,7 +14,7 @@ namespace {
 std::optional<std::string> TextOf(const ClassifierTable& table, const CodeIndex* byCode,
                                   std::string_view code) {
     if (byCode) {
-        const std::string* record = byCode->Find(code);
+        const auto record = byCode->Find(code);
         if (!record)
             return std::nullopt;
         return std::string(RecordText(*record));

@@ -41,12 +41,14 @@ CodeIndex::CodeIndex(const ClassifierTable& table)
     }
 }
 
-const std::string* CodeIndex::Find(std::string_view code) const {
+std::optional<std::string_view> CodeIndex::Find(std::string_view code) const {
     const std::size_t slot = Slot(code);
     if (slot >= kCodes)
-        return nullptr;
+        return std::nullopt;
     const std::uint32_t at = m_slots.get()[slot];
-    return at == 0 ? nullptr : &m_table->At(at - 1);
+    if (at == 0)
+        return std::nullopt;
+    return m_table->At(at - 1);
 }
 
 } // namespace okonh

@@ -63,6 +63,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message});
+            records.reserve(records.size() + result.records.size());
             for (auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
                                    static_cast<int>(r.line)});

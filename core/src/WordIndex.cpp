@@ -112,7 +112,7 @@ void WordIndex::Build(const ClassifierTable& names, const ClassifierTable& enter
     std::vector<bool> listed(lists.size(), false);
     m_branches.reserve(names.Count() + lists.size());
     for (std::size_t i = 0; i < names.Count(); ++i) {
-        const std::string& record = names.At(i);
+        const std::string_view record = names.At(i);
         const std::string_view code = RecordCode(record);
         if (code.empty())
             continue;

@@ -64,7 +64,7 @@ std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
         }
         if (index == ClassifierTable::npos)
             continue;
-        std::string shown = table.At(index);
+        std::string shown(table.At(index));
         shown.erase(shown.find(key), 6);
         if (!shown.empty())
             shown.pop_back();

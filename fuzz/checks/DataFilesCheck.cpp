@@ -50,13 +50,13 @@ std::string CheckIndex(const ClassifierTable& table, const char* what) {
     for (int n = 0; n < 100000; ++n) {
         for (int i = 4, v = n; i >= 0; --i, v /= 10)
             key[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
-        const std::string* record = index.Find(key);
+        const auto record = index.Find(key);
         if (!record)
             continue;
         ++found;
         const std::size_t scanned = table.FindFirstContaining(key);
         if (RecordCode(*record) != key || scanned == ClassifierTable::npos ||
-            &table.At(scanned) != record)
+            table.At(scanned).data() != record->data())
             return std::string(what) + ": the index and a scan disagree on " + key;
     }
     if (found != table.Count())

@@ -62,7 +62,7 @@ std::string PlainLookup(std::string_view query, const ClassifierTable& table) {
         const std::size_t index = PlainFind(table, key);
         if (index == ClassifierTable::npos)
             continue;
-        std::string shown = table.At(index);
+        std::string shown(table.At(index));
         shown.erase(shown.find(key), key.size() + 1);
         if (!shown.empty())
             shown.pop_back();

@@ -273,11 +273,11 @@ std::string Compare(const std::vector<FoundBranch>& got, const std::vector<Found
 std::vector<Branch> Branches(const ClassifierTable& names, const ClassifierTable& lists) {
     std::vector<Branch> branches;
     for (std::size_t i = 0; i < names.Count(); ++i) {
-        const std::string& r = names.At(i);
-        Branch b{r.substr(0, 5), r.substr(6, r.size() - 7), {}};
+        const std::string_view r = names.At(i);
+        Branch b{std::string(r.substr(0, 5)), std::string(r.substr(6, r.size() - 7)), {}};
         for (std::size_t j = 0; j < lists.Count(); ++j)
             if (lists.At(j).compare(0, 5, b.code) == 0) {
-                b.list = lists.At(j).substr(6, lists.At(j).size() - 7);
+                b.list = std::string(lists.At(j).substr(6, lists.At(j).size() - 7));
                 break;
             }
         branches.push_back(std::move(b));

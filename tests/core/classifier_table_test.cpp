@@ -27,8 +27,8 @@ TEST(classifier_table, drops_a_record_equal_but_for_letter_case) {
     EXPECT_FALSE(table.Add(Cp("21241\tПТИЦЕВОДСТВО Яичное\t")));
     EXPECT_TRUE(table.Add(Cp("21241\tптицеводство мясное\t")));
     ASSERT_EQ(table.Count(), 2u);
-    EXPECT_EQ(U8(table.At(0)), "21241\tптицеводство мясное\t");
-    EXPECT_EQ(U8(table.At(1)), "21241\tптицеводство яичное\t");
+    EXPECT_EQ(U8(std::string(table.At(0))), "21241\tптицеводство мясное\t");
+    EXPECT_EQ(U8(std::string(table.At(1))), "21241\tптицеводство яичное\t");
 }
 
 TEST(classifier_table, index_out_of_range_throws) {

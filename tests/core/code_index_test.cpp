@@ -15,11 +15,12 @@ using test::Cp;
 using test::MakeTable;
 
 // What a scan finds for a code: the first record holding it, if that record has the code.
-const std::string* Scan(const ClassifierTable& table, std::string_view code) {
+// The record's place in the table, so that the very record is compared, not an equal one.
+const char* Scan(const ClassifierTable& table, std::string_view code) {
     const std::size_t i = table.FindFirstContaining(code);
     if (i == ClassifierTable::npos || RecordCode(table.At(i)) != code)
         return nullptr;
-    return &table.At(i);
+    return table.At(i).data();
 }
 
 struct IndexCase {
@@ -44,12 +45,12 @@ protected:
 
 TEST_P(code_index, finds_what_a_scan_finds) {
     const CodeIndex index(table);
-    const std::string* found = index.Find(GetParam().key);
-    EXPECT_EQ(found, Scan(table, GetParam().key));
+    const auto found = index.Find(GetParam().key);
+    EXPECT_EQ(found ? found->data() : nullptr, Scan(table, GetParam().key));
     if (GetParam().record)
-        EXPECT_EQ(found ? *found : "", Cp(GetParam().record));
+        EXPECT_EQ(found.value_or(""), Cp(GetParam().record));
     else
-        EXPECT_EQ(found, nullptr);
+        EXPECT_FALSE(found);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -201,7 +201,7 @@ TEST(shipped_tables, compiled_in_ascending_code_order_and_loaded_whole) {
 TEST(shipped_tables, every_record_keeps_the_layout_the_lookup_relies_on) {
     for (const auto* table : {&Data().names, &Data().enterprises}) {
         for (std::size_t i = 0; i < table->Count(); ++i) {
-            const std::string& record = table->At(i);
+            const std::string_view record = table->At(i);
             const auto code = RecordCode(record);
             ASSERT_EQ(code.size(), 5u) << U8(record);
             EXPECT_TRUE(std::all_of(code.begin(), code.end(), [](char c) {

@@ -5,6 +5,7 @@
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -150,6 +151,56 @@ TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
     ASSERT_TRUE(ParseFormatName("xlsx", options.format));
     EXPECT_THROW(ReadClassifier(fixtures::MakeOds(Sample()), options), ReadError);
     EXPECT_EQ(FormatName(Format::Docx), "DOCX");
+}
+
+// What a record takes once stored, as the readers count it: each text's UTF-8 and its line.
+std::size_t Stored(const std::string& utf8) {
+    return utf8.empty() ? 0 : utf8.size() + 14;
+}
+
+// Workbooks and documents end their read at the store's bound as the text forms do; the sheets
+// of one workbook count together, so names on one sheet and lists on another that each fit but
+// not both are refused by the reader, not later at the store.
+TEST(stored_bound, a_workbook_or_document_too_large_for_the_store_is_refused) {
+    const auto records = fixtures::Synthetic(40, 40);
+    std::size_t names = 0, lists = 0;
+    for (const auto& r : records) {
+        names += Stored(r.name);
+        lists += Stored(r.enterprises);
+    }
+    WorkbookStyle ownSheet;
+    ownSheet.listsOnOwnSheet = true;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::size_t most;
+    } cases[] = {
+        {"xlsx", fixtures::MakeXlsx(records), 1500},
+        {"ods", fixtures::MakeOds(records), 1500},
+        {"xls", fixtures::MakeXls(records), 1500},
+        {"docx", fixtures::MakeDocx(records), 1500},
+        {"doc", fixtures::MakeDoc(records), 1500},
+        {"rtf", fixtures::MakeRtf(records), 1500},
+        {"xlsx_sheets_that_fit_each_alone", fixtures::MakeXlsx(records, ownSheet),
+         std::max(names, lists) + 1},
+        {"ods_sheets_that_fit_each_alone", fixtures::MakeOds(records, ownSheet),
+         std::max(names, lists) + 1},
+    };
+    for (const auto& c : cases) {
+        ReadOptions options;
+        ASSERT_EQ(ReadClassifier(c.bytes, options).records.size(), records.size()) << c.name;
+        options.mostStoredBytes = c.most;
+        try {
+            ReadClassifier(c.bytes, options);
+            ADD_FAILURE() << c.name << ": read whole";
+        } catch (const ReadError& e) {
+            EXPECT_NE(
+                std::string(e.what()).find("already take more than the " + std::to_string(c.most) +
+                                           " bytes the imported tables may hold; not read further"),
+                std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
 }
 
 TEST(workbook, refusals_say_why) {

@@ -24,13 +24,14 @@ public:
 
     // Inserts in sorted place; a record equal to one already held is dropped.
     // Returns false when it was dropped.
-    bool Add(std::string record);
+    bool Add(std::string_view record);
     // Room for `records` more records of `bytes` in all, so that a large table is not grown by
     // doubling to twice its size.
     void Reserve(std::size_t records, std::size_t bytes);
 
-    std::size_t Count() const { return m_records.size(); }
-    const std::string& At(std::size_t index) const { return m_records.at(index); }
+    std::size_t Count() const { return m_starts.size(); }
+    // Valid until the next Add; a moved table keeps it.
+    std::string_view At(std::size_t index) const;
 
     // Index of the first record, in table order, in which `needle` occurs; npos when none.
     // Still one linear scan, but over one buffer instead of record by record.
@@ -38,18 +39,17 @@ public:
     std::size_t FindFirstContaining(std::string_view needle) const;
 
 private:
-    void Rejoin();
-    // Order of m_records[index] against `record`: <0, 0 or >0.
-    int CompareAt(std::size_t index, const std::string& record,
+    // Order of the record at `index` against `record`: <0, 0 or >0.
+    int CompareAt(std::size_t index, std::string_view record,
                   std::optional<std::string>& recordKey);
 
-    std::vector<std::string> m_records;
-    // Collation keys, parallel to m_records, made only when two records tie on their codes:
+    // All records joined, each followed by a NUL, so that a needle without NUL cannot match
+    // across two. The records are held here only: a table of megabytes is held once.
+    std::vector<char> m_joined;
+    std::vector<std::size_t> m_starts; // offset of each record in m_joined
+    // Collation keys, parallel to m_starts, made only when two records tie on their codes:
     // checked data never needs one, so loading it costs no collator.
     std::vector<std::optional<std::string>> m_keys;
-    // All records joined, each followed by a NUL; a needle without NUL cannot match across two.
-    std::string m_joined;
-    std::vector<std::size_t> m_starts; // offset of each record in m_joined
 };
 
 } // namespace okonh

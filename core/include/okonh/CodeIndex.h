@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,9 @@ class CodeIndex {
 public:
     explicit CodeIndex(const ClassifierTable& table);
 
-    // The first record, in table order, whose code is `code`; null when there is none or `code`
+    // The first record, in table order, whose code is `code`; none when there is none or `code`
     // is not five digits.
-    const std::string* Find(std::string_view code) const;
+    std::optional<std::string_view> Find(std::string_view code) const;
 
 private:
     struct Free {

@@ -286,7 +286,7 @@ std::optional<MemoFile> FindMemoFile(const std::string& path, std::string_view b
 }
 
 void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& options,
-             ReadResult& result) {
+             ReadResult& result, Owned owned) {
     if (const std::string fault = DbfFault(bytes); !fault.empty())
         throw ReadError(Msg("not a dBase (DBF) table: %1$s", fault));
     SAHooks hooks{};
@@ -356,7 +356,6 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
     std::vector<std::vector<std::string>> raw;
     std::vector<int> rowNumbers;
     std::vector<std::string> faults; // a memo that cannot be read, by row
-    std::string allText;
     const auto version = static_cast<unsigned char>(bytes[0]);
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf.get(), r))
@@ -382,13 +381,20 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                     fault.empty())
                     fault = Msg("the memo field %1$s: %2$s", AsciiName(names[field]), why);
             }
-            allText += cells.back();
-            allText += '\n';
         }
         raw.push_back(std::move(cells));
         faults.push_back(std::move(fault));
         rowNumbers.push_back(r + 1);
     }
+    // Every text is out of the table and its memo file: they need not be held any longer.
+    dbf.reset();
+    owned.Release();
+    std::string allText;
+    for (const auto& cells : raw)
+        for (const auto& cell : cells) {
+            allText += cell;
+            allText += '\n';
+        }
     if (encoding != TextEncoding::Auto && options.encoding == TextEncoding::Auto)
         CheckStatedEncoding(allText, encoding, OKONH_N_("the table's header"));
     if (encoding == TextEncoding::Auto) {
@@ -440,6 +446,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                 row.lossy = true;
             row.cells.push_back(std::move(converted));
         }
+        std::vector<std::string>().swap(raw[k]);
         rows.push_back(std::move(row));
     }
     raw.clear();

@@ -5,6 +5,7 @@
 #include "okonh/Messages.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace okonh::readers::detail {
 namespace {
@@ -12,16 +13,17 @@ namespace {
 constexpr char kSeparators[] = {'\t', ';', ','};
 
 // Fields as spreadsheets write them: a field opening with a quote runs to the closing quote,
-// a doubled quote inside stands for one, and line ends inside belong to the field.
-std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
-    std::vector<Row> rows;
+// a doubled quote inside stands for one, and line ends inside belong to the field. Each row goes
+// to `take` as it is finished, so that telling the separator holds no table; lines not given as
+// const let go of each text once split, so that the lines and the rows are not held at once.
+template <typename Lines, typename Take> void SplitRows(Lines& lines, char separator, Take&& take) {
     Row row;
     std::string field;
     bool quoted = false;    // inside a quoted field
     bool wasQuoted = false; // the field opened with a quote
     std::size_t opened = 0; // line the open quote stands on
     std::size_t fields = 0;
-    for (const TextLine& line : lines) {
+    for (auto& line : lines) {
         if (!quoted) {
             row = Row{line.number, {}, false, {}, {}};
             field.clear();
@@ -55,10 +57,12 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
                 field += ch;
             }
         }
+        if constexpr (!std::is_const_v<Lines>)
+            std::string().swap(line.text);
         if (!quoted) {
             field.shrink_to_fit();
             row.cells.push_back(std::move(field));
-            rows.push_back(std::move(row));
+            take(std::move(row));
         }
     }
     if (quoted) {
@@ -69,9 +73,8 @@ std::vector<Row> SplitRows(const std::vector<TextLine>& lines, char separator) {
             row.fault = Msg("the quote opened on line %1$s is never closed, so the rows after it, "
                             "to line %2$s, are read into it and not imported either",
                             opened, last);
-        rows.push_back(std::move(row));
+        take(std::move(row));
     }
-    return rows;
 }
 
 // Lines the published layout would take for records: a code, then a blank or the line's end.
@@ -88,12 +91,14 @@ std::size_t PublishedStarts(const std::vector<TextLine>& lines) {
     return count;
 }
 
-// Rows whose cell in the column that holds the most codes is a code.
-std::size_t CodeRows(const std::vector<Row>& rows, const ReadOptions& options) {
+// Rows whose cell in the column that holds the most codes is a code, the lines split at
+// `separator`.
+std::size_t CodeRows(const std::vector<TextLine>& lines, char separator,
+                     const ReadOptions& options) {
     std::vector<std::size_t> codes;
-    for (const auto& row : rows) {
+    SplitRows(lines, separator, [&](Row&& row) {
         if (row.cells.size() < 2)
-            continue;
+            return;
         if (codes.size() < row.cells.size())
             codes.resize(row.cells.size());
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
@@ -104,7 +109,7 @@ std::size_t CodeRows(const std::vector<Row>& rows, const ReadOptions& options) {
                 cell.remove_suffix(1);
             codes[i] += IsLayoutCell(cell, options) ? 1 : 0;
         }
-    }
+    });
     return codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
 }
 
@@ -114,7 +119,7 @@ bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& optio
                     char& separator) {
     std::size_t best = 0;
     for (const char candidate : kSeparators) {
-        const std::size_t found = CodeRows(SplitRows(lines, candidate), options);
+        const std::size_t found = CodeRows(lines, candidate, options);
         if (found > best) {
             best = found;
             separator = candidate;
@@ -130,14 +135,15 @@ void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOption
         std::size_t best = 0;
         separator = kSeparators[0];
         for (const char candidate : kSeparators)
-            if (const std::size_t found = CodeRows(SplitRows(lines, candidate), options);
-                found > best) {
+            if (const std::size_t found = CodeRows(lines, candidate, options); found > best) {
                 best = found;
                 separator = candidate;
             }
     }
-    // The lines go once split: the rows hold their text.
-    std::vector<Row> rows = SplitRows(lines, separator);
+    // The lines go as they are split: the rows hold their text.
+    std::vector<Row> rows;
+    rows.reserve(lines.size());
+    SplitRows(lines, separator, [&rows](Row&& row) { rows.push_back(std::move(row)); });
     lines.clear();
     lines.shrink_to_fit();
     ReadRows(std::move(rows), {}, options, result);

@@ -102,74 +102,146 @@ long Span(const xmlNode* cell, const char* attribute, long most) {
     return span;
 }
 
-void CollectRows(const xmlNode* node, Table& table) {
-    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE || Named(n, "table"))
-            continue; // a nested table is a table of its own
-        if (!Named(n, "tr")) {
-            CollectRows(n, table);
+// One row of a table: its cells, spans, and whether it holds a code.
+void CollectRow(const xmlNode* n, Table& table) {
+    Row row;
+    row.line = static_cast<std::size_t>(std::max(0L, xmlGetLineNo(n)));
+    auto& spanned = table.spannedRows;
+    // A cell spanning rows from above stands empty in this one, so that the cells after it
+    // keep their columns (and a record whose texts go on below is seen to).
+    const auto skipSpanned = [&] {
+        while (row.cells.size() < spanned.size() && spanned[row.cells.size()] > 0) {
+            --spanned[row.cells.size()];
+            row.spanned.resize(row.cells.size() + 1, false);
+            row.spanned.back() = true;
+            row.cells.emplace_back();
+        }
+    };
+    for (const xmlNode* cell = n->children; cell != nullptr; cell = cell->next) {
+        if (!Named(cell, "td") && !Named(cell, "th"))
             continue;
-        }
-        Row row;
-        row.line = static_cast<std::size_t>(std::max(0L, xmlGetLineNo(n)));
-        auto& spanned = table.spannedRows;
-        // A cell spanning rows from above stands empty in this one, so that the cells after it
-        // keep their columns (and a record whose texts go on below is seen to).
-        const auto skipSpanned = [&] {
-            while (row.cells.size() < spanned.size() && spanned[row.cells.size()] > 0) {
-                --spanned[row.cells.size()];
-                row.spanned.resize(row.cells.size() + 1, false);
-                row.spanned.back() = true;
-                row.cells.emplace_back();
-            }
-        };
-        for (const xmlNode* cell = n->children; cell != nullptr; cell = cell->next) {
-            if (!Named(cell, "td") && !Named(cell, "th"))
-                continue;
-            skipSpanned();
-            std::string utf8;
-            AppendText(cell, utf8);
-            std::string text = Utf8ToCp1251(utf8);
-            row.lossy = row.lossy || !HasCp1251Form(utf8);
-            // Spanned columns keep the cells after them in their places.
-            const long columns = Span(cell, "colspan", 64);
-            const long rows = Span(cell, "rowspan", 1000);
-            for (long k = 0; k < columns; ++k) {
-                const std::size_t column = row.cells.size();
-                if (column >= spanned.size())
-                    spanned.resize(column + 1, 0);
-                spanned[column] = rows - 1;
-                if (k == 0)
-                    row.cells.push_back(std::move(text));
-                else
-                    row.cells.emplace_back();
-            }
-        }
         skipSpanned();
-        const bool hasCode =
-            std::any_of(row.cells.begin(), row.cells.end(), [&table](const auto& c) {
-                return IsLayoutCell(CleanText(c), *table.options);
-            });
-        table.codes += hasCode ? 1 : 0;
-        table.rows.push_back(std::move(row));
+        std::string utf8;
+        AppendText(cell, utf8);
+        std::string text = Utf8ToCp1251(utf8);
+        row.lossy = row.lossy || !HasCp1251Form(utf8);
+        // Spanned columns keep the cells after them in their places.
+        const long columns = Span(cell, "colspan", 64);
+        const long rows = Span(cell, "rowspan", 1000);
+        for (long k = 0; k < columns; ++k) {
+            const std::size_t column = row.cells.size();
+            if (column >= spanned.size())
+                spanned.resize(column + 1, 0);
+            spanned[column] = rows - 1;
+            if (k == 0)
+                row.cells.push_back(std::move(text));
+            else
+                row.cells.emplace_back();
+        }
+    }
+    skipSpanned();
+    const bool hasCode = std::any_of(row.cells.begin(), row.cells.end(), [&table](const auto& c) {
+        return IsLayoutCell(CleanText(c), *table.options);
+    });
+    table.codes += hasCode ? 1 : 0;
+    table.rows.push_back(std::move(row));
+}
+
+// The page's tables, taken while the parser builds the page: a row once its end tag is read,
+// then dropped from the page unless a cell around it still needs its text. The parsed page so
+// never holds more than the rows being read, where it would hold the whole page, several times
+// its size. A row belongs to the nearest table around it, unless it stands inside another row;
+// the tables come in the order they begin.
+struct Collector {
+    const ReadOptions* options = nullptr;
+    std::vector<Table> tables;
+    std::vector<std::pair<const xmlNode*, std::size_t>> open; // tables begun, not ended
+    startElementSAXFunc start = nullptr;                      // the page builder's own
+    endElementSAXFunc end = nullptr;
+};
+
+Collector& CollectorOf(void* context) {
+    return *static_cast<Collector*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+}
+
+void ElementStart(void* context, const xmlChar* name, const xmlChar** attributes) {
+    Collector& c = CollectorOf(context);
+    c.start(context, name, attributes);
+    const xmlNode* node = static_cast<htmlParserCtxtPtr>(context)->node;
+    if (node != nullptr && Named(node, "table")) {
+        c.tables.emplace_back();
+        c.tables.back().options = c.options;
+        c.open.emplace_back(node, c.tables.size() - 1);
     }
 }
 
-void FindTables(const xmlNode* node, const ReadOptions& options, std::vector<Table>& tables) {
-    for (const xmlNode* n = node; n != nullptr; n = n->next) {
-        if (Named(n, "table")) {
-            tables.emplace_back();
-            tables.back().options = &options;
-            CollectRows(n, tables.back());
-        }
-        if (n->children != nullptr)
-            FindTables(n->children, options, tables);
+void ElementEnd(void* context, const xmlChar* name) {
+    Collector& c = CollectorOf(context);
+    xmlNode* node = static_cast<htmlParserCtxtPtr>(context)->node;
+    const bool closes = node != nullptr && node->type == XML_ELEMENT_NODE &&
+                        node->name != nullptr && xmlStrEqual(node->name, name);
+    bool drop = false;
+    if (closes && Named(node, "tr")) {
+        const xmlNode* up = node->parent;
+        while (up != nullptr && !Named(up, "table") && !Named(up, "tr"))
+            up = up->parent;
+        if (up != nullptr && Named(up, "table"))
+            for (auto it = c.open.rbegin(); it != c.open.rend(); ++it)
+                if (it->first == up) {
+                    CollectRow(node, c.tables[it->second]);
+                    break;
+                }
+        drop = true;
+        for (up = node->parent; up != nullptr && drop; up = up->parent)
+            drop = !Named(up, "td") && !Named(up, "th") && !Named(up, "tr");
+    } else if (closes && Named(node, "table") && !c.open.empty() && c.open.back().first == node) {
+        c.open.pop_back();
+    }
+    c.end(context, name);
+    if (drop) {
+        xmlUnlinkNode(node);
+        xmlFreeNode(node);
+        // The builder appends text to the last child by lengths it keeps for it; with the row
+        // gone the last child may be an earlier text, which it must append to afresh.
+        auto* parser = static_cast<htmlParserCtxtPtr>(context);
+        parser->nodelen = 0;
+        parser->nodemem = 0;
     }
 }
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
+
+struct ParserFree {
+    void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
+};
+
+// The page as the parser reads it, a block at a time and in UTF-8: given the whole page it would
+// first copy it, and a page in an 8-bit encoding would be held converted as well.
+struct PageReader {
+    std::string_view rest;
+    TextEncoding encoding;
+};
+
+int ReadPagePiece(void* context, char* buffer, int size) {
+    auto& page = *static_cast<PageReader*>(context);
+    const auto room = static_cast<std::size_t>(std::max(size, 0));
+    if (page.encoding == TextEncoding::Utf8) {
+        const std::size_t n = std::min(page.rest.size(), room);
+        std::memcpy(buffer, page.rest.data(), n);
+        page.rest.remove_prefix(n);
+        return static_cast<int>(n);
+    }
+    // One byte is one character and takes at most three bytes in UTF-8.
+    const std::size_t take = std::max<std::size_t>(room / 3, 1);
+    const std::string utf8 = ToUtf8(page.rest.substr(0, take), page.encoding);
+    if (utf8.size() > room)
+        return -1;
+    page.rest.remove_prefix(std::min(page.rest.size(), take));
+    std::memcpy(buffer, utf8.data(), utf8.size());
+    return static_cast<int>(utf8.size());
+}
 
 } // namespace
 
@@ -188,36 +260,39 @@ bool LooksLikeHtml(std::string_view bytes) {
            lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos;
 }
 
-void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result) {
+void ReadHtml(std::string_view bytes, const ReadOptions& options, ReadResult& result, Owned owned) {
     // The parser's global state is set up once, before any thread can race to do it.
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
     result.encoding = PageEncoding(bytes, options);
     // The parser is given UTF-8 and told to ignore what the page says, so both agree.
-    // A page in UTF-8 is parsed where it lies; another is converted first.
-    std::string converted;
-    if (result.encoding != TextEncoding::Utf8 ||
+    if (result.encoding == TextEncoding::Utf8 &&
         FirstMalformedUtf8(bytes) != std::string_view::npos)
-        converted = ToUtf8(bytes, result.encoding); // throws for malformed UTF-8
-    const std::string_view utf8 =
-        result.encoding == TextEncoding::Utf8 ? bytes : std::string_view(converted);
-    if (utf8.size() > static_cast<std::size_t>(INT32_MAX))
-        throw ReadError(Msg("the page is too large"));
+        ToUtf8(bytes, result.encoding); // throws, naming the line
     // Each tag becomes a node of the parsed page, and each node costs far more than its bytes.
-    CheckBound(static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '<')), kMostFields,
+    CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
                OKONH_N_("tags"));
+    PageReader page{bytes, result.encoding};
+    const std::unique_ptr<htmlParserCtxt, ParserFree> parser(htmlNewParserCtxt());
+    if (!parser || parser->sax == nullptr)
+        throw ReadError(Msg("the web page cannot be read"));
+    Collector collector;
+    collector.options = &options;
+    collector.start = parser->sax->startElement;
+    collector.end = parser->sax->endElement;
+    parser->sax->startElement = ElementStart;
+    parser->sax->endElement = ElementEnd;
+    parser->_private = &collector;
     std::unique_ptr<xmlDoc, DocFree> doc(
-        htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+        htmlCtxtReadIO(parser.get(), ReadPagePiece, nullptr, &page, nullptr, "UTF-8",
                        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
                            HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
-    converted.clear();
-    converted.shrink_to_fit();
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError(Msg("the web page cannot be read"));
-    std::vector<Table> tables;
-    FindTables(xmlDocGetRootElement(doc.get()), options, tables);
-    // The rows hold their texts: the parsed page can go before they are read.
+    // The rows hold their texts: the file and what is left of the parsed page can go.
     doc.reset();
+    owned.Release();
+    std::vector<Table>& tables = collector.tables;
     const auto best =
         std::max_element(tables.begin(), tables.end(),
                          [](const Table& a, const Table& b) { return a.codes < b.codes; });

@@ -303,21 +303,25 @@ std::string JoinedText(const RawRecord& r) {
 
 } // namespace
 
-void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& options,
-                       ReadResult& result) {
+void ReadPublishedText(std::vector<TextLine> text, const ReadOptions& options, ReadResult& result) {
+    // Each line is held once at a time: as read, then laid out, then in its record.
     std::vector<SourceLine> lines;
+    lines.reserve(text.size());
     std::vector<std::size_t> unconvertible;
-    for (const TextLine& line : text) {
+    for (TextLine& line : text) {
         if (line.lossy)
             unconvertible.push_back(line.number);
         lines.push_back({line.number, ExpandLine(line.text)});
+        std::string().swap(line.text);
     }
+    std::vector<TextLine>().swap(text);
 
     std::vector<SourceLine> leading;
     std::vector<RawRecord> records;
-    for (const auto& line : lines) {
+    for (auto& line : lines) {
         if (auto start = RecordStart(line)) {
             records.push_back(std::move(*start));
+            std::string().swap(line.text);
         } else if (line.text.empty()) {
             continue;
         } else if (records.empty()) {
@@ -329,9 +333,10 @@ void ReadPublishedText(const std::vector<TextLine>& text, const ReadOptions& opt
                         Msg("line %1$s begins like a record, but \"%2$s\" is no five-digit code "
                             "and check digit; mend that line",
                             line.number, token);
-            records.back().lines.push_back(line);
+            records.back().lines.push_back(std::move(line));
         }
     }
+    std::vector<SourceLine>().swap(lines);
     if (records.empty())
         throw ReadError(Msg("no grouping found: no line begins with a five-digit code"));
     if (!leading.empty())

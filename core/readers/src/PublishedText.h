@@ -14,8 +14,9 @@ namespace okonh::readers::detail {
 // single blanks. Records that cannot be read whole are reported, not returned; the text's last
 // record counts as whole only with `endsWhole`, since a page may stop inside it. Throws
 // ReadError when no line begins with a code.
-void ReadPublishedText(const std::vector<TextLine>& lines, const ReadOptions& options,
-                       ReadResult& result);
+// The lines are taken by value: a caller done with them moves them in, and each goes as it is
+// laid out.
+void ReadPublishedText(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result);
 
 // A text of lines that begin with a code, none of them showing a second column (a TAB or two
 // blanks after the name), whose texts are no longer than names are and do not go on past a name

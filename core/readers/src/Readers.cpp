@@ -35,18 +35,30 @@ void RefuseNulBytes(std::string_view bytes, const char* notWhat) {
     throw ReadError(Msg("%1$s: the file holds NUL bytes", Msg(notWhat)));
 }
 
-ReadResult ReadText(std::string_view bytes, const ReadOptions& options) {
+ReadResult ReadText(std::string_view bytes, const ReadOptions& options, Owned owned) {
     RefuseNulBytes(bytes, OKONH_N_("not a text, a dBase table or a web page"));
     ReadResult result;
     result.encoding =
         options.encoding == TextEncoding::Auto ? DetectEncoding(bytes) : options.encoding;
-    result.format = ReadLines(DecodeLines(bytes, result.encoding), options, result);
+    std::vector<TextLine> lines = DecodeLines(bytes, result.encoding);
+    owned.Release();
+    result.format = ReadLines(std::move(lines), options, result);
     return result;
 }
+
+ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                Owned owned);
 
 } // namespace
 
 namespace detail {
+
+void Owned::Release() const {
+    if (bytes != nullptr)
+        std::string().swap(*bytes);
+    if (memo != nullptr)
+        std::string().swap(memo->bytes);
+}
 
 Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result) {
     char separator = 0;
@@ -70,7 +82,7 @@ Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadRe
         ReadNamesList(lines, options, result);
         return Format::NamesList;
     }
-    ReadPublishedText(lines, options, result);
+    ReadPublishedText(std::move(lines), options, result);
     return Format::PublishedText;
 }
 
@@ -82,6 +94,14 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options) {
 
 ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
                           const MemoFile* memo) {
+    return Read(bytes, options, memo, {});
+}
+
+namespace {
+
+// `owned`: the caller's own bytes, which a reader may let go once it has read them.
+ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                Owned owned) {
     if (bytes.empty())
         throw ReadError(Msg("the file is empty"));
     Format format = options.format;
@@ -110,11 +130,11 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
     switch (format) {
     case Format::Dbf:
         result.format = Format::Dbf;
-        ReadDbf(bytes, memo, options, result);
+        ReadDbf(bytes, memo, options, result, owned);
         return result;
     case Format::Html:
         result.format = Format::Html;
-        ReadHtml(bytes, options, result);
+        ReadHtml(bytes, options, result, owned);
         return result;
     case Format::Xlsx:
     case Format::Ods:
@@ -140,8 +160,10 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
     case Format::NamesList:
         break;
     }
-    return ReadText(bytes, options);
+    return ReadText(bytes, options, owned);
 }
+
+} // namespace
 
 std::string ReadRegularFile(const std::string& path) {
     std::string bytes, why;
@@ -151,11 +173,11 @@ std::string ReadRegularFile(const std::string& path) {
 }
 
 ReadResult ReadClassifierFile(const std::string& path, const ReadOptions& options) {
-    const std::string bytes = ReadRegularFile(path);
+    std::string bytes = ReadRegularFile(path);
     if (options.format == Format::Dbf || (options.format == Format::Auto && LooksLikeDbf(bytes)))
-        if (const auto memo = FindMemoFile(path, bytes))
-            return ReadClassifier(bytes, options, &*memo);
-    return ReadClassifier(bytes, options);
+        if (auto memo = FindMemoFile(path, bytes))
+            return Read(bytes, options, &*memo, {&bytes, &*memo});
+    return Read(bytes, options, nullptr, {&bytes, nullptr});
 }
 
 DecodedText DecodeText(std::string_view bytes, TextEncoding encoding) {

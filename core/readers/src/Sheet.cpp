@@ -111,12 +111,15 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
         std::string sheet;
     };
     std::map<std::string, Seen> seen;
+    // The sheets' records go into one store: each sheet's count on top of the sheets before it,
+    // so a workbook too large for the store is refused by its reader, not later at the store.
+    StoredBound bound(options);
     for (Sheet* sheet : tables) {
         const std::string prefix =
             tables.size() > 1 ? Msg("sheet \"%1$s\": ", sheet->name) : std::string();
         ReadResult part;
         try {
-            ReadRows(sheet->rows, {}, options, part);
+            ReadRows(std::move(sheet->rows), {}, options, part);
         } catch (const ReadError& e) {
             if (tables.size() == 1)
                 throw;
@@ -129,6 +132,7 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
         for (auto& r : part.records) {
             const auto [at, fresh] = seen.emplace(r.code, Seen{result.records.size(), sheet->name});
             if (fresh) {
+                bound.Take(r);
                 result.records.push_back(std::move(r));
                 continue;
             }
@@ -137,10 +141,12 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
                 return a.empty() || b.empty() || a == b;
             };
             if (fits(first.name, r.name) && fits(first.enterprises, r.enterprises)) {
+                ReadRecord added{r.code, {}, {}, r.line};
                 if (first.name.empty())
-                    first.name = r.name;
+                    first.name = added.name = r.name;
                 if (first.enterprises.empty())
-                    first.enterprises = r.enterprises;
+                    first.enterprises = added.enterprises = r.enterprises;
+                bound.Take(added);
                 continue;
             }
             result.problems.push_back(

@@ -14,6 +14,20 @@
 
 namespace okonh::readers::detail {
 
+namespace {
+
+// The parser reads the bytes where they lie, a block at a time: given the whole text, it would
+// first copy it into a buffer of its own.
+int ReadPiece(void* context, char* buffer, int size) {
+    auto& rest = *static_cast<std::string_view*>(context);
+    const std::size_t n = std::min(rest.size(), static_cast<std::size_t>(std::max(size, 0)));
+    std::memcpy(buffer, rest.data(), n);
+    rest.remove_prefix(n);
+    return static_cast<int>(n);
+}
+
+} // namespace
+
 XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
@@ -22,8 +36,9 @@ XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
     // Each tag becomes a node, and each node costs far more than its bytes.
     CheckBound(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '<')), kMostFields,
                OKONH_N_("tags"));
-    XmlDoc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    std::string_view rest = bytes;
+    XmlDoc doc(xmlReadIO(ReadPiece, nullptr, &rest, nullptr, nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
     return doc;
