@@ -81,6 +81,7 @@ public:
     void Read();
 
     int codePage() const { return m_codePage; }
+    bool unicode() const { return m_unicode; }
     // The file ends with groups open; and inside a paragraph, left out.
     bool cut() const { return m_cut; }
     bool cutParagraph() const { return m_cutParagraph; }
@@ -111,7 +112,6 @@ private:
     std::string m_pending; // \'hh bytes not yet converted
     int m_pendingCodePage = 0;
     std::map<int, std::size_t> m_bytesIn; // code page -> bytes of text read in it
-    bool m_unicode = false;               // text given as \uN
     std::string m_text;                   // the paragraph or cell being read, UTF-8
     bool m_inTable = false;
     Sheet m_table;
@@ -128,6 +128,7 @@ private:
     bool m_cut = false;
     bool m_cutParagraph = false;
     bool m_starred = false; // after \*: the next word opens a destination to pass over
+    bool m_unicode = false; // the text gave a letter as \uN
 };
 
 void RtfReader::Flush() {
@@ -244,7 +245,7 @@ void RtfReader::Word(const std::string& word, long parameter) {
         if (Skipping())
             return;
         const long cp = parameter < 0 ? parameter + 65536 : parameter;
-        m_unicode = m_unicode || state.destination == Destination::Text;
+        m_unicode = m_unicode || (state.destination == Destination::Text && cp >= 0x80);
         Char(cp >= 0 && cp <= 0xFFFF ? static_cast<char32_t>(cp) : U'\uFFFD');
         m_skip = state.uc;
         return;
@@ -467,8 +468,11 @@ void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError(Msg("not an RTF document: it does not begin with {\\rtf"));
     RtfReader reader(bytes);
     reader.Read();
+    // A document that states no Cyrillic code page and gives its letters as \uN (LibreOffice's)
+    // is read in Unicode.
     result.encoding = reader.codePage() == 1251  ? TextEncoding::Windows1251
                       : reader.codePage() == 866 ? TextEncoding::Cp866
+                      : reader.unicode()         ? TextEncoding::Utf8
                                                  : TextEncoding::Auto;
     result.encodingName = reader.encodingName();
     std::vector<Sheet> tables{std::move(reader.table())};
