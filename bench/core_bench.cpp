@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/BranchTree.h"
 #include "okonh/Classifier.h"
+#include "okonh/Messages.h"
 #include "okonh/utils.h"
 
 #include <benchmark/benchmark.h>
@@ -71,5 +72,15 @@ void tree_build(benchmark::State& state) {
         benchmark::DoNotOptimize(okonh::BranchTree::Build(Names(), view).NodeCount());
 }
 BENCHMARK(tree_build)->ArgName("by_names")->Arg(0)->Arg(1);
+
+// One message with two arguments, as a reader writes it for a line left out: English (the id
+// itself) against Russian (looked up in the catalogue built in).
+void message(benchmark::State& state) {
+    const auto language = state.range(0) ? okonh::Language::Russian : okonh::Language::English;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(okonh::MsgIn(
+            language, "check digit %1$s does not match the code (expected %2$s)", "7", "3"));
+}
+BENCHMARK(message)->ArgName("russian")->Arg(0)->Arg(1);
 
 } // namespace
