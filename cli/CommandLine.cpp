@@ -342,10 +342,14 @@ std::string_view HelpText() {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
+    // A note on standard error follows what it speaks of: the buffered output goes out first,
+    // as std::cout would before std::cerr.
+    std::ostream* const tied = err.tie(&out);
     const int status = RunOnce(args, in, out, err);
     // A script must not take a full disk for an answer: the output is only known to be written
     // once it is flushed.
     out.flush();
+    err.tie(tied);
     if (!out) {
         err << "okonh: " << Msg("the output could not be written") << "\n";
         return kExitIoError;

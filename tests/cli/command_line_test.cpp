@@ -276,6 +276,15 @@ TEST(command_line, default_form_reads_lines_and_cuts_each_at_255) {
         << r.err;
 }
 
+TEST(command_line, a_warning_on_a_query_line_follows_the_answers_before_it) {
+    std::string longLine(251, ' ');
+    longLine += "21241";
+    EXPECT_EQ(test::CallOnTerminal({"--names", "--input", "-"}, "1\n" + longLine + "\n1\n"),
+              "промышленность\nokonh: line 2: characters 252-256 were not looked up: a query is "
+              "cut at 255 characters, before any code the cut would split (--per-code reads it "
+              "whole)\n\nпромышленность\n");
+}
+
 TEST(command_line, queries_from_a_file) {
     const auto path =
         std::filesystem::temp_directory_path() /

@@ -248,6 +248,26 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
     }
 }
 
+// The note that points to the list "above" comes after it on a terminal, whose standard output
+// waits in a buffer while standard error does not.
+TEST_F(command_line_import, the_note_on_a_partial_import_follows_the_report) {
+    const std::string file = home / "partial.csv";
+    WriteText(file, "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n");
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> args = {"--import", file};
+        if (dryRun)
+            args.push_back("--dry-run");
+        const std::string shown = test::CallOnTerminal(args);
+        EXPECT_EQ(shown.rfind("taken 1 of 2 records; 1 lines left out\n", 0), 0u) << shown;
+        const auto list = shown.find("\nleft out:\n");
+        const auto note = shown.find("okonh: 1 line(s) left out, listed above");
+        ASSERT_NE(list, std::string::npos) << shown;
+        ASSERT_NE(note, std::string::npos) << shown;
+        EXPECT_LT(list, note) << shown;
+        EXPECT_EQ(shown.find('\n', note), shown.size() - 1) << "the note ends the run: " << shown;
+    }
+}
+
 // An imported text holds what a user's file held; the look-up's TSV and JSON must still keep
 // their fields apart. A TAB is made a blank by the reader, so it can break no column.
 TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
