@@ -307,8 +307,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         return RunExport(o.format, out, err);
     }
     if (o.format == PerCodeFormat::Csv)
-        return UsageError(err, Msg("--format=csv goes with --export; to import a file of that "
-                                   "format, use --import --input-format=csv"));
+        return UsageError(err, CsvOutsideExport());
     if (o.perCode && o.outputChosen)
         return UsageError(err, Msg("--per-code answers both tables; leave out --names, "
                                    "--enterprises and --json"));
