@@ -134,12 +134,16 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
     // Held from reading the store to replacing it, so that an import running at the same time
     // is built on, not overwritten. A dry run writes nothing and needs none.
     StoreLock lock;
-    if (!request.dryRun) {
+    if (!request.dryRun)
         result.error = LockUserTables(request.folder, lock, request.lockWait);
-        if (!result.error.empty()) {
-            result.status = ImportStatus::Busy;
-            return result;
-        }
+    else if (request.folder.empty())
+        // Refused as the import itself would be, by the lock: with nowhere to store, the dry
+        // run's answer would be one no import can give.
+        result.error =
+            Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
+    if (!result.error.empty()) {
+        result.status = ImportStatus::Busy;
+        return result;
     }
     // Read again under the lock: another import may have stored since this process started.
     const ClassifierData current = LoadClassifierData(request.folder);

@@ -248,6 +248,26 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
     }
 }
 
+TEST_F(command_line_import, no_data_folder_refuses_a_dry_run_with_the_import_status) {
+    const std::string file = home / "two.csv";
+    WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n");
+    const char* const oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = oldXdg != nullptr ? oldXdg : "";
+    const char* const oldHome = std::getenv("HOME");
+    const std::string homeVariable = oldHome != nullptr ? oldHome : "";
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "", 1);
+    const auto import = Call({"--import", file});
+    const auto dryRun = Call({"--import", "--dry-run", file});
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    oldHome != nullptr ? ::setenv("HOME", homeVariable.c_str(), 1) : ::unsetenv("HOME");
+    EXPECT_EQ(import.status, kExitImportFailed) << import.err;
+    EXPECT_EQ(dryRun.status, import.status) << dryRun.out;
+    EXPECT_EQ(dryRun.err, import.err);
+    EXPECT_EQ(dryRun.err.rfind("okonh: no data folder: ", 0), 0u) << dryRun.err;
+    EXPECT_EQ(dryRun.out, "");
+}
+
 // The note that points to the list "above" comes after it on a terminal, whose standard output
 // waits in a buffer while standard error does not.
 TEST_F(command_line_import, the_note_on_a_partial_import_follows_the_report) {

@@ -62,6 +62,22 @@ TEST_F(run_import, a_dry_run_touches_nothing) {
     EXPECT_EQ(result.after.user.names[1].text, "пробная отрасль вторая");
 }
 
+// With no data folder (no HOME, no XDG_DATA_HOME) there is nowhere to store: a dry run is
+// refused as the import is, not answered with a store at "/tables.tsv".
+TEST_F(run_import, no_data_folder_refuses_a_dry_run_as_the_import) {
+    for (const bool dryRun : {false, true}) {
+        ImportRequest request = Request(kTwo);
+        request.folder.clear();
+        request.dryRun = dryRun;
+        RecordingFileSystem fs;
+        const ImportResult result = RunImport(request, fs);
+        EXPECT_EQ(result.status, ImportStatus::Busy) << (dryRun ? "dry run" : "import");
+        EXPECT_EQ(result.error.rfind("no data folder: ", 0), 0u) << result.error;
+        EXPECT_TRUE(fs.calls.empty());
+        EXPECT_EQ(result.after.status.path, "") << (dryRun ? "dry run" : "import");
+    }
+}
+
 // The command line refuses a store it cannot read, the window replaces it; neither builds on it.
 TEST_F(run_import, a_damaged_store_is_refused_or_replaced_as_asked) {
     std::filesystem::create_directories(folder);
