@@ -8,6 +8,7 @@
 #include "okonh/UserTables.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <utility>
 
 namespace okonh {
@@ -81,6 +82,9 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
             run.refused = true;
         }
         run.files.push_back(file);
+        // What the read of a file of megabytes freed goes back to the system before the merge:
+        // in pieces of every size, most of it would otherwise stay with the window for good.
+        ::malloc_trim(0);
     }
     std::optional<ImportedIntroduction> introduction;
     if (introductionFile) {

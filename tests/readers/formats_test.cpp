@@ -527,6 +527,24 @@ TEST(stored_bound, ends_the_read_at_the_record_that_passes_it) {
     }
 }
 
+// The import bounds a read by what an empty store has left: a few hundred bytes under a whole
+// number of MiB, which the message gives as that number, not the one below.
+TEST(stored_bound, names_the_bound_to_the_nearest_mib) {
+    std::vector<fixtures::Record> records = fixtures::Synthetic(2000, 2000);
+    for (auto& r : records)
+        r.enterprises += ", " + std::string(1200, 'x');
+    ReadOptions options;
+    options.mostStoredBytes = (2u << 20) - 300;
+    try {
+        ReadClassifier(MakeDelimited(records, kUtf8), options);
+        ADD_FAILURE() << "read whole";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("already take more than the 2 MiB the imported"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
 // --- refusals of the file --------------------------------------------------------------
 
 class read_file : public testing::Test {

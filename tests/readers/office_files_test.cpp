@@ -78,6 +78,25 @@ const std::vector<Expected>& Pages() {
     return records;
 }
 
+// last-row.fodt: the last row's list, eighty kinds made to one pattern, goes on over two page
+// breaks.
+const std::vector<Expected>& LastRow() {
+    static const std::string list = [] {
+        const std::string letters = "абвгдежзийклмнопрстуфхцчшщъыьэюя"; // two bytes a letter
+        std::string out;
+        for (std::size_t k = 0; k < 80; ++k)
+            out += std::string(out.empty() ? "" : ", ") + "проверочные цеха вида " +
+                   letters.substr(2 * (k % 32), 2) + letters.substr(2 * (k / 32), 2);
+        return out;
+    }();
+    static const std::vector<Expected> records = {
+        {"13101", "проверочная подотрасль первая", ""},
+        {"13102", "проверочная подотрасль вторая", "проверочные заводы и фабрики"},
+        {"13103", "проверочная подотрасль третья", list.c_str()},
+    };
+    return records;
+}
+
 std::string Bytes(const std::string& file) {
     std::ifstream in(kOffice + file, std::ios::binary);
     EXPECT_TRUE(in) << file;
@@ -141,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Format::Pdf, &kDocument},
         OfficeFile{"libreoffice_pdf_table_over_two_pages_each_laid_out_apart", "pages.pdf",
                    Format::Pdf, &Pages()},
+        OfficeFile{"libreoffice_pdf_last_list_over_two_page_breaks", "last-row.pdf", Format::Pdf,
+                   &LastRow()},
         OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
         OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
                    &kNames},

@@ -171,11 +171,20 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
         return FirstInk(text[i]) != kNone && codeColumn[pageOf[i]] != kNone &&
                FirstInk(text[i]) <= codeColumn[pageOf[i]];
     };
-    // The last record goes on to a blank line or to a line that stands as far left as codes.
+    // The table ends before the first line after the last record that stands as far left as
+    // codes, the text after it; a page's first line may be the header repeated, and the last
+    // list go on below it. A line off the columns after a blank is left out below.
     std::size_t end = last + 1;
-    while (end < text.size() && pageOf[end] == pageOf[last] && FirstInk(text[end]) != kNone &&
-           !leftOfCodes(end))
-        ++end;
+    bool pageTop = false;
+    for (std::size_t i = last + 1; i < text.size(); ++i) {
+        pageTop = pageTop || pageOf[i] != pageOf[i - 1];
+        if (FirstInk(text[i]) == kNone)
+            continue;
+        if (leftOfCodes(i) && !pageTop)
+            break;
+        pageTop = false;
+        end = i + 1;
+    }
     std::vector<bool> detached(text.size(), false);
     for (std::size_t i = first + 1; i < end; ++i)
         detached[i] = !text[i].empty() && !leftOfCodes(i) && !isRecord(i) &&

@@ -268,12 +268,14 @@ void StoredBound::Take(const ReadRecord& record) {
             m_taken += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
     }
     if (m_taken > m_most)
-        throw ReadError(Msg("the records read up to line %1$s already take more than the %2$s "
-                            "the imported tables may hold; not read further",
-                            record.line,
-                            m_most >= (1u << 20)
-                                ? Msg("%1$s MiB", m_most >> 20)
-                                : NMsg("%1$s bytes", "%1$s bytes", m_most, m_most)));
+        throw ReadError(Msg(
+            "the records read up to line %1$s already take more than the %2$s "
+            "the imported tables may hold; not read further",
+            record.line,
+            // The import gives what the store has left, a few hundred bytes under a whole
+            // number of MiB when it is empty: said to the nearest MiB, not cut to the one below.
+            m_most >= (1u << 20) ? Msg("%1$s MiB", (m_most + (1u << 19)) >> 20)
+                                 : NMsg("%1$s bytes", "%1$s bytes", m_most, m_most)));
 }
 
 std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding) {

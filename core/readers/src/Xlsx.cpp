@@ -68,17 +68,44 @@ std::string Join(const std::string& base, const std::string& target) {
     return path + rest;
 }
 
+// Read as a stream, not built as a tree: the strings are most of a workbook's text, and a tree
+// of them costs several times their size. As AppendRuns takes them: each <si> under the root,
+// the text right inside its <t>, and in the <t> of its runs (<r>, within runs), nothing else.
 std::vector<std::string> SharedStrings(ZipArchive& zip) {
     std::vector<std::string> strings;
     if (!zip.Has("xl/sharedStrings.xml"))
         return strings;
-    const XmlDoc doc = ParseXml(zip.Member("xl/sharedStrings.xml"), Msg("the workbook's strings"));
-    for (const xmlNode* si = xmlDocGetRootElement(doc.get())->children; si != nullptr;
-         si = si->next)
-        if (IsElement(si, "si")) {
-            strings.emplace_back();
-            AppendRuns(si, strings.back());
-        }
+    std::vector<std::string> open; // the elements around the node, the root first
+    // Unpacked as it is read: the member is not held beside its strings either.
+    ZipArchive::Stream member = zip.Open("xl/sharedStrings.xml");
+    StreamXml([&member](char* buffer, std::size_t size) { return member.Read(buffer, size); },
+              Msg("the workbook's strings"),
+              [&](int type, std::string_view name, int depth, bool empty, std::string_view text) {
+                  const auto at = static_cast<std::size_t>(std::max(depth, 0));
+                  if (type == XML_READER_TYPE_ELEMENT) {
+                      open.resize(at);
+                      if (at == 1 && name == "si")
+                          strings.emplace_back();
+                      if (!empty)
+                          open.emplace_back(name);
+                      return;
+                  }
+                  if (type == XML_READER_TYPE_END_ELEMENT) {
+                      open.resize(at);
+                      return;
+                  }
+                  if (type != XML_READER_TYPE_TEXT && type != XML_READER_TYPE_CDATA &&
+                      type != XML_READER_TYPE_WHITESPACE &&
+                      type != XML_READER_TYPE_SIGNIFICANT_WHITESPACE)
+                      return;
+                  // Text at `at`: its <t> at at - 1, runs down to the <si> at 1.
+                  if (at < 3 || open.size() != at || open[1] != "si" || open[at - 1] != "t")
+                      return;
+                  for (std::size_t i = 2; i + 1 < at; ++i)
+                      if (open[i] != "r")
+                          return;
+                  strings.back() += text;
+              });
     return strings;
 }
 

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+#include <memory>
 #include <mutex>
 
 namespace okonh::readers::detail {
@@ -42,6 +45,62 @@ XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
     if (!doc || xmlDocGetRootElement(doc.get()) == nullptr)
         throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
     return doc;
+}
+
+namespace {
+
+// What the parser reads through: a failure of the source is kept, not thrown through the parser,
+// and thrown once it has stopped.
+struct Pull {
+    const XmlSource* read;
+    std::size_t tags = 0;
+    std::exception_ptr failure;
+};
+
+int PullPiece(void* context, char* buffer, int size) {
+    auto& pull = *static_cast<Pull*>(context);
+    try {
+        const std::size_t n = (*pull.read)(buffer, static_cast<std::size_t>(std::max(size, 0)));
+        pull.tags += static_cast<std::size_t>(std::count(buffer, buffer + n, '<'));
+        // Each tag is a node to be walked, as in a parsed tree.
+        CheckBound(pull.tags, kMostFields, OKONH_N_("tags"));
+        return static_cast<int>(n);
+    } catch (...) {
+        pull.failure = std::current_exception();
+        return -1;
+    }
+}
+
+} // namespace
+
+void StreamXml(const XmlSource& read, const std::string& what, const XmlVisit& visit) {
+    static std::once_flag initialised;
+    std::call_once(initialised, xmlInitParser);
+    Pull pull{&read, 0, nullptr};
+    const std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
+        xmlReaderForIO(PullPiece, nullptr, &pull, nullptr, nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        &xmlFreeTextReader);
+    if (pull.failure)
+        std::rethrow_exception(pull.failure);
+    if (!reader)
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
+    bool root = false;
+    int status = 0;
+    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+        const int type = xmlTextReaderNodeType(reader.get());
+        const auto* name = xmlTextReaderConstLocalName(reader.get());
+        const auto* value = xmlTextReaderConstValue(reader.get());
+        const int depth = xmlTextReaderDepth(reader.get());
+        root = root || type == XML_READER_TYPE_ELEMENT;
+        visit(type, name == nullptr ? std::string_view() : reinterpret_cast<const char*>(name),
+              depth, xmlTextReaderIsEmptyElement(reader.get()) == 1,
+              value == nullptr ? std::string_view() : reinterpret_cast<const char*>(value));
+    }
+    if (pull.failure)
+        std::rethrow_exception(pull.failure);
+    if (status != 0 || !root)
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
 }
 
 bool IsElement(const xmlNode* node, const char* localName) {

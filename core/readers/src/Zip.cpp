@@ -5,15 +5,19 @@
 #include "okonh/Messages.h"
 #include "okonh/readers/Readers.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <zip.h>
 
 namespace okonh::readers::detail {
 namespace {
 
-struct FileClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
+ReadError Bomb(const std::string& name) {
+    return ReadError(Msg("the archive's member %1$s unpacks to far more than a workbook or "
+                         "document holds (a ZIP bomb?); not read",
+                         name));
+}
 
 } // namespace
 
@@ -40,7 +44,7 @@ bool ZipArchive::Has(const std::string& name) const {
     return zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
-std::string ZipArchive::Member(const std::string& name) {
+ZipArchive::Stream ZipArchive::Open(const std::string& name) {
     const zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         throw ReadError(Msg("the archive has no %1$s: not a workbook or document read here", name));
@@ -51,34 +55,47 @@ std::string ZipArchive::Member(const std::string& name) {
     if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE)
         throw ReadError(Msg("the document is protected by a password: save it without one"));
     const std::uint64_t packed = (stat.valid & ZIP_STAT_COMP_SIZE) != 0 ? stat.comp_size : 0;
-    const std::uint64_t mostHere = std::max(kRatioFloor, packed * kMostRatio);
-    const auto bomb = [&] {
-        return ReadError(Msg("the archive's member %1$s unpacks to far more than a workbook or "
-                             "document holds (a ZIP bomb?); not read",
-                             name));
-    };
+    Stream stream;
+    stream.m_name = name;
+    stream.m_most = std::max(kRatioFloor, packed * kMostRatio);
+    stream.m_inflated = &m_inflated;
     // The declared size may lie; it only lets an honest refusal come before any work.
     if ((stat.valid & ZIP_STAT_SIZE) != 0 &&
-        (stat.size > mostHere || stat.size > kMostInflated - m_inflated))
-        throw bomb();
-    std::unique_ptr<zip_file_t, FileClose> file(
-        zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0));
-    if (!file)
+        (stat.size > stream.m_most || stat.size > kMostInflated - m_inflated))
+        throw Bomb(name);
+    stream.m_file = zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0);
+    if (stream.m_file == nullptr)
         throw ReadError(Msg("the archive's member %1$s cannot be unpacked", name));
+    return stream;
+}
+
+ZipArchive::Stream::Stream(Stream&& other) noexcept
+    : m_file(std::exchange(other.m_file, nullptr)), m_name(std::move(other.m_name)),
+      m_most(other.m_most), m_read(other.m_read), m_inflated(other.m_inflated) {}
+
+ZipArchive::Stream::~Stream() {
+    if (m_file != nullptr)
+        zip_fclose(m_file);
+}
+
+std::size_t ZipArchive::Stream::Read(char* buffer, std::size_t size) {
+    const zip_int64_t got = zip_fread(m_file, buffer, size);
+    if (got < 0)
+        throw ReadError(Msg("the archive's member %1$s is damaged", m_name));
+    const auto n = static_cast<std::uint64_t>(got);
+    if (m_read + n > m_most || *m_inflated + n > kMostInflated)
+        throw Bomb(m_name);
+    m_read += n;
+    *m_inflated += n;
+    return static_cast<std::size_t>(n);
+}
+
+std::string ZipArchive::Member(const std::string& name) {
+    Stream stream = Open(name);
     std::string out;
     char chunk[64 * 1024];
-    for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), chunk, sizeof chunk);
-        if (got < 0)
-            throw ReadError(Msg("the archive's member %1$s is damaged", name));
-        if (got == 0)
-            break;
-        const auto size = static_cast<std::uint64_t>(got);
-        if (out.size() + size > mostHere || m_inflated + size > kMostInflated)
-            throw bomb();
-        m_inflated += size;
-        out.append(chunk, static_cast<std::size_t>(size));
-    }
+    while (const std::size_t got = stream.Read(chunk, sizeof chunk))
+        out.append(chunk, got);
     return out;
 }
 

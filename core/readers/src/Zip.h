@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 typedef struct zip zip_t;
+typedef struct zip_file zip_file_t;
 
 namespace okonh::readers::detail {
 
@@ -23,6 +25,24 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool Has(const std::string& name) const;
+    // The member unpacked a block at a time, under the same bounds as Member: `Read` gives up to
+    // `size` more bytes (0 at its end) and throws ReadError as Member does.
+    class Stream {
+    public:
+        Stream(Stream&&) noexcept;
+        ~Stream();
+        std::size_t Read(char* buffer, std::size_t size);
+
+    private:
+        friend class ZipArchive;
+        Stream() = default;
+        zip_file_t* m_file = nullptr;
+        std::string m_name;
+        std::uint64_t m_most = 0; // this member's bound
+        std::uint64_t m_read = 0;
+        std::uint64_t* m_inflated = nullptr; // the archive's count
+    };
+    Stream Open(const std::string& name);
     // The member's bytes; throws ReadError when it is missing, encrypted, damaged or passes a
     // bound.
     std::string Member(const std::string& name);
