@@ -136,5 +136,21 @@ TEST(import_count_line, russian_genitive_follows_the_number) {
         EXPECT_EQ(ImportCountLineRu({0, row.records, 1}), row.line) << row.records;
 }
 
+// English takes its form from each number: the records' and the lines'.
+TEST(import_count_line, english_singular_and_plural_follow_each_number) {
+    const struct {
+        ImportCounts counts;
+        const char* line;
+    } rows[] = {
+        {{1, 1, 1}, "taken 1 of 1 record; 1 line left out"},
+        {{2, 2, 2}, "taken 2 of 2 records; 2 lines left out"},
+        {{0, 1, 0}, "taken 0 of 1 record; 0 lines left out"},
+        {{21, 21, 21}, "taken 21 of 21 records; 21 lines left out"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ImportCountLine(row.counts, Language::English), row.line) << row.line;
+    EXPECT_EQ(ImportCountLineRu({2, 2, 1}), "Взято 2 из 2 записей; пропущено строк: 1");
+}
+
 } // namespace
 } // namespace okonh

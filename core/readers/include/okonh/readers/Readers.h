@@ -98,6 +98,8 @@ struct ReadRecord {
 struct ReadProblem {
     std::size_t line = 0;
     std::string message;
+    // The records it stands for: a note on the whole file (line 0) may speak for many.
+    std::size_t records = 1;
 };
 
 struct ReadResult {
