@@ -3,6 +3,7 @@
 #include "Collation.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <memory>
 #include <stdexcept>
@@ -18,7 +19,7 @@ std::unique_ptr<icu::Collator> MakeCollator(icu::Collator::ECollationStrength st
     std::unique_ptr<icu::Collator> collator(
         icu::Collator::createInstance(icu::Locale("ru", "RU"), status));
     if (U_FAILURE(status) || !collator)
-        throw std::runtime_error("the Russian collation is not available");
+        throw std::runtime_error(Msg("the Russian collation is not available"));
     collator->setStrength(strength);
     return collator;
 }

@@ -3,6 +3,7 @@
 #include "okonh/RussianDictionary.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 #include "okonh/WordForms.h"
 
 #include <algorithm>
@@ -117,13 +118,13 @@ RussianDictionary::RussianDictionary(const std::string& folder) {
     const std::string aff = folder + "/ru_RU.aff", dic = folder + "/ru_RU.dic";
     // Hunspell would read a FIFO or a folder as well, and say nothing of a missing file.
     if (!IsRegularFile(aff) || !IsRegularFile(dic))
-        throw std::runtime_error("no ru_RU.aff and ru_RU.dic in " + folder);
+        throw std::runtime_error(Msg("no ru_RU.aff and ru_RU.dic in %1$s", folder));
     m_hunspell = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
     if (m_hunspell->get_dict_encoding() != "UTF-8")
-        throw std::runtime_error(folder + "/ru_RU.aff is in " + m_hunspell->get_dict_encoding() +
-                                 ", not UTF-8");
+        throw std::runtime_error(
+            Msg("%1$s/ru_RU.aff is in %2$s, not UTF-8", folder, m_hunspell->get_dict_encoding()));
     if (!m_hunspell->spell(std::string("молоко")))
-        throw std::runtime_error(dic + " does not know Russian words");
+        throw std::runtime_error(Msg("%1$s does not know Russian words", dic));
 }
 
 RussianDictionary::~RussianDictionary() = default;

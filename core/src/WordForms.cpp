@@ -3,6 +3,7 @@
 #include "okonh/WordForms.h"
 
 #include "okonh/Encoding.h"
+#include "okonh/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -76,7 +77,7 @@ std::unique_ptr<icu::BreakIterator> NewWordBreaks() {
         return it;
     }();
     if (!loaded)
-        throw std::runtime_error("ICU's word break rules are not available");
+        throw std::runtime_error(Msg("ICU's word break rules are not available"));
     return std::unique_ptr<icu::BreakIterator>(loaded->clone());
 }
 
@@ -124,7 +125,7 @@ struct WordForms::Impl {
     std::string word; // the UTF-8 form of the word being stemmed; kept to spare allocations
     Impl() {
         if (stemmer == nullptr)
-            throw std::runtime_error("the Snowball Russian stemmer is not available");
+            throw std::runtime_error(Msg("the Snowball Russian stemmer is not available"));
     }
     ~Impl() { sb_stemmer_delete(stemmer); }
     Impl(const Impl&) = delete;
