@@ -408,7 +408,7 @@ BENCHMARK(import_pdf)->Unit(benchmark::kMillisecond);
 void store_full_size(benchmark::State& state) {
     const ClassifierData data = LoadClassifierData(StoreFolder());
     for (auto _ : state)
-        if (!WriteUserTables(StoreFolder(), data.user).empty()) {
+        if (!WriteUserTables(StoreFolder(), data.User()).empty()) {
             state.SkipWithError("the store could not be written");
             break;
         }

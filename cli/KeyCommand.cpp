@@ -110,8 +110,9 @@ bool ParseKeyArgs(const std::vector<std::string>& args, KeyArgs& parsed, std::os
         } else if (OptionValue(args, i, "--edition", value)) {
             OkvedEdition e{};
             if (!ParseEdition(*value, e)) {
-                status = UsageError(err, "unknown OKVED edition \"" + *value +
-                                             "\": use --edition=2001, 2007 or 2014");
+                status = UsageError(
+                    err, Msg("unknown OKVED edition \"%1$s\": use --edition=2001, 2007 or 2014",
+                             *value));
                 return false;
             }
             parsed.edition = e;

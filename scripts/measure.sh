@@ -4,7 +4,8 @@
 # Measures okonh-gui against floors launched in the same run, so that a noisy machine does not
 # decide: start-up from process launch to the first window painted (offscreen and under Xvfb),
 # on both start paths (ZELVORA: the search window; without: the About window first), each run
-# paired with a Qt Widgets window showing one label; what a history of 10 000 entries adds;
+# paired with a Qt Widgets window showing one label; what a history of 10 000 entries and an
+# imported store of the published size add;
 # peak resident memory; binary and package sizes; then the benchmark programs.
 #
 #   scripts/measure.sh [RUNS]        (default 21 runs; medians and spread over runs reported)
@@ -46,8 +47,11 @@ for file in "$gui" "$bare" "$label" "$plugins/generic/libokonh_probe.so"; do
     [ -e "$file" ] || { echo "measure.sh: $file was not built" >&2; exit 1; }
 done
 
-# Settings folders: none, and one holding a history of 10 000 entries.
-mkdir -p "$work/config" "$work/history"
+# Settings folders: none, and one holding a history of 10 000 entries. Data folders: none, and
+# one holding an imported store of the published size (made up, sealed as an import leaves it).
+mkdir -p "$work/config" "$work/history" "$work/data"
+"$build/bench/okonh_cli_peer_tables" --scale 1 --list-items 24 --store "$work/store/okonh" \
+    --tsv "$work/store.tsv" >/dev/null
 awk 'BEGIN {
     printf "[frmMain]\r\nFormVersion=0\r\n[frmMain.txtKod_Items]\r\nCount=10000\r\n"
     for (i = 0; i < 10000; i++) printf "Item%d=%05d, %d\r\n", i, (i * 7919) % 100000, i % 97
@@ -56,14 +60,15 @@ awk 'BEGIN {
 # One launch: prints "<microseconds to paint> <peak KiB> <processor microseconds>". The clock
 # starts in this shell just before the fork, with no program of its own (date, time) in
 # between. Processor time is what the process itself used up to its first paint: on a machine
-# busy with other work the wall clock also counts the waits for a processor.
+# busy with other work the wall clock also counts the waits for a processor. The data folder is
+# $data when set, else an empty one.
 launch() {
     local platform=$1 watched=$2 config=$3
     shift 3
     local start out
     start=${EPOCHREALTIME/./}
     out=$(QT_QPA_PLATFORM="$platform" QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=okonhprobe \
-        OKONH_PROBE_WINDOW="$watched" XDG_CONFIG_HOME="$config" LC_ALL=C.UTF-8 \
+        OKONH_PROBE_WINDOW="$watched" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="${data:-$work/data}" LC_ALL=C.UTF-8 \
         exec timeout 30 "$@" 2>&1) || {
         echo "measure.sh: $* did not reach its first paint on $platform:" >&2
         echo "$out" >&2
@@ -102,7 +107,7 @@ differences() { paste -d' ' <(column "$1" "$2") <(column "$1" "$3") | awk '{ pri
 # falls on both sides of a ratio; the two start paths alternate.
 measure_platform() {
     local platform=$1 i f
-    for f in bare label quick label2 about history; do : >"$work/$f.$platform"; done
+    for f in bare label quick label2 about history store; do : >"$work/$f.$platform"; done
     # Warms the file cache for every program.
     launch "$platform" floor "$work/config" "$label" >/dev/null
     launch "$platform" frmMain "$work/config" "$gui" ZELVORA >/dev/null
@@ -112,6 +117,7 @@ measure_platform() {
         launch "$platform" floor "$work/config" "$label" >>"$work/label.$platform"
         launch "$platform" frmMain "$work/config" "$gui" ZELVORA >>"$work/quick.$platform"
         launch "$platform" frmMain "$work/history" "$gui" ZELVORA >>"$work/history.$platform"
+        data="$work/store" launch "$platform" frmMain "$work/config" "$gui" ZELVORA >>"$work/store.$platform"
         launch "$platform" floor "$work/config" "$label" >>"$work/label2.$platform"
         launch "$platform" frmAbout "$work/config" "$gui" >>"$work/about.$platform"
     done
@@ -132,6 +138,8 @@ measure_platform() {
             "$(ratios "$f" "$work/about.$platform" "$work/label2.$platform" | spread %.2f)"
         printf '%-9s %-9s a history of 10 000 entries adds, paired: %s ms (target 10)\n' "$platform" "$what" \
             "$(differences "$f" "$work/history.$platform" "$work/quick.$platform" | spread %.1f)"
+        printf '%-9s %-9s an imported store of the published size adds, paired: %s ms (target 1)\n' "$platform" "$what" \
+            "$(differences "$f" "$work/store.$platform" "$work/quick.$platform" | spread %.1f)"
         printf '%-9s %-9s ZELVORA / empty floor, paired: %s\n' "$platform" "$what" \
             "$(ratios "$f" "$work/quick.$platform" "$work/bare.$platform" | spread %.2f)"
     done

@@ -4,7 +4,7 @@
 # Extracts the messages marked in the sources (Msg, NMsg, MsgIn, NMsgIn, OKONH_N_) into po/okonh.pot and
 # merges them into po/ru.po, where new ones wait for their translation (the build refuses a
 # catalogue with one missing). With --check: changes nothing, and fails when a marked message
-# has no Russian translation in po/ru.po.
+# has no Russian translation in po/ru.po, or a reader's or a usage error's text is not marked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8
@@ -26,6 +26,11 @@ if [ "${1:-}" = "--check" ]; then
     if ! msgcmp po/ru.po "$tmp/okonh.pot" 2>"$tmp/missing"; then
         grep -v 'warning: this message is not used' "$tmp/missing" >&2 || true
         echo "update-po.sh: messages above have no Russian translation; run scripts/update-po.sh and translate them in po/ru.po" >&2
+        exit 1
+    fi
+    # A reason thrown or reported as a bare literal would reach the windows in English.
+    if git grep -n -E '(ReadError|runtime_error|UsageError\(err,) ?\(?"|(problem|fail)\("' -- 'core/*.cpp' 'cli/*.cpp' >&2; then
+        echo "update-po.sh: the messages above are not marked; write them with Msg(...)" >&2
         exit 1
     fi
     echo "update-po.sh: every marked message has its Russian translation"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/ClassifierData.h"
 
+#include "StoreLines.h"
 #include "okonh/Classifier.h"
 #include "okonh/DataCheck.h"
 #include "okonh/DataReport.h"
@@ -9,12 +10,15 @@
 #include "okonh/Messages.h"
 #include "okonh/Record.h"
 #include "okonh/RegularFile.h"
+#include "okonh/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace okonh {
 namespace {
@@ -96,26 +100,89 @@ void GiveBack(Merged& merged, std::vector<UserRecord>& user) {
         user[u].text = std::move(merged.records[merged.lent[u]].text);
 }
 
-// The table in use, made a record at a time: no second list of its texts is held.
-void AddInUse(ClassifierTable& table, std::span<const CompiledRecord> compiled,
-              std::vector<UserRecord>& user) {
-    // UTF-8 takes no fewer bytes than Windows-1251: room enough, and what is not written to is
-    // never touched.
-    std::size_t bytes = 0;
-    for (const auto& r : compiled)
-        bytes += r.record.size();
-    for (const auto& r : user)
-        bytes += r.code.size() + r.text.size() + 2;
-    table.Reserve(compiled.size() + user.size(), bytes);
-    std::string record;
-    InCodeOrder(
-        compiled, user,
-        [&](const UserRecord& r) {
-            record.assign(r.code).append("\t").append(Utf8ToCp1251(r.text)).append("\t");
-            table.Add(record);
-        },
-        [&](const CompiledRecord& r, std::string_view) { table.Add(r.record); });
+bool IsCode(std::string_view code) {
+    return code.size() == 5 && AllDigits(code);
 }
+
+// Fills one table in use as InCodeOrder lays it out: records given in ascending code order, laid
+// over the compiled-in ones as they come, each converted straight into the table's buffer.
+class Overlay {
+public:
+    // `from`, when given, gets for each record of the table 0 for a compiled-in one, else the
+    // imported one's citation + 1.
+    Overlay(std::span<const CompiledRecord> compiled, ClassifierTable& table,
+            std::size_t importedBytes, std::vector<std::uint32_t>* from = nullptr)
+        : m_compiled(compiled), m_table(table), m_from(from) {
+        std::size_t bytes = importedBytes;
+        for (const auto& r : compiled)
+            bytes += r.record.size();
+        m_table.Reserve(compiled.size(), bytes);
+    }
+
+    // Any record, wherever the table's order puts it.
+    void Add(std::string_view code, std::string_view utf8) {
+        TakeCompiledBefore(code);
+        Compose(code, utf8);
+        m_table.Add(m_record);
+    }
+
+    // Only a record that goes at the table's end (five digits after the last record's code)
+    // and whose every character has its Windows-1251 form, so that the table gives the text
+    // back. False, and nothing added, for any other.
+    bool Append(std::string_view code, std::string_view utf8, std::size_t citation) {
+        if (!IsCode(code) || citation >= UINT32_MAX)
+            return false;
+        TakeCompiledBefore(code);
+        if (!FollowsLast(code) || !Compose(code, utf8))
+            return false;
+        m_table.Add(m_record);
+        if (m_from)
+            m_from->push_back(static_cast<std::uint32_t>(citation + 1));
+        return true;
+    }
+
+    // The compiled-in records after the last one given. False when any compiled-in record did
+    // not go at the table's end.
+    bool Finish() {
+        while (m_c < m_compiled.size())
+            TakeCompiled(m_compiled[m_c++].record);
+        return m_inOrder;
+    }
+
+private:
+    bool FollowsLast(std::string_view code) const {
+        if (m_table.Count() == 0)
+            return true;
+        const std::string_view last = RecordCode(m_table.At(m_table.Count() - 1));
+        return IsCode(last) && last < code;
+    }
+    void TakeCompiled(std::string_view record) {
+        m_inOrder = m_inOrder && IsCode(RecordCode(record)) && FollowsLast(RecordCode(record));
+        m_table.Add(record);
+        if (m_from)
+            m_from->push_back(0);
+    }
+    void TakeCompiledBefore(std::string_view code) {
+        while (m_c < m_compiled.size() && RecordCode(m_compiled[m_c].record) < code)
+            TakeCompiled(m_compiled[m_c++].record);
+        if (m_c < m_compiled.size() && RecordCode(m_compiled[m_c].record) == code)
+            ++m_c; // replaced
+    }
+    bool Compose(std::string_view code, std::string_view utf8) {
+        m_record.assign(code);
+        m_record += '\t';
+        const bool exact = AppendCp1251(m_record, utf8);
+        m_record += '\t';
+        return exact;
+    }
+
+    std::span<const CompiledRecord> m_compiled;
+    ClassifierTable& m_table;
+    std::vector<std::uint32_t>* m_from;
+    std::size_t m_c = 0;
+    bool m_inOrder = true;
+    std::string m_record; // the one being added; its room is kept from record to record
+};
 
 std::string FirstErrors(const std::vector<DataError>& errors) {
     std::string out;
@@ -144,6 +211,13 @@ std::vector<DataError> Check(const Merged& names, const Merged& enterprises,
     return errors;
 }
 
+std::size_t TextBytes(const std::vector<UserRecord>& records) {
+    std::size_t bytes = 0;
+    for (const auto& r : records)
+        bytes += r.code.size() + r.text.size() + 2;
+    return bytes;
+}
+
 // The check on `user` laid over the compiled-in tables, its texts lent to it and given back.
 std::vector<DataError> CheckLent(UserTables& user) {
     Merged names = ForCheck(CompiledNames(), user.names);
@@ -154,13 +228,16 @@ std::vector<DataError> CheckLent(UserTables& user) {
     return errors;
 }
 
-} // namespace
-
-namespace {
-
-RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
-                       const std::vector<UserRecord>& imported) {
+RecordKinds KindsInUse(std::span<const CompiledRecord> compiled, const ClassifierTable& table,
+                       const std::vector<std::uint32_t>& from,
+                       const std::vector<UserRecord>& imported, bool made) {
     RecordKinds kinds = RecordKinds::Of(compiled);
+    if (!made) {
+        for (std::size_t i = 0; i < from.size() && i < table.Count(); ++i)
+            if (from[i] != 0)
+                kinds.Set(std::string(RecordCode(table.At(i))), SourceKind::Imported);
+        return kinds;
+    }
     for (const auto& r : imported)
         kinds.Set(r.code, SourceKind::Imported);
     return kinds;
@@ -169,11 +246,42 @@ RecordKinds KindsInUse(std::span<const CompiledRecord> compiled,
 } // namespace
 
 RecordKinds NameKindsInUse(const ClassifierData& data) {
-    return KindsInUse(CompiledNames(), data.user.names);
+    return KindsInUse(CompiledNames(), data.names, data.m_nameFrom, data.m_user.names,
+                      data.m_userMade);
 }
 
 RecordKinds EnterpriseKindsInUse(const ClassifierData& data) {
-    return KindsInUse(CompiledEnterprises(), data.user.enterprises);
+    return KindsInUse(CompiledEnterprises(), data.enterprises, data.m_enterpriseFrom,
+                      data.m_user.enterprises, data.m_userMade);
+}
+
+const UserTables& ClassifierData::User() const {
+    if (m_userMade)
+        return m_user;
+    if (m_nameFrom.size() != names.Count() || m_enterpriseFrom.size() != enterprises.Count())
+        throw std::logic_error("the imported records are asked for after their tables went");
+    const auto made = [](const ClassifierTable& table, const std::vector<std::uint32_t>& from,
+                         std::vector<UserRecord>& out) {
+        for (std::size_t i = 0; i < from.size(); ++i)
+            if (from[i] != 0)
+                out.push_back({std::string(RecordCode(table.At(i))),
+                               Cp1251ToUtf8(RecordText(table.At(i))), from[i] - 1});
+    };
+    made(names, m_nameFrom, m_user.names);
+    made(enterprises, m_enterpriseFrom, m_user.enterprises);
+    if (m_introductionImported)
+        for (const auto& line : introduction)
+            m_user.introduction.push_back(Cp1251ToUtf8(line));
+    m_userMade = true;
+    return m_user;
+}
+
+void ClassifierData::SetUser(UserTables user) {
+    m_user = std::move(user);
+    m_userMade = true;
+    m_nameFrom = {};
+    m_enterpriseFrom = {};
+    m_introductionImported = false;
 }
 
 ClassifierData CompiledClassifierData() {
@@ -236,8 +344,14 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
         }
     }
     ClassifierData out;
-    AddInUse(out.names, CompiledNames(), user.names);
-    AddInUse(out.enterprises, CompiledEnterprises(), user.enterprises);
+    for (const auto* table : {&user.names, &user.enterprises}) {
+        const bool isNames = table == &user.names;
+        Overlay overlay(isNames ? CompiledNames() : CompiledEnterprises(),
+                        isNames ? out.names : out.enterprises, TextBytes(*table));
+        for (const auto& r : *table)
+            overlay.Add(r.code, r.text);
+        overlay.Finish();
+    }
     if (user.introduction.empty()) {
         for (const auto line : CompiledIntroduction())
             out.introduction.emplace_back(line);
@@ -245,7 +359,7 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
         for (const auto& line : user.introduction)
             out.introduction.push_back(Utf8ToCp1251(line));
     }
-    out.user = std::move(user);
+    out.SetUser(std::move(user));
     out.status = data.status;
     data = std::move(out);
     return true;
@@ -253,39 +367,106 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
 
 } // namespace
 
+// A store sealed by this program is laid over the compiled-in tables as it is parsed, each text
+// going from the file straight into its table: no copy of the store's records is kept, and
+// ClassifierData::User() makes them from the tables only when something asks for them.
+class SealedLoad {
+public:
+    // False, with `data` untouched, for anything but what the program itself writes: a line out
+    // of place, a code not of five digits or a text not wholly in Windows-1251. The full parse
+    // then judges the store as before.
+    static bool Into(std::string_view content, ClassifierData& data) {
+        ClassifierData out;
+        UserTables& user = out.m_user;
+        Overlay names(CompiledNames(), out.names, content.size(), &out.m_nameFrom);
+        Overlay lists(CompiledEnterprises(), out.enterprises, content.size(),
+                      &out.m_enterpriseFrom);
+        std::string error;
+        const bool taken = detail::ReadStoreLines(
+            content, kUserTablesMagic, "another store",
+            [&](std::string_view kind, std::string_view line) -> std::string {
+                static const std::string kRefused = "refused";
+                std::size_t index = 0;
+                if (kind == "source") {
+                    std::array<std::string_view, 4> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                        index != user.citations.size())
+                        return kRefused;
+                    user.citations.push_back({std::string(f[3]), std::string(f[2])});
+                } else if (kind == "name" || kind == "list") {
+                    std::array<std::string_view, 4> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[2], index) ||
+                        index >= user.citations.size() ||
+                        !(kind == "name" ? names : lists).Append(f[1], f[3], index))
+                        return kRefused;
+                } else if (kind == "intro") {
+                    std::array<std::string_view, 3> f;
+                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                        index >= user.citations.size())
+                        return kRefused;
+                    user.introductionCitation = index;
+                    std::string text;
+                    if (!AppendCp1251(text, f[2]))
+                        return kRefused;
+                    out.introduction.push_back(std::move(text));
+                    out.m_introductionImported = true;
+                } else {
+                    return kRefused;
+                }
+                return {};
+            },
+            error);
+        if (!taken || !names.Finish() || !lists.Finish())
+            return false;
+        if (!out.m_introductionImported)
+            for (const auto line : CompiledIntroduction())
+                out.introduction.emplace_back(line);
+        out.m_userMade = false;
+        out.status = data.status;
+        data = std::move(out);
+        return true;
+    }
+};
+
 bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
     return Build(std::move(user), data, error, true);
 }
 
-ClassifierData LoadClassifierData(const std::string& folder) {
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path) {
     UserDataStatus status;
-    if (folder.empty()) {
-        ClassifierData data = CompiledClassifierData();
-        data.status = status;
+    status.path = path;
+    std::string error;
+    ClassifierData data;
+    data.status = status;
+    data.status.state = UserDataState::InUse;
+    const bool sealed = IsSealedBy(content, CheckedBy());
+    if (sealed && SealedLoad::Into(content, data))
         return data;
-    }
-    status.path = UserTablesPath(folder);
-    std::string content, error;
-    if (!HasUserTables(folder)) {
-        ClassifierData data = CompiledClassifierData();
-        data.status = status;
-        return data;
-    }
     UserTables user;
-    if (!ReadRegularFile(status.path, kMaxUserTablesBytes, content, error)) {
-        error = status.path + ": " + error;
-        status.state = UserDataState::Unreadable;
-    } else if (!ParseUserTables(content, user, error)) {
+    if (!ParseUserTables(content, user, error)) {
         status.state = UserDataState::Damaged;
     } else {
-        ClassifierData data;
-        data.status = status;
-        data.status.state = UserDataState::InUse;
-        if (Build(std::move(user), data, error, !IsSealedBy(content, CheckedBy())))
+        if (Build(std::move(user), data, error, !sealed))
             return data;
         status.state = UserDataState::FailsCheck;
     }
     status.detail = error;
+    data = CompiledClassifierData();
+    data.status = status;
+    return data;
+}
+
+ClassifierData LoadClassifierData(const std::string& folder) {
+    UserDataStatus status;
+    if (!folder.empty())
+        status.path = UserTablesPath(folder);
+    FileBytes file;
+    if (!folder.empty() && HasUserTables(folder)) {
+        if (ReadRegularFile(status.path, kMaxUserTablesBytes, file, status.detail))
+            return ClassifierDataFromStore(file.View(), status.path);
+        status.detail = status.path + ": " + status.detail;
+        status.state = UserDataState::Unreadable;
+    }
     ClassifierData data = CompiledClassifierData();
     data.status = status;
     return data;
@@ -297,7 +478,7 @@ ClassifierData LoadClassifierData() {
 
 std::string DataReport(const ClassifierData& data) {
     std::ostringstream out;
-    const UserTables& user = data.user;
+    const UserTables& user = data.User();
     if (data.status.state == UserDataState::InUse && !user.Empty()) {
         out << Msg("tables in use: imported, from %1$s (last import %2$s), over the compiled-in "
                    "ones",
@@ -387,7 +568,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date) {
     ImportOutcome outcome;
-    UserTables tables = current.user;
+    UserTables tables = current.User();
 
     // The citations: earlier imports' and one for each file of this one.
     std::map<std::string, std::size_t> fileCitation;
@@ -526,7 +707,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             auto& table = inNames ? names : lists;
             const auto held = table.find(code);
             if (source == from.end() || held == table.end() ||
-                held->second.citation < current.user.citations.size())
+                held->second.citation < current.User().citations.size())
                 continue;
             outcome.leftOut.push_back({source->second->file, source->second->line,
                                        Msg("%1$s: %2$s; not imported", code, error.message)});
@@ -549,7 +730,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     const auto stored = [&](const std::map<std::string, UserRecord>& table,
                             const std::string& code) {
         const auto it = table.find(code);
-        return it != table.end() && it->second.citation >= current.user.citations.size();
+        return it != table.end() && it->second.citation >= current.User().citations.size();
     };
     for (const auto& [code, r] : from) {
         const bool changed = stored(names, code) || stored(lists, code);
@@ -578,9 +759,9 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             r.citation = renumber[r.citation];
     tables.introductionCitation =
         tables.introduction.empty() ? 0 : renumber[tables.introductionCitation];
-    const std::size_t firstNew =
-        std::count(used.begin(),
-                   used.begin() + static_cast<std::ptrdiff_t>(current.user.citations.size()), true);
+    const std::size_t firstNew = std::count(
+        used.begin(), used.begin() + static_cast<std::ptrdiff_t>(current.User().citations.size()),
+        true);
     tables.citations = std::move(kept);
 
     // What replaced what.

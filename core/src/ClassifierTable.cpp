@@ -24,11 +24,14 @@ bool HasCodePrefix(std::string_view record) {
 
 } // namespace
 
+std::size_t ClassifierTable::EndOf(std::size_t index) const {
+    return (index + 1 < m_starts.size() ? m_starts[index + 1] : m_joined.size()) - 1;
+}
+
 std::string_view ClassifierTable::At(std::size_t index) const {
     if (index >= m_starts.size())
         throw std::out_of_range("ClassifierTable::At");
-    const std::size_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_joined.size();
-    return {m_joined.data() + m_starts[index], end - m_starts[index] - 1};
+    return {m_joined.data() + m_starts[index], EndOf(index) - m_starts[index]};
 }
 
 int ClassifierTable::CompareAt(std::size_t index, std::string_view record,
@@ -41,11 +44,18 @@ int ClassifierTable::CompareAt(std::size_t index, std::string_view record,
         if (byCode != 0)
             return byCode;
     }
+    if (m_keys.empty())
+        m_keys.resize(m_starts.size());
     if (!m_keys[index])
         m_keys[index] = detail::CollationKey(held, detail::CaseRule::Ignore);
     if (!recordKey)
         recordKey = detail::CollationKey(record, detail::CaseRule::Ignore);
     return m_keys[index]->compare(*recordKey);
+}
+
+void ClassifierTable::Reserve(std::size_t records, std::size_t bytes) {
+    m_starts.reserve(m_starts.size() + records);
+    m_joined.reserve(m_joined.size() + bytes + records);
 }
 
 bool ClassifierTable::Add(std::string_view record) {
@@ -65,7 +75,8 @@ bool ClassifierTable::Add(std::string_view record) {
         if (pos < m_starts.size() && CompareAt(pos, record, key) == 0)
             return false;
     }
-    m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
+    if (!m_keys.empty())
+        m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(pos), std::move(key));
     const std::size_t at = pos < m_starts.size() ? m_starts[pos] : m_joined.size();
     const auto where = m_joined.begin() + static_cast<std::ptrdiff_t>(at);
     m_joined.insert(m_joined.insert(where, record.begin(), record.end()) +
@@ -75,12 +86,6 @@ bool ClassifierTable::Add(std::string_view record) {
         m_starts[i] += record.size() + 1;
     m_starts.insert(m_starts.begin() + static_cast<std::ptrdiff_t>(pos), at);
     return true;
-}
-
-void ClassifierTable::Reserve(std::size_t records, std::size_t bytes) {
-    m_starts.reserve(m_starts.size() + records);
-    m_keys.reserve(m_keys.size() + records);
-    m_joined.reserve(m_joined.size() + bytes + records);
 }
 
 std::size_t ClassifierTable::FindFirstContaining(std::string_view needle) const {

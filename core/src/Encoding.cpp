@@ -2,8 +2,13 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/Encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace okonh {
 namespace {
@@ -119,35 +124,140 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
-    std::string out(utf8.size(), '\0');
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// What a block of sixteen bytes becomes: for each mask of eight lanes, the shuffle that packs
+// the lanes whose bit is set to the front, and how many they are.
+struct PackTable {
+    unsigned char lanes[256][16];
+    unsigned char count[256];
+};
+
+constexpr PackTable MakePackTable() {
+    PackTable t{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        unsigned char n = 0;
+        for (unsigned char lane = 0; lane < 8; ++lane)
+            if (mask & (1u << lane))
+                t.lanes[mask][n++] = lane;
+        for (unsigned char rest = n; rest < 16; ++rest)
+            t.lanes[mask][rest] = 0x80; // a zero byte
+        t.count[mask] = n;
+    }
+    return t;
+}
+
+alignas(16) constexpr PackTable kPack = MakePackTable();
+
+// Lanes from `low` to `high`: moved so that the range starts at the lowest signed byte, then
+// one signed comparison.
+__attribute__((target("ssse3"))) inline __m128i InRange(__m128i v, unsigned char low,
+                                                        unsigned char high) {
+    const __m128i moved = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+    return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>((high - low + 1) ^ 0x80)));
+}
+
+// Sixteen bytes a step while they hold only ASCII and А..я, which is nearly all the
+// classifier's text: a scalar loop over them loses most of its time to mispredicted branches
+// at every change between a Cyrillic letter and a blank. Stops at the first block holding
+// anything else, at a character's start, and returns where.
+__attribute__((target("ssse3"))) std::size_t
+CyrillicBlocks(const unsigned char* in, std::size_t size, std::size_t pos, char*& w) {
+    const __m128i zero = _mm_setzero_si128();
+    for (; pos + 17 <= size;) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + pos + 1));
+        const __m128i ascii = _mm_cmpgt_epi8(b, _mm_set1_epi8(-1));
+        const __m128i d0 = _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xD0)));
+        const __m128i d1 = _mm_cmpeq_epi8(b, _mm_set1_epi8(static_cast<char>(0xD1)));
+        // А..п are D0 90..BF, р..я D1 80..8F.
+        const __m128i lead = _mm_or_si128(_mm_and_si128(d0, InRange(next, 0x90, 0xBF)),
+                                          _mm_and_si128(d1, InRange(next, 0x80, 0x8F)));
+        const __m128i trail = InRange(b, 0x80, 0xBF);
+        // A trailing byte belongs to the lead just before it; one in the first lane is a
+        // stray, as the block never starts inside a pair.
+        const __m128i paired = _mm_and_si128(trail, _mm_slli_si128(lead, 1));
+        const __m128i known = _mm_or_si128(ascii, _mm_or_si128(lead, paired));
+        if (_mm_movemask_epi8(known) != 0xFFFF)
+            break;
+        const __m128i value =
+            _mm_or_si128(_mm_and_si128(ascii, b),
+                         _mm_or_si128(_mm_and_si128(d0, _mm_add_epi8(next, _mm_set1_epi8(0x30))),
+                                      _mm_and_si128(d1, _mm_add_epi8(next, _mm_set1_epi8(0x70)))));
+        const unsigned kept = ~static_cast<unsigned>(_mm_movemask_epi8(trail)) & 0xFFFF;
+        const __m128i low = _mm_shuffle_epi8(
+            value, _mm_load_si128(reinterpret_cast<const __m128i*>(kPack.lanes[kept & 0xFF])));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), low);
+        w += kPack.count[kept & 0xFF];
+        const __m128i high = _mm_shuffle_epi8(
+            _mm_unpackhi_epi64(value, zero),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kPack.lanes[kept >> 8])));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(w), high);
+        w += kPack.count[kept >> 8];
+        // A pair begun in the last lane ends in the next byte, which goes with it.
+        pos += 16 + ((_mm_movemask_epi8(lead) >> 15) & 1);
+    }
+    return pos;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+} // namespace
+
+bool AppendCp1251(std::string& out, std::string_view utf8) {
+    const std::size_t start = out.size();
+    // Room for the sixteen bytes a block step stores however few it keeps.
+    out.resize(start + utf8.size() + 16);
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
-    char* const begin = out.data();
+    char* const begin = out.data() + start;
     char* w = begin;
+    bool exact = true;
     std::size_t pos = 0;
     const std::size_t size = utf8.size();
     while (pos < size) {
-        const unsigned b0 = in[pos];
-        if (b0 < 0x80) {
-            *w++ = static_cast<char>(b0);
-            ++pos;
-            continue;
+        std::size_t until = size;
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (HasSsse3()) {
+            pos = CyrillicBlocks(in, size, pos, w);
+            // One block's worth a character at a time, then the blocks again.
+            until = std::min(size, pos + 16);
         }
-        // А..я: D0 90..BF and D1 80..8F, one run of code points from U+0410.
-        if (pos + 1 < size) {
-            const unsigned b1 = in[pos + 1];
-            const unsigned cp = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
-            if ((b0 & 0xE0) == 0xC0 && (b1 & 0xC0) == 0x80 && cp - 0x410u < 0x40u) {
-                *w++ = static_cast<char>(cp - 0x410 + 0xC0);
-                pos += 2;
+#endif
+        while (pos < until) {
+            const unsigned b0 = in[pos];
+            if (b0 < 0x80) {
+                *w++ = static_cast<char>(b0);
+                ++pos;
                 continue;
             }
+            // А..я: D0 90..BF and D1 80..8F, one run of code points from U+0410.
+            if (pos + 1 < size) {
+                const unsigned b1 = in[pos + 1];
+                const unsigned cp = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+                if ((b0 & 0xE0) == 0xC0 && (b1 & 0xC0) == 0x80 && cp - 0x410u < 0x40u) {
+                    *w++ = static_cast<char>(cp - 0x410 + 0xC0);
+                    pos += 2;
+                    continue;
+                }
+            }
+            const long cp = DecodeUtf8(utf8, pos);
+            const int b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
+            exact = exact && b >= 0;
+            *w++ = b < 0 ? '?' : static_cast<char>(b);
         }
-        const long cp = DecodeUtf8(utf8, pos);
-        const int b = cp < 0 ? -1 : ToCp1251(static_cast<char32_t>(cp));
-        *w++ = b < 0 ? '?' : static_cast<char>(b);
     }
-    out.resize(static_cast<std::size_t>(w - begin));
+    out.resize(start + static_cast<std::size_t>(w - begin));
+    return exact;
+}
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+    std::string out;
+    AppendCp1251(out, utf8);
     return out;
 }
 

@@ -2,13 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/KeyStore.h"
 
+#include "StoreLines.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
 #include "okonh/Messages.h"
 #include "okonh/RegularFile.h"
 
+#include <array>
 #include <cerrno>
-#include <charconv>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -16,26 +17,6 @@ namespace okonh {
 namespace {
 
 constexpr std::string_view kMagic = "okonh-okved-key\t1";
-
-bool ParseIndex(std::string_view text, std::size_t& value) {
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::vector<std::string_view> Split(std::string_view line, std::size_t most) {
-    std::vector<std::string_view> fields;
-    while (fields.size() + 1 < most) {
-        const auto tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            break;
-        fields.push_back(line.substr(0, tab));
-        line.remove_prefix(tab + 1);
-    }
-    fields.push_back(line);
-    return fields;
-}
 
 bool EditionOfTag(std::string_view tag, OkvedEdition& edition) {
     for (const OkvedEdition e :
@@ -103,75 +84,45 @@ bool ParseKey(std::string_view content, KeyTable& key, std::string& error) {
     std::vector<ImportCitation> citations;
     std::vector<KeyPair> pairs;
     std::vector<KeyName> names;
-    std::size_t lineNo = 0, dataLines = 0;
-    bool magic = false, ended = false;
-    const auto fail = [&](const std::string& message) {
-        error = Msg("line %1$s: %2$s", lineNo, message);
-        return false;
-    };
-    while (!content.empty()) {
-        ++lineNo;
-        const auto nl = content.find('\n');
-        if (nl == std::string_view::npos)
-            return fail(Msg("the file is cut off"));
-        const std::string_view line = content.substr(0, nl);
-        content.remove_prefix(nl + 1);
-        if (ended)
-            return fail(Msg("text after the closing line"));
-        if (line.empty() || line.front() == '#')
-            continue;
-        if (!magic) {
-            if (line != kMagic)
-                return fail(Msg("not a key store of this program"));
-            magic = true;
-            continue;
-        }
-        const auto kind = line.substr(0, line.find('\t'));
-        std::size_t index = 0;
-        if (kind == "source") {
-            const auto f = Split(line, 4);
-            if (f.size() != 4 || !ParseIndex(f[1], index) || index != citations.size())
-                return fail(Msg("malformed source line"));
-            citations.push_back({std::string(f[3]), std::string(f[2])});
-        } else if (kind == "pair") {
-            const auto f = Split(line, 5);
-            KeyPair p;
-            if (f.size() != 5 || !IsOkonhCode(f[1]) || !EditionOfTag(f[2], p.edition) ||
-                NormalOkved(f[3]) != f[3] || !ParseIndex(f[4], p.citation) ||
-                p.citation >= citations.size())
-                return fail(Msg("malformed pair line"));
-            p.okonh = f[1];
-            p.okved = f[3];
-            pairs.push_back(std::move(p));
-        } else if (kind == "name") {
-            const auto f = Split(line, 5);
-            KeyName n;
-            if (f.size() != 5 || !EditionOfTag(f[1], n.edition) || NormalOkved(f[2]) != f[2] ||
-                !ParseIndex(f[3], n.citation) || n.citation >= citations.size() ||
-                !IsWellFormedUtf8(f[4]))
-                return fail(Msg("malformed name line"));
-            n.okved = f[2];
-            n.name = Utf8ToCp1251(f[4]);
-            names.push_back(std::move(n));
-        } else if (kind == "end") {
-            const auto f = Split(line, 2);
-            std::size_t count = 0;
-            if (f.size() != 2 || !ParseIndex(f[1], count) || count != dataLines)
-                return fail(Msg("the closing count does not match: lines are missing"));
-            ended = true;
-            continue;
-        } else {
-            return fail(Msg("unknown line \"%1$s\"", kind));
-        }
-        ++dataLines;
-    }
-    if (!ended) {
-        ++lineNo;
-        return fail(magic ? Msg("the file is cut off") : Msg("empty file"));
-    }
-    key = KeyTable(std::move(citations), std::move(pairs), std::move(names));
-    error.clear();
-    return true;
+    const bool parsed = detail::ReadStoreLines(
+        content, kMagic, Msg("not a key store of this program"),
+        [&](std::string_view kind, std::string_view line) -> std::string {
+            std::size_t index = 0;
+            if (kind == "source") {
+                std::array<std::string_view, 4> f;
+                if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                    index != citations.size())
+                    return Msg("malformed source line");
+                citations.push_back({std::string(f[3]), std::string(f[2])});
+            } else if (kind == "pair") {
+                std::array<std::string_view, 5> f;
+                KeyPair p;
+                if (!detail::SplitFields(line, f) || !IsOkonhCode(f[1]) ||
+                    !EditionOfTag(f[2], p.edition) || NormalOkved(f[3]) != f[3] ||
+                    !detail::ParseIndex(f[4], p.citation) || p.citation >= citations.size())
+                    return Msg("malformed pair line");
+                p.okonh = f[1];
+                p.okved = f[3];
+                pairs.push_back(std::move(p));
+            } else if (kind == "name") {
+                std::array<std::string_view, 5> f;
+                KeyName n;
+                if (!detail::SplitFields(line, f) || !EditionOfTag(f[1], n.edition) ||
+                    NormalOkved(f[2]) != f[2] || !detail::ParseIndex(f[3], n.citation) ||
+                    n.citation >= citations.size() || !IsWellFormedUtf8(f[4]))
+                    return Msg("malformed name line");
+                n.okved = f[2];
+                n.name = Utf8ToCp1251(f[4]);
+                names.push_back(std::move(n));
+            } else {
+                return Msg("unknown line \"%1$s\"", kind);
+            }
+            return {};
+        },
+        error);
+    if (parsed)
+        key = KeyTable(std::move(citations), std::move(pairs), std::move(names));
+    return parsed;
 }
 
 std::string WriteKey(const std::string& folder, const KeyTable& key, StoreFileSystem& fs) {

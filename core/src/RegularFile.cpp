@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace okonh {
 namespace {
@@ -23,53 +25,129 @@ std::string SizeName(std::size_t bytes) {
 
 } // namespace
 
-bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
-                     std::string& why) {
+namespace {
+
+// Opens `path` for reading when it is a regular file of at most `maxBytes`: its descriptor
+// and size, or -1 with `why`.
+int OpenRegular(const std::string& path, std::size_t maxBytes, std::size_t& size,
+                std::string& why) {
     // Not blocking on open: a FIFO with no writer would hang here; the check below refuses it.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         why = Msg("cannot be opened: %1$s", SystemError(errno));
-        return false;
+        return -1;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd, &info) != 0)
         why = Msg("cannot be read: %1$s", SystemError(errno));
-        return false;
-    }
-    if (S_ISDIR(info.st_mode)) {
+    else if (S_ISDIR(info.st_mode))
         why = Msg("is a folder, not a file");
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
+    else if (!S_ISREG(info.st_mode))
         why = Msg("is not a regular file (a device, a pipe or a socket); only files are read");
-        return false;
-    }
-    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+    else if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
         why = Msg("is larger than %1$s, more than any copy of the classifier needs; not read",
                   SizeName(maxBytes));
-        return false;
+    else {
+        size = static_cast<std::size_t>(info.st_size);
+        return fd;
     }
-    content.assign(static_cast<std::size_t>(info.st_size), '\0');
+    ::close(fd);
+    return -1;
+}
+
+// Reads at most `size` bytes into `data`; how many, or -1 with `why`. The file may change
+// while it is read: what is past the size first seen is left, and a file that shrank gives
+// what is there for the parse to judge.
+long ReadInto(int fd, char* data, std::size_t size, std::string& why) {
     std::size_t got = 0;
-    // The file may change while it is read: what is past the size first seen is left, and a
-    // file that shrank gives what is there for the parse to judge.
-    while (got < content.size()) {
-        const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             why = Msg("cannot be read: %1$s", SystemError(errno));
-            return false;
+            return -1;
         }
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
-    content.resize(got);
+    return static_cast<long>(got);
+}
+
+struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
+} // namespace
+
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
+                     std::string& why) {
+    std::size_t size = 0;
+    const int fd = OpenRegular(path, maxBytes, size, why);
+    if (fd < 0)
+        return false;
+    const Closer closer{fd};
+    content.assign(size, '\0');
+    const long got = ReadInto(fd, content.data(), content.size(), why);
+    if (got < 0)
+        return false;
+    content.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_mapped(std::exchange(other.m_mapped, 0)) {}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_mapped = std::exchange(other.m_mapped, 0);
+    }
+    return *this;
+}
+
+FileBytes::~FileBytes() {
+    Release();
+}
+
+void FileBytes::Release() {
+    if (m_mapped != 0)
+        ::munmap(m_data, m_mapped);
+    m_data = nullptr;
+    m_size = m_mapped = 0;
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, FileBytes& content,
+                     std::string& why) {
+    content.Release();
+    std::size_t size = 0;
+    const int fd = OpenRegular(path, maxBytes, size, why);
+    if (fd < 0)
+        return false;
+    const Closer closer{fd};
+    if (size == 0)
+        return true;
+    // Private memory, not the file mapped: a file cut short by another program while it is
+    // read must not take this one down with SIGBUS.
+    void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) {
+        why = Msg("cannot be read: %1$s", SystemError(errno));
+        return false;
+    }
+    content.m_data = static_cast<char*>(memory);
+    content.m_mapped = size;
+    const long got = ReadInto(fd, content.m_data, size, why);
+    if (got < 0) {
+        content.Release();
+        return false;
+    }
+    content.m_size = static_cast<std::size_t>(got);
     return true;
 }
 

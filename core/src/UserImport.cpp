@@ -48,7 +48,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     // What the store holds already stays in it; the files' records must fit in the rest, and a
     // reader stops as soon as they do not, long before it has read a file far too large.
     std::size_t room = kMaxUserTablesBytes;
-    const std::size_t held = FormattedSize(current.user);
+    const std::size_t held = FormattedSize(current.User());
     room = held < room ? room - held : 1;
     for (const auto& path : files) {
         ImportedFile file{path, "", "", 0, 0, ""};
@@ -188,7 +188,7 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
     }
     if (!request.dryRun) {
         // Sealed: the check has just passed on these very tables.
-        result.error = WriteUserTables(request.folder, result.after.user, fs, CheckedBy());
+        result.error = WriteUserTables(request.folder, result.after.User(), fs, CheckedBy());
         if (!result.error.empty()) {
             result.status = ImportStatus::NotStored;
             return result;

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/UserTables.h"
 
+#include "StoreLines.h"
 #include "okonh/Messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,33 +24,10 @@
 namespace okonh {
 namespace {
 
-constexpr std::string_view kMagic = "okonh-user-tables\t1";
-
 // `what` says what failed, marked for the catalogue where it is given; errno says why.
 std::string PathError(const char* what, const std::string& path) {
     const std::string why = SystemError(errno);
     return Msg("%1$s %2$s: %3$s", Msg(what), path, why);
-}
-
-bool ParseIndex(std::string_view text, std::size_t& value) {
-    if (text.empty())
-        return false;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-// Splits at the first `count` TABs; the last field keeps any further TAB.
-bool Fields(std::string_view line, std::size_t count, std::vector<std::string_view>& fields) {
-    fields.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto tab = line.find('\t');
-        if (tab == std::string_view::npos)
-            return false;
-        fields.push_back(line.substr(0, tab));
-        line.remove_prefix(tab + 1);
-    }
-    fields.push_back(line);
-    return true;
 }
 
 // Every part of the folder's path that is missing is made private to the user, as the XDG
@@ -140,16 +118,6 @@ std::string SealLineOf(std::string_view checkedBy, std::uint64_t hash) {
     return std::string(kSeal) + std::string(checkedBy) + " " + Hex(hash) + "\n";
 }
 
-// The seal line for the file's text from its magic line on.
-std::string SealLine(std::string_view checkedBy, std::string_view sealed) {
-    Hasher hash;
-    hash.Add(checkedBy);
-    hash.EndPart();
-    hash.Add(sealed);
-    hash.EndPart();
-    return SealLineOf(checkedBy, hash.Value());
-}
-
 bool Seals(std::string_view checkedBy) {
     return !checkedBy.empty() && checkedBy.find_first_of(" \n") == std::string_view::npos;
 }
@@ -160,7 +128,7 @@ constexpr std::string_view kHeader =
 
 // The store's text from its magic line on, a piece at a time.
 template <typename Put> void PutSealed(const UserTables& tables, Put&& put) {
-    put(kMagic);
+    put(kUserTablesMagic);
     put("\n");
     std::size_t lines = 0;
     for (std::size_t i = 0; i < tables.citations.size(); ++i, ++lines) {
@@ -235,6 +203,15 @@ void PutUserTables(const UserTables& tables, const Measured& measured, const Tex
 
 } // namespace
 
+std::string SealLine(std::string_view checkedBy, std::string_view fromMagic) {
+    Hasher hash;
+    hash.Add(checkedBy);
+    hash.EndPart();
+    hash.Add(fromMagic);
+    hash.EndPart();
+    return SealLineOf(checkedBy, hash.Value());
+}
+
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
     const Measured measured = Measure(tables, checkedBy);
     std::string out;
@@ -259,73 +236,48 @@ bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
     // Only the comment lines the program writes stand before the seal, and the magic line
     // follows it at once.
     return content.substr(at + 1, lineEnd - at) == SealLine(checkedBy, sealed) &&
-           sealed.substr(0, kMagic.size()) == kMagic;
+           sealed.substr(0, kUserTablesMagic.size()) == kUserTablesMagic;
 }
 
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {
     tables = UserTables();
-    std::size_t lineNo = 0, dataLines = 0;
-    bool magic = false, ended = false;
-    std::vector<std::string_view> f;
-    const auto fail = [&](const std::string& message) {
-        error = Msg("line %1$s: %2$s", lineNo, message);
-        tables = UserTables();
-        return false;
-    };
     tables.names.reserve(1024);
     tables.enterprises.reserve(1024);
-    while (!content.empty()) {
-        ++lineNo;
-        const auto nl = content.find('\n');
-        if (nl == std::string_view::npos)
-            return fail(Msg("the file is cut off"));
-        const std::string_view line = content.substr(0, nl);
-        content.remove_prefix(nl + 1);
-        if (ended)
-            return fail(Msg("text after the closing line"));
-        if (line.empty() || line.front() == '#')
-            continue;
-        if (!magic) {
-            if (line != kMagic)
-                return fail(Msg("not a table store of this program"));
-            magic = true;
-            continue;
-        }
-        const auto kind = line.substr(0, line.find('\t'));
-        std::size_t index = 0;
-        if (kind == "source") {
-            if (!Fields(line, 3, f) || !ParseIndex(f[1], index) || index != tables.citations.size())
-                return fail(Msg("malformed source line"));
-            tables.citations.push_back({std::string(f[3]), std::string(f[2])});
-        } else if (kind == "name" || kind == "list") {
-            auto& table = kind == "name" ? tables.names : tables.enterprises;
-            if (!Fields(line, 3, f) || !ParseIndex(f[2], index) || index >= tables.citations.size())
-                return fail(Msg("malformed record line"));
-            if (!table.empty() && table.back().code >= f[1])
-                return fail(Msg("record %1$s out of order", f[1]));
-            table.push_back({std::string(f[1]), std::string(f[3]), index});
-        } else if (kind == "intro") {
-            if (!Fields(line, 2, f) || !ParseIndex(f[1], index) || index >= tables.citations.size())
-                return fail(Msg("malformed introduction line"));
-            tables.introductionCitation = index;
-            tables.introduction.emplace_back(f[2]);
-        } else if (kind == "end") {
-            std::size_t count = 0;
-            if (!Fields(line, 1, f) || !ParseIndex(f[1], count) || count != dataLines)
-                return fail(Msg("the closing count does not match: lines are missing"));
-            ended = true;
-            continue;
-        } else {
-            return fail(Msg("unknown line \"%1$s\"", kind));
-        }
-        ++dataLines;
-    }
-    if (!ended) {
-        ++lineNo;
-        return fail(magic ? Msg("the file is cut off") : Msg("empty file"));
-    }
-    error.clear();
-    return true;
+    const bool parsed = detail::ReadStoreLines(
+        content, kUserTablesMagic, Msg("not a table store of this program"),
+        [&tables](std::string_view kind, std::string_view line) -> std::string {
+            std::size_t index = 0;
+            if (kind == "source") {
+                std::array<std::string_view, 4> f;
+                if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                    index != tables.citations.size())
+                    return Msg("malformed source line");
+                tables.citations.push_back({std::string(f[3]), std::string(f[2])});
+            } else if (kind == "name" || kind == "list") {
+                auto& table = kind == "name" ? tables.names : tables.enterprises;
+                std::array<std::string_view, 4> f;
+                if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[2], index) ||
+                    index >= tables.citations.size())
+                    return Msg("malformed record line");
+                if (!table.empty() && table.back().code >= f[1])
+                    return Msg("record %1$s out of order", f[1]);
+                table.push_back({std::string(f[1]), std::string(f[3]), index});
+            } else if (kind == "intro") {
+                std::array<std::string_view, 3> f;
+                if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                    index >= tables.citations.size())
+                    return Msg("malformed introduction line");
+                tables.introductionCitation = index;
+                tables.introduction.emplace_back(f[2]);
+            } else {
+                return Msg("unknown line \"%1$s\"", kind);
+            }
+            return {};
+        },
+        error);
+    if (!parsed)
+        tables = UserTables();
+    return parsed;
 }
 
 std::string UserDataFolder() {

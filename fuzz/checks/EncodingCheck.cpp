@@ -60,6 +60,20 @@ std::string CheckEncoding(std::string_view input) {
     } else if (single.find('?') == std::string::npos) {
         return "text without a Windows-1251 form converted without a '?'";
     }
+    // A character never spans a byte that cannot continue one, so the text converts as its
+    // stretches up to each such byte do, alone, where the converter never reads a block.
+    std::string whole = "x", pieces = "x";
+    if (AppendCp1251(whole, input) != HasCp1251Form(input))
+        return "AppendCp1251 says the text converted exactly when it did not, or the reverse";
+    for (std::size_t start = 0; start < input.size();) {
+        std::size_t end = start + 1;
+        while (end < input.size() && (static_cast<unsigned char>(input[end]) & 0xC0) == 0x80)
+            ++end;
+        AppendCp1251(pieces, input.substr(start, end - start));
+        start = end;
+    }
+    if (whole != pieces || whole.substr(1) != single)
+        return "the text converts otherwise than its characters one by one";
     return {};
 }
 

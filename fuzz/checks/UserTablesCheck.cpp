@@ -7,7 +7,56 @@
 
 namespace okonh::fuzz {
 
+namespace {
+
+bool SameTables(const ClassifierData& a, const ClassifierData& b) {
+    if (a.names.Count() != b.names.Count() || a.enterprises.Count() != b.enterprises.Count() ||
+        a.introduction != b.introduction)
+        return false;
+    for (std::size_t i = 0; i < a.names.Count(); ++i)
+        if (a.names.At(i) != b.names.At(i))
+            return false;
+    for (std::size_t i = 0; i < a.enterprises.Count(); ++i)
+        if (a.enterprises.At(i) != b.enterprises.At(i))
+            return false;
+    return true;
+}
+
+// The input as the body of a store sealed by this program: a load takes it unchecked, through
+// the reader that lays a sealed store straight into the tables. It must take what the full
+// parse takes, and give back the records that parse reads.
+std::string CheckSealed(std::string_view input) {
+    // From the input's own magic line, when it has one, as a store the program wrote.
+    const std::string magic = std::string(kUserTablesMagic) + "\n";
+    const std::size_t at =
+        input.substr(0, magic.size()) == magic ? 0 : input.find("\n" + magic) + 1; // npos + 1: none
+    const std::string body = at == 0 && input.substr(0, magic.size()) != magic
+                                 ? magic + std::string(input)
+                                 : std::string(input.substr(at));
+    const std::string sealed = "# sealed\n" + SealLine(CheckedBy(), body) + body;
+    if (!IsSealedBy(sealed, CheckedBy()))
+        return "a store sealed by this program does not hold its seal";
+    const ClassifierData data = ClassifierDataFromStore(sealed, "store");
+    UserTables parsed;
+    std::string error;
+    const bool parses = ParseUserTables(sealed, parsed, error);
+    if (parses != (data.status.state == UserDataState::InUse))
+        return "a sealed store is taken when the parse refuses it, or refused when it parses";
+    if (!parses)
+        return {};
+    if (FormatUserTables(data.User()) != FormatUserTables(parsed))
+        return "a sealed store gives back other records than it holds";
+    ClassifierData checked;
+    if (BuildClassifierData(std::move(parsed), checked, error) && !SameTables(data, checked))
+        return "a sealed store gives other tables than the same store checked";
+    return {};
+}
+
+} // namespace
+
 std::string CheckUserTables(std::string_view input) {
+    if (std::string failed = CheckSealed(input); !failed.empty())
+        return failed;
     UserTables tables;
     std::string error;
     if (!ParseUserTables(input, tables, error))

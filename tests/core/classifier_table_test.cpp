@@ -4,6 +4,8 @@
 #include "okonh/Record.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace okonh {
 namespace {
@@ -29,6 +31,30 @@ TEST(classifier_table, drops_a_record_equal_but_for_letter_case) {
     ASSERT_EQ(table.Count(), 2u);
     EXPECT_EQ(U8(std::string(table.At(0))), "21241\tптицеводство мясное\t");
     EXPECT_EQ(U8(std::string(table.At(1))), "21241\tптицеводство яичное\t");
+}
+
+// Records of one code tie and are ordered by collation keys kept beside them; the keys must
+// stay with their records while others go in before them. Single letters а to д order as
+// their lower-case bytes do, whatever their case.
+TEST(classifier_table, ties_keep_their_order_while_records_go_in_before_them) {
+    const std::string letters = Cp("абвгдАБВГД");
+    const char* codes[] = {"30000", "10000", "20000"};
+    ClassifierTable table;
+    std::map<std::string, std::string> expected; // code and lower-case letter: the record
+    unsigned seed = 7;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char letter = letters[(seed >> 16) % letters.size()];
+        const std::string code = codes[(seed >> 8) % 3];
+        const std::string record = code + "\t" + letter + "\t";
+        const auto lower = static_cast<char>(static_cast<unsigned char>(letter) | 0x20);
+        const bool fresh = expected.emplace(code + lower, record).second;
+        EXPECT_EQ(table.Add(record), fresh) << i << ": " << U8(record);
+    }
+    ASSERT_EQ(table.Count(), expected.size());
+    std::size_t i = 0;
+    for (const auto& [key, record] : expected)
+        EXPECT_EQ(U8(table.At(i++)), U8(record)) << key;
 }
 
 TEST(classifier_table, index_out_of_range_throws) {
@@ -58,7 +84,7 @@ namespace {
 TEST(classifier_table, first_containing_follows_table_order_after_any_insertion) {
     ClassifierTable table;
     table.Add("30000\tc 21\t");
-    table.Add("10000\ta\t"); // inserted before: the joined buffer is rebuilt
+    table.Add("10000\ta\t"); // inserted before: the records after it move up
     table.Add("20000\tb 21\t");
     EXPECT_EQ(table.FindFirstContaining("21"), 1u);
     EXPECT_EQ(table.FindFirstContaining("30000"), 2u);

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "okonh/Encoding.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,66 @@ TEST(encoding, unmapped_and_malformed_become_question_marks) {
     EXPECT_EQ(Utf8ToCp1251("\xED\xA0\x80"), "???");   // surrogate
     EXPECT_FALSE(HasCp1251Form("\xE4\xB8\x80"));
     EXPECT_TRUE(HasCp1251Form("промышленность"));
+}
+
+// Texts made of pieces, each of which converts alone to what it says, joined at random and at
+// every length: the conversion of the whole must be the pieces' conversions joined, however
+// the pieces fall against the blocks the converter reads at a time.
+TEST(encoding, a_text_converts_as_its_characters_do_wherever_they_fall) {
+    const struct {
+        const char* utf8;
+        const char* cp1251;
+        bool exact;
+    } pieces[] = {
+        {"a", "a", true},
+        {" ", " ", true},
+        {",", ",", true},
+        {"\t", "\t", true},
+        {"\x7F", "\x7F", true},
+        {"а", "\xE0", true},
+        {"п", "\xEF", true},
+        {"р", "\xF0", true},
+        {"я", "\xFF", true},
+        {"А", "\xC0", true},
+        {"Я", "\xDF", true},
+        {"ё", "\xB8", true},
+        {"Ё", "\xA8", true},
+        {"№", "\xB9", true},
+        {"«", "\xAB", true},
+        {"\u00A0", "\xA0", true},
+        {"ä", "?", false},
+        {"\xE4\xB8\x80", "?", false},   // CJK
+        {"\xD0x", "?x", false},         // a lead without its second byte
+        {"\xD1\xC0x", "??x", false},    // a lead followed by another lead
+        {"\xB0", "?", false},           // a second byte without its lead
+        {"\xC0\xAF", "??", false},      // overlong
+        {"\xED\xA0\x80", "???", false}, // surrogate
+    };
+    std::uint32_t seed = 20;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string utf8, expected = "pre";
+        bool exact = true;
+        // Mostly letters and blanks, as the tables are, so that the blocks are taken.
+        const std::uint32_t length = next(90);
+        const bool plain = round % 2 == 0;
+        for (std::uint32_t i = 0; i < length; ++i) {
+            const auto& p = pieces[plain && next(8) != 0 ? next(11) : next(std::size(pieces))];
+            utf8 += p.utf8;
+            expected += p.cp1251;
+            exact = exact && p.exact;
+        }
+        std::string out = "pre";
+        EXPECT_EQ(AppendCp1251(out, utf8), exact) << round;
+        ASSERT_EQ(out, expected) << round;
+        EXPECT_EQ(Utf8ToCp1251(utf8), expected.substr(3)) << round;
+        if (exact) {
+            EXPECT_EQ(Cp1251ToUtf8(expected.substr(3)), utf8) << round;
+        }
+    }
 }
 
 struct Utf16Case {

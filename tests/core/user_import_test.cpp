@@ -58,8 +58,8 @@ TEST_F(run_import, a_dry_run_touches_nothing) {
     EXPECT_TRUE(fs.calls.empty());
     EXPECT_FALSE(std::filesystem::exists(folder)) << "not even the lock's folder";
     // What the window would put into use.
-    ASSERT_EQ(result.after.user.names.size(), 2u);
-    EXPECT_EQ(result.after.user.names[1].text, "пробная отрасль вторая");
+    ASSERT_EQ(result.after.User().names.size(), 2u);
+    EXPECT_EQ(result.after.User().names[1].text, "пробная отрасль вторая");
 }
 
 // With no data folder (no HOME, no XDG_DATA_HOME) there is nowhere to store: a dry run is

@@ -563,6 +563,59 @@ TEST(classifier_data, a_sealed_store_loads_as_the_same_store_checked) {
               DataReport(b).substr(DataReport(b).find('\n')));
 }
 
+// A sealed store is laid over the tables as it is read, and its records are made again from
+// the tables only when asked for: they must be those of the store, byte for byte.
+TEST(classifier_data, a_sealed_store_gives_back_the_records_it_holds) {
+    const auto with = [](const std::function<void(UserTables&)>& change) {
+        UserTables t = Sample();
+        change(t);
+        return t;
+    };
+    const struct {
+        const char* name;
+        UserTables tables;
+    } rows[] = {
+        {"sample", Sample()},
+        {"no_introduction", with([](UserTables& t) { t.introduction.clear(); })},
+        {"quotes_dashes_and_yo",
+         with([](UserTables& t) { t.names[0].text = "«тестовая» группа — № 1, Ёлки и ёж"; })},
+        {"a_list_replacing_a_compiled_in_one", with([](UserTables& t) {
+             t.enterprises.push_back({"21241", "тестовые яйца", 0});
+         })},
+        // Only a forged seal gets this far: the check refuses a character without its
+        // Windows-1251 form.
+        {"a_character_without_windows_1251_form",
+         with([](UserTables& t) { t.names[1].text = "тестовое имя ä"; })},
+        {"only_an_introduction", with([](UserTables& t) {
+             t.names.clear();
+             t.enterprises.clear();
+         })},
+    };
+    for (const auto& row : rows) {
+        TempFolder sealed, plain;
+        StoreFileSystem fs;
+        ASSERT_EQ(WriteUserTables(sealed.Path(), row.tables, fs, CheckedBy()), "") << row.name;
+        ASSERT_EQ(WriteUserTables(plain.Path(), row.tables, fs), "") << row.name;
+        const ClassifierData a = LoadClassifierData(sealed.Path());
+        ASSERT_EQ(a.status.state, UserDataState::InUse) << row.name << ": " << a.status.detail;
+        // Where each record comes from, before the records are made: as a checked load of the
+        // same records says.
+        const ClassifierData b = LoadClassifierData(plain.Path());
+        if (b.status.state == UserDataState::InUse) {
+            const RecordKinds names[] = {NameKindsInUse(a), NameKindsInUse(b)};
+            const RecordKinds lists[] = {EnterpriseKindsInUse(a), EnterpriseKindsInUse(b)};
+            for (const char* code : {"10000", "19991", "21241", "20000"}) {
+                EXPECT_EQ(names[0].Find(code), names[1].Find(code)) << row.name << " " << code;
+                EXPECT_EQ(lists[0].Find(code), lists[1].Find(code)) << row.name << " " << code;
+            }
+        }
+        UserTables parsed;
+        std::string error;
+        ASSERT_TRUE(ParseUserTables(ReadText(UserTablesPath(sealed.Path())), parsed, error));
+        EXPECT_EQ(FormatUserTables(a.User()), FormatUserTables(parsed)) << row.name;
+    }
+}
+
 TEST(classifier_data, a_sealed_store_changed_afterwards_is_checked_again) {
     TempFolder home;
     StoreFileSystem fs;

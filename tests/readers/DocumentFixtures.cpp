@@ -413,32 +413,11 @@ std::string MakeRtf(const std::vector<Record>& records, RtfStyle style) {
     return out + "\\pard\\par\n}\n";
 }
 
-std::string MakePdf(const std::vector<Record>& records, bool scanned) {
-    // The published layout's lines, each cut where two blanks or more part its columns.
-    std::vector<std::vector<std::pair<std::size_t, std::string>>> lines;
-    std::string published =
-        Encode(MakePublished(records, TextEncoding::Utf8), TextEncoding::Windows1251);
-    for (std::size_t from = 0; from < published.size();) {
-        auto end = published.find('\n', from);
-        if (end == std::string::npos)
-            end = published.size();
-        const std::string line = published.substr(from, end - from);
-        std::vector<std::pair<std::size_t, std::string>> pieces;
-        for (std::size_t i = 0; i < line.size();) {
-            if (line[i] == ' ') {
-                ++i;
-                continue;
-            }
-            auto stop = line.find("  ", i);
-            if (stop == std::string::npos)
-                stop = line.size();
-            pieces.push_back({i, line.substr(i, stop - i)});
-            i = stop;
-        }
-        lines.push_back(pieces);
-        from = end + 1;
-    }
-    constexpr std::size_t kLinesAPage = 48;
+namespace {
+
+// A PDF in Courier of pages of Windows-1251 lines, each piece of a line (where two blanks or
+// more part it) placed at its column; `scanned`: one page with no text at all.
+std::string PdfOfPages(const std::vector<std::vector<std::string>>& pages, bool scanned) {
     std::vector<std::string> objects; // from object 1
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back(""); // the pages, once their numbers are known
@@ -460,27 +439,35 @@ std::string MakePdf(const std::vector<Record>& records, bool scanned) {
     objects.push_back("<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap +
                       "\nendstream");
     std::string kids;
-    const std::size_t pageCount = scanned ? 1 : (lines.size() + kLinesAPage - 1) / kLinesAPage;
+    const std::size_t pageCount = scanned ? 1 : pages.size();
     for (std::size_t p = 0; p < pageCount; ++p) {
         std::string content;
         if (scanned) {
             content = "q 0.5 g 36 36 500 500 re f Q";
         } else {
-            for (std::size_t l = p * kLinesAPage; l < std::min(lines.size(), (p + 1) * kLinesAPage);
-                 ++l)
-                for (const auto& [column, text] : lines[l]) {
+            for (std::size_t l = 0; l < pages[p].size(); ++l) {
+                const std::string& line = pages[p][l];
+                for (std::size_t i = 0; i < line.size();) {
+                    if (line[i] == ' ') {
+                        ++i;
+                        continue;
+                    }
+                    auto stop = line.find("  ", i);
+                    if (stop == std::string::npos)
+                        stop = line.size();
                     std::string escaped;
-                    for (const char c : text) {
+                    for (const char c : line.substr(i, stop - i)) {
                         if (c == '(' || c == ')' || c == '\\')
                             escaped += '\\';
                         escaped += c;
                     }
                     char at[64];
-                    std::snprintf(at, sizeof at, "%.1f %.1f",
-                                  36 + 5.4 * static_cast<double>(column),
-                                  560 - 11.0 * static_cast<double>(l - p * kLinesAPage));
+                    std::snprintf(at, sizeof at, "%.1f %.1f", 36 + 5.4 * static_cast<double>(i),
+                                  560 - 11.0 * static_cast<double>(l));
                     content += "BT /F1 9 Tf " + std::string(at) + " Td (" + escaped + ") Tj ET\n";
+                    i = stop;
                 }
+            }
         }
         const std::size_t number = objects.size() + 1;
         kids += std::to_string(number) + " 0 R ";
@@ -507,6 +494,36 @@ std::string MakePdf(const std::vector<Record>& records, bool scanned) {
     out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
            " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return out;
+}
+
+} // namespace
+
+std::string MakePdf(const std::vector<Record>& records, bool scanned) {
+    // The published layout's lines, 48 a page.
+    constexpr std::size_t kLinesAPage = 48;
+    std::vector<std::vector<std::string>> pages;
+    const std::string published =
+        Encode(MakePublished(records, TextEncoding::Utf8), TextEncoding::Windows1251);
+    for (std::size_t from = 0, l = 0; from < published.size(); ++l) {
+        auto end = published.find('\n', from);
+        if (end == std::string::npos)
+            end = published.size();
+        if (l % kLinesAPage == 0)
+            pages.emplace_back();
+        pages.back().push_back(published.substr(from, end - from));
+        from = end + 1;
+    }
+    return PdfOfPages(pages, scanned);
+}
+
+std::string MakeLaidOutPdf(const std::vector<std::vector<std::string>>& pages) {
+    std::vector<std::vector<std::string>> encoded;
+    for (const auto& page : pages) {
+        encoded.emplace_back();
+        for (const auto& line : page)
+            encoded.back().push_back(Encode(line, TextEncoding::Windows1251));
+    }
+    return PdfOfPages(encoded, false);
 }
 
 } // namespace okonh::readers::fixtures

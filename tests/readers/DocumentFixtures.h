@@ -66,6 +66,9 @@ std::string MakeDoc(const std::vector<Record>& records, DocStyle style = {});
 // A PDF of one page or more in Courier, the published layout's columns placed apart with no
 // blanks between them in the text; `scanned`: a page with no text at all.
 std::string MakePdf(const std::vector<Record>& records, bool scanned = false);
+// A PDF of pages of UTF-8 lines as a page lays them out: each piece of a line, where two
+// blanks or more part it, placed at its column in Courier.
+std::string MakeLaidOutPdf(const std::vector<std::vector<std::string>>& pages);
 
 // The XML a workbook's member holds, for hand-made archives.
 std::string XlsxWorkbookXml();

@@ -263,6 +263,53 @@ TEST(documents, a_pdf_whose_objects_point_outside_it_is_read_from_its_own_bytes_
     }
 }
 
+// A table over two pages whose second page begins with the rest of the first page's last list.
+// Each page's columns are found on that page; the second may show one more, a column of notes.
+struct PdfPages {
+    const char* name;
+    std::vector<std::string> secondPage;
+};
+
+void PrintTo(const PdfPages& pages, std::ostream* os) {
+    *os << pages.name;
+}
+
+class pdf_table_over_pages : public testing::TestWithParam<PdfPages> {};
+
+TEST_P(pdf_table_over_pages, a_list_going_on_at_the_top_of_a_page_keeps_to_its_record) {
+    const std::vector<std::string> firstPage = {
+        "Код    Наименование          Перечень",
+        "90001  пробная первая        завод первый",
+        "90002  пробная вторая        завод второй",
+    };
+    ReadOptions options;
+    options.endsWhole = true;
+    const ReadResult result =
+        ReadClassifier(fixtures::MakeLaidOutPdf({firstPage, GetParam().secondPage}), options);
+    ExpectRecords(result, {
+                              {"90001", "пробная первая", "завод первый"},
+                              {"90002", "пробная вторая", "завод второй цех"},
+                              {"90003", "пробная третья", "завод третий"},
+                              {"90004", "пробная четвёртая", "завод четвёртый"},
+                          });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    layouts, pdf_table_over_pages,
+    testing::Values(PdfPages{"same_columns",
+                             {
+                                 "                             цех",
+                                 "90003  пробная третья        завод третий",
+                                 "90004  пробная четвёртая     завод четвёртый",
+                             }},
+                    PdfPages{"one_more_column_than_the_page_before",
+                             {
+                                 "                             цех                 новая",
+                                 "90003  пробная третья        завод третий        новая",
+                                 "90004  пробная четвёртая     завод четвёртый     новая",
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(documents, refusals_say_why) {
     ExpectRefused({
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},

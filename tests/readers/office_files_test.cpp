@@ -138,6 +138,8 @@ TEST_P(office_file, reads_the_source_table_record_for_record) {
     const OfficeFile& file = GetParam();
     const ReadResult result = ReadClassifierFile(kOffice + file.file, {});
     EXPECT_EQ(result.format, file.format) << FormatName(result.format);
+    // Both programs write every text in Unicode, whatever the form (Gnumeric's Excel 95 too).
+    EXPECT_EQ(result.encoding, TextEncoding::Utf8) << EncodingName(result.encoding);
     ExpectRecords(result, *file.expected);
 }
 

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace okonh::test {
@@ -22,7 +23,7 @@ inline ClassifierTable MakeTable(std::initializer_list<std::pair<const char*, co
 inline std::string Cp(const std::string& utf8) {
     return Utf8ToCp1251(utf8);
 }
-inline std::string U8(const std::string& cp1251) {
+inline std::string U8(std::string_view cp1251) {
     return Cp1251ToUtf8(cp1251);
 }
 

@@ -6,6 +6,7 @@
 #include "okonh/CodeAnswer.h"
 #include "okonh/UserTables.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +34,24 @@ struct ClassifierData {
     ClassifierTable names;                 // shOKONH
     ClassifierTable enterprises;           // shOkonh1
     std::vector<std::string> introduction; // Windows-1251 lines
-    UserTables user;                       // the imported records in use
     UserDataStatus status;
+
+    // The imported records in use, UTF-8. A load that took a sealed store made only the tables
+    // and makes these from them at the first call, so the tables must still be here then.
+    const UserTables& User() const;
+    void SetUser(UserTables user);
+
+private:
+    friend class SealedLoad;
+    friend RecordKinds NameKindsInUse(const ClassifierData& data);
+    friend RecordKinds EnterpriseKindsInUse(const ClassifierData& data);
+
+    mutable UserTables m_user; // after a sealed load, its citations until User() is called
+    mutable bool m_userMade = true;
+    // After a sealed load, for each record of the tables: 0 when compiled in, else the
+    // citation of the imported record + 1.
+    std::vector<std::uint32_t> m_nameFrom, m_enterpriseFrom;
+    bool m_introductionImported = false;
 };
 
 ClassifierData CompiledClassifierData();
@@ -57,6 +74,9 @@ bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& err
 // compiled-in ones with `status` saying why. Never throws for a bad store.
 ClassifierData LoadClassifierData(const std::string& folder);
 ClassifierData LoadClassifierData();
+// What a load makes of the store's text read from `path`: its tables in use, or the
+// compiled-in ones with the status saying why not.
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path);
 
 // Where the tables in use come from, then how complete they are (plain ASCII but for file
 // names).

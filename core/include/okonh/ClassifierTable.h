@@ -23,7 +23,8 @@ public:
     ClassifierTable& operator=(const ClassifierTable&) = delete;
 
     // Inserts in sorted place; a record equal to one already held is dropped.
-    // Returns false when it was dropped.
+    // Returns false when it was dropped. A record whose code follows the last one's is
+    // appended at once.
     bool Add(std::string_view record);
     // Room for `records` more records of `bytes` in all, so that a large table is not grown by
     // doubling to twice its size.
@@ -42,13 +43,14 @@ private:
     // Order of the record at `index` against `record`: <0, 0 or >0.
     int CompareAt(std::size_t index, std::string_view record,
                   std::optional<std::string>& recordKey);
+    std::size_t EndOf(std::size_t index) const;
 
-    // All records joined, each followed by a NUL, so that a needle without NUL cannot match
-    // across two. The records are held here only: a table of megabytes is held once.
+    // All records joined, each followed by a NUL, in table order: one buffer rather than a
+    // string each, and a needle without NUL cannot match across two records.
     std::vector<char> m_joined;
     std::vector<std::size_t> m_starts; // offset of each record in m_joined
-    // Collation keys, parallel to m_starts, made only when two records tie on their codes:
-    // checked data never needs one, so loading it costs no collator.
+    // Collation keys, parallel to the records once a first one is made, only when two records
+    // tie on their codes: checked data never needs one, so loading it costs no collator.
     std::vector<std::optional<std::string>> m_keys;
 };
 

@@ -11,6 +11,9 @@ namespace okonh {
 // A character with no Windows-1251 form, or a malformed UTF-8 sequence, becomes '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view cp1251);
+// Utf8ToCp1251 appending to `out`; true when every character had its form (HasCp1251Form), so
+// that Cp1251ToUtf8 gives `utf8` back byte for byte.
+bool AppendCp1251(std::string& out, std::string_view utf8);
 
 // UTF-16 bytes in the given byte order, as a file that began with a UTF-16 byte-order mark holds
 // them after it. A character with no Windows-1251 form, a surrogate without its pair and an odd

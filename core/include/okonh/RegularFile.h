@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace okonh {
 
@@ -16,6 +17,31 @@ inline constexpr std::size_t kMaxDataFileBytes = 64u << 20;
 // cannot be had: an English phrase without the file's name, to follow "FILE: " ("is a folder,
 // not a file").
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& content,
+                     std::string& why);
+
+// A file's bytes in memory of their own, which the system hands over whole when they are read
+// rather than a page at a time as they are first written: for a file read once at start-up,
+// where taking the pages one by one costs more than reading them.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(FileBytes&& other) noexcept;
+    FileBytes& operator=(FileBytes&& other) noexcept;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes();
+    std::string_view View() const { return {m_data, m_size}; }
+
+private:
+    friend bool ReadRegularFile(const std::string&, std::size_t, FileBytes&, std::string&);
+    void Release();
+    char* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_mapped = 0;
+};
+
+// The same into a FileBytes.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, FileBytes& content,
                      std::string& why);
 
 } // namespace okonh

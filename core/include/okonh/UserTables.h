@@ -50,9 +50,14 @@ std::size_t FormattedSize(const UserTables& tables);
 // True when `content` carries the seal of `checkedBy` and the hash of its other lines matches:
 // it is, byte for byte, what that program wrote after the data check passed.
 bool IsSealedBy(std::string_view content, std::string_view checkedBy);
+// The seal line of `checkedBy` for a store's text from its magic line on, as FormatUserTables
+// puts it just before that line.
+std::string SealLine(std::string_view checkedBy, std::string_view fromMagic);
 // False, with a message naming the line, when `content` is not one whole store: a cut file
 // lacks its closing count line.
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);
+// The first line of a store after its comments.
+inline constexpr std::string_view kUserTablesMagic = "okonh-user-tables\t1";
 
 // $XDG_DATA_HOME/okonh when XDG_DATA_HOME is absolute, else $HOME/.local/share/okonh; empty
 // when neither can be had.

@@ -263,6 +263,10 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
             continue;
         Row& into = sheet.rows.back();
         const std::vector<std::string> cells = CutAt(text[i], columns);
+        // A row going on at the top of a page that shows more columns than the row's own page:
+        // its cells are this page's, so the row takes the columns it lacks.
+        if (into.cells.size() < cells.size())
+            into.cells.resize(cells.size());
         for (std::size_t k = 0; k < cells.size(); ++k)
             AppendPiece(into.cells[k], cells[k]);
         into.lossy = into.lossy || lines[i].lossy;

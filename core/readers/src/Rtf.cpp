@@ -81,6 +81,7 @@ public:
     void Read();
 
     int codePage() const { return m_codePage; }
+    bool unicode() const { return m_unicode; }
     Sheet& table() { return m_table; }
     std::vector<std::string>& paragraphs() { return m_paragraphs; }
 
@@ -119,6 +120,7 @@ private:
     std::vector<std::string> m_paragraphs;
     std::size_t m_fields = 0;
     bool m_starred = false; // after \*: the next word opens a destination to pass over
+    bool m_unicode = false; // the text gave a letter as \uN
 };
 
 void RtfReader::Flush() {
@@ -233,6 +235,7 @@ void RtfReader::Word(const std::string& word, long parameter) {
         if (Skipping())
             return;
         const long cp = parameter < 0 ? parameter + 65536 : parameter;
+        m_unicode = m_unicode || (state.destination == Destination::Text && cp >= 0x80);
         Char(cp >= 0 && cp <= 0xFFFF ? static_cast<char32_t>(cp) : U'\uFFFD');
         m_skip = state.uc;
         return;
@@ -412,8 +415,11 @@ void ReadRtf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError(Msg("not an RTF document: it does not begin with {\\rtf"));
     RtfReader reader(bytes);
     reader.Read();
+    // A document that states no Cyrillic code page and gives its letters as \uN (LibreOffice's)
+    // is read in Unicode.
     result.encoding = reader.codePage() == 1251  ? TextEncoding::Windows1251
                       : reader.codePage() == 866 ? TextEncoding::Cp866
+                      : reader.unicode()         ? TextEncoding::Utf8
                                                  : TextEncoding::Auto;
     std::vector<Sheet> tables{std::move(reader.table())};
     tables[0].name = "document";
