@@ -307,8 +307,7 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         return RunExport(o.format, out, err);
     }
     if (o.format == PerCodeFormat::Csv)
-        return UsageError(err, Msg("--format=csv goes with --export; to import a file of that "
-                                   "format, use --import --input-format=csv"));
+        return UsageError(err, CsvOutsideExport());
     if (o.perCode && o.outputChosen)
         return UsageError(err, Msg("--per-code answers both tables; leave out --names, "
                                    "--enterprises and --json"));
@@ -342,10 +341,14 @@ std::string_view HelpText() {
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
         std::ostream& err) {
+    // A note on standard error follows what it speaks of: the buffered output goes out first,
+    // as std::cout would before std::cerr.
+    std::ostream* const tied = err.tie(&out);
     const int status = RunOnce(args, in, out, err);
     // A script must not take a full disk for an answer: the output is only known to be written
     // once it is flushed.
     out.flush();
+    err.tie(tied);
     if (!out) {
         err << "okonh: " << Msg("the output could not be written") << "\n";
         return kExitIoError;

@@ -17,7 +17,7 @@ std::string Where(const std::string& file, int line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
-void PrintOutcome(std::ostream& out, const ImportRun& run) {
+void PrintOutcome(std::ostream& out, const ImportRun& run, const ImportCounts& counts) {
     for (const auto& f : run.files)
         out << (f.format == "text" ? NMsg("read %1$s: %2$s, %3$s, %4$s line(s)",
                                           "read %1$s: %2$s, %3$s, %4$s line(s)", f.records, f.path,
@@ -53,7 +53,7 @@ void PrintOutcome(std::ostream& out, const ImportRun& run) {
     }
     out << Msg("taken: %1$s grouping(s) (%2$s already so, kept with their sources), %3$s text(s) "
                "replaced, %4$s added, %5$s line(s) left out%6$s",
-               o.taken, o.unchanged, replaced, added, o.leftOut.size(),
+               o.taken, o.unchanged, replaced, added, counts.leftOut,
                o.introductionTaken ? Msg("; the introduction replaced") : std::string())
         << "\n";
 }
@@ -193,7 +193,7 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         break;
     }
     out << ImportCountLine(result.counts) << "\n";
-    PrintOutcome(out, result.run);
+    PrintOutcome(out, result.run, result.counts);
     switch (result.status) {
     case ImportStatus::FailsCheck:
         if (!result.run.outcome.errors.empty()) {

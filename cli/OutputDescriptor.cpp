@@ -56,8 +56,16 @@ std::streamsize OutputDescriptor::xsputn(const char* s, std::streamsize n) {
         pbump(static_cast<int>(size));
         return n;
     }
-    // What does not fit goes out with the buffer, without being copied into it first.
-    if (!Drain() || !WriteAll(s, size))
+    if (!Drain())
+        return 0;
+    // A piece the emptied buffer holds waits there for the next block: written alone, each
+    // block would cost a second write. Only a piece larger than the buffer goes out uncopied.
+    if (size <= m_buffer.size()) {
+        std::memcpy(pptr(), s, size);
+        pbump(static_cast<int>(size));
+        return n;
+    }
+    if (!WriteAll(s, size))
         return 0;
     return n;
 }

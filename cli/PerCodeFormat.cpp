@@ -8,6 +8,7 @@
 #include "okonh/Encoding.h"
 #include "okonh/Messages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <ostream>
@@ -229,6 +230,27 @@ std::size_t CodeNumber(std::string_view key) {
 
 } // namespace
 
+std::span<const std::string_view> InputFormatNames() {
+    static constexpr std::string_view kNames[] = {
+        "auto", "text", "published", "csv", "tsv", "delimited", "dbf", "html",
+        "htm",  "xls",  "xlsx",      "ods", "doc", "docx",      "rtf", "pdf"};
+    return kNames;
+}
+
+bool IsInputFormatName(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    const auto names = InputFormatNames();
+    return std::find(names.begin(), names.end(), lower) != names.end();
+}
+
+std::string CsvOutsideExport() {
+    return Msg("--format=csv goes with --export; elsewhere --format takes tsv or json; to import "
+               "a file of that format, use --import --input-format=csv");
+}
+
 bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error,
                         bool csvToo) {
     if (value == "tsv" || value == "json" || (csvToo && value == "csv")) {
@@ -237,14 +259,18 @@ bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::st
                                    : PerCodeFormat::Csv;
         return true;
     }
-    const std::string formats = csvToo ? Msg("tsv, json or csv") : Msg("tsv or json");
-    // The readers' names are not known here: the look-up does not load them.
     if (value.empty())
-        error = Msg("--format needs %1$s", formats);
+        error = Msg("--format needs tsv or json, or csv with --export");
+    else if (value == "csv")
+        error = CsvOutsideExport();
+    else if (IsInputFormatName(value))
+        error = Msg("unknown output format \"%1$s\": --format takes tsv or json, or csv with "
+                    "--export; to import a file of that format, use --import --input-format=%1$s",
+                    value);
     else
-        error = Msg("unknown output format \"%1$s\": --format takes %2$s; to import a file of "
-                    "that format, use --import --input-format=%1$s",
-                    value, formats);
+        error = Msg("unknown output format \"%1$s\": --format takes tsv or json, or csv with "
+                    "--export",
+                    value);
     return false;
 }
 

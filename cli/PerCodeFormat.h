@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,10 +20,19 @@ namespace okonh::cli {
 // TSV and JSON for every per-code answer; CSV for a spreadsheet, with --export only.
 enum class PerCodeFormat { Tsv, Json, Csv };
 
-// The value of --format: tsv or json, and csv where `csvToo`. False with `error` otherwise; a
-// value it does not know is pointed to --input-format, which names the files an import reads.
+// The value of --format: tsv or json, and csv where `csvToo`. False with `error` otherwise,
+// which names the same choices either way; a value that names an input format is pointed to
+// --input-format, which names the files an import reads.
 bool ParsePerCodeFormat(const std::string& value, PerCodeFormat& format, std::string& error,
                         bool csvToo = false);
+
+// The refusal of --format=csv outside --export.
+std::string CsvOutsideExport();
+
+// The names --input-format takes, and whether `name` is one in any case. The look-up does not
+// load the readers, so it keeps their names itself (a test holds the two in step).
+std::span<const std::string_view> InputFormatNames();
+bool IsInputFormatName(std::string_view name);
 
 // How many records the tables hold, for the note on a key they lack.
 struct HeldCounts {

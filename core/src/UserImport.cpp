@@ -66,7 +66,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                 std::count_if(result.problems.begin(), result.problems.end(),
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
-                notes.push_back({path, static_cast<int>(p.line), p.message});
+                notes.push_back({path, static_cast<int>(p.line), p.message, p.records});
             records.reserve(records.size() + result.records.size());
             for (auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
@@ -112,7 +112,9 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
 ImportCounts CountImport(const ImportRun& run) {
     ImportCounts counts;
     counts.taken = run.outcome.taken;
-    counts.leftOut = run.outcome.leftOut.size();
+    // A note on a whole file counts each record it left without its text.
+    for (const auto& n : run.outcome.leftOut)
+        counts.leftOut += n.records;
     // The introduction's lines are no records.
     for (const auto& f : run.files)
         if (f.format != "text")
@@ -121,11 +123,12 @@ ImportCounts CountImport(const ImportRun& run) {
 }
 
 std::string ImportCountLine(const ImportCounts& counts, Language language) {
-    // The count that sets the form is the records': «из» takes the genitive, из 1 (21, 101)
-    // записи, из 2 (5, 11) записей. English keeps one form, as scripts read it.
-    return NMsgIn(language, "taken %1$s of %2$s records; %3$s lines left out",
-                  "taken %1$s of %2$s records; %3$s lines left out", counts.records, counts.taken,
-                  counts.records, counts.leftOut);
+    // Each part takes the form its own number sets: «из» takes the genitive, из 1 (21, 101)
+    // записи, из 2 (5, 11) записей; "1 line", "2 lines".
+    return NMsgIn(language, "taken %1$s of %2$s record", "taken %1$s of %2$s records",
+                  counts.records, counts.taken, counts.records) +
+           NMsgIn(language, "; %1$s line left out", "; %1$s lines left out", counts.leftOut,
+                  counts.leftOut);
 }
 
 std::string ImportCountLine(const ImportCounts& counts) {
@@ -141,12 +144,16 @@ ImportResult RunImport(const ImportRequest& request, StoreFileSystem& fs) {
     // Held from reading the store to replacing it, so that an import running at the same time
     // is built on, not overwritten. A dry run writes nothing and needs none.
     StoreLock lock;
-    if (!request.dryRun) {
+    if (!request.dryRun)
         result.error = LockUserTables(request.folder, lock, request.lockWait);
-        if (!result.error.empty()) {
-            result.status = ImportStatus::Busy;
-            return result;
-        }
+    else if (request.folder.empty())
+        // Refused as the import itself would be, by the lock: with nowhere to store, the dry
+        // run's answer would be one no import can give.
+        result.error =
+            Msg("no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder");
+    if (!result.error.empty()) {
+        result.status = ImportStatus::Busy;
+        return result;
     }
     // Read again under the lock: another import may have stored since this process started.
     const ClassifierData current = LoadClassifierData(request.folder);

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: MIT
 #include "CliCall.h"
 #include "CommandLine.h"
+#include "CommandParts.h"
+#include "PerCodeFormat.h"
+#include "okonh/readers/Readers.h"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include <streambuf>
 
@@ -276,6 +280,15 @@ TEST(command_line, default_form_reads_lines_and_cuts_each_at_255) {
         << r.err;
 }
 
+TEST(command_line, a_warning_on_a_query_line_follows_the_answers_before_it) {
+    std::string longLine(251, ' ');
+    longLine += "21241";
+    EXPECT_EQ(test::CallOnTerminal({"--names", "--input", "-"}, "1\n" + longLine + "\n1\n"),
+              "промышленность\nokonh: line 2: characters 252-256 were not looked up: a query is "
+              "cut at 255 characters, before any code the cut would split (--per-code reads it "
+              "whole)\n\nпромышленность\n");
+}
+
 TEST(command_line, queries_from_a_file) {
     const auto path =
         std::filesystem::temp_directory_path() /
@@ -301,6 +314,47 @@ TEST(command_line, per_code_usage_errors) {
         EXPECT_EQ(r.status, kExitUsage) << args.front();
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// Both commands that take --format name the same choices, and only a real input format is
+// pointed to the import.
+TEST(command_line, format_errors_name_the_choices_and_only_a_real_input_format) {
+    const std::string xml = "okonh: unknown output format \"xml\": --format takes tsv or json, or "
+                            "csv with --export (see okonh --help)\n";
+    const std::string xlsx = "okonh: unknown output format \"xlsx\": --format takes tsv or json, "
+                             "or csv with --export; to import a file of that format, use --import "
+                             "--input-format=xlsx (see okonh --help)\n";
+    const std::string csv = "okonh: --format=csv goes with --export; elsewhere --format takes tsv "
+                            "or json; to import a file of that format, use --import "
+                            "--input-format=csv (see okonh --help)\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const std::string& err;
+    } rows[] = {
+        {"look_up_unknown", {"--format=xml", "1"}, xml},
+        {"find_unknown", {"--find", "--format=xml", "птицеводство"}, xml},
+        {"look_up_input_format", {"--format=xlsx", "1"}, xlsx},
+        {"find_input_format", {"--find", "--format=xlsx", "птицеводство"}, xlsx},
+        {"look_up_csv", {"--format=csv", "21241"}, csv},
+        {"find_csv", {"--find", "--format=csv", "птицеводство"}, csv},
+    };
+    for (const auto& row : rows) {
+        const auto r = Call(row.args);
+        EXPECT_EQ(r.status, kExitUsage) << row.name;
+        EXPECT_EQ(r.err, row.err) << row.name;
+    }
+}
+
+TEST(command_line, the_input_format_names_are_the_readers) {
+    std::set<std::string_view> readers, lookUp;
+    for (const auto& f : readers::FormatNames())
+        readers.insert(f.name);
+    for (const auto name : InputFormatNames())
+        lookUp.insert(name);
+    EXPECT_EQ(lookUp, readers);
+    EXPECT_TRUE(IsInputFormatName("XLSX"));
+    EXPECT_FALSE(IsInputFormatName("xml"));
 }
 
 // Stands for a file on a full disk: bytes are taken into a buffer, as a file stream takes

@@ -65,7 +65,7 @@ TEST_F(command_line_import, imports_then_a_new_run_looks_up_the_imported_records
     // 49991 is left out: the rest is stored, and the status says it was not all.
     const auto r = Call({"--import", "--ends-whole", kTable});
     ASSERT_EQ(r.status, kExitImportPartial) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 4 records; 1 lines left out");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 3 of 4 records; 1 line left out");
     EXPECT_NE(r.out.find("read " + kTable + ": published text, UTF-8, 4 record(s)"),
               std::string::npos)
         << r.out;
@@ -219,17 +219,17 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
         {"all", "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n", false, 0,
          "taken 2 of 2 records; 0 lines left out", true},
         {"one_failing_the_check", "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n",
-         false, kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
+         false, kExitImportPartial, "taken 1 of 2 records; 1 line left out", true},
         {"one_the_reader_leaves_out",
          "90001;пробная отрасль первая\n90001;пробная отрасль повторная\n", false,
-         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", true},
+         kExitImportPartial, "taken 1 of 2 records; 1 line left out", true},
         {"dry_run_of_one_left_out",
          "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n", true,
-         kExitImportPartial, "taken 1 of 2 records; 1 lines left out", false},
+         kExitImportPartial, "taken 1 of 2 records; 1 line left out", false},
         {"nothing_taken", "49991;пробная ветвь на четвёрку\n", false, 1,
-         "taken 0 of 1 records; 1 lines left out", false},
+         "taken 0 of 1 record; 1 line left out", false},
         {"dry_run_of_nothing_taken", "49991;пробная ветвь на четвёрку\n", true, 1,
-         "taken 0 of 1 records; 1 lines left out", false},
+         "taken 0 of 1 record; 1 line left out", false},
     };
     for (const auto& row : rows) {
         ASSERT_EQ(Call({"--forget-import"}).status, 0);
@@ -245,6 +245,46 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
         if (row.stored) {
             EXPECT_EQ(Call({"--names", "90001"}).out, "пробная отрасль первая\n") << row.name;
         }
+    }
+}
+
+TEST_F(command_line_import, no_data_folder_refuses_a_dry_run_with_the_import_status) {
+    const std::string file = home / "two.csv";
+    WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n");
+    const char* const oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string xdg = oldXdg != nullptr ? oldXdg : "";
+    const char* const oldHome = std::getenv("HOME");
+    const std::string homeVariable = oldHome != nullptr ? oldHome : "";
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "", 1);
+    const auto import = Call({"--import", file});
+    const auto dryRun = Call({"--import", "--dry-run", file});
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    oldHome != nullptr ? ::setenv("HOME", homeVariable.c_str(), 1) : ::unsetenv("HOME");
+    EXPECT_EQ(import.status, kExitImportFailed) << import.err;
+    EXPECT_EQ(dryRun.status, import.status) << dryRun.out;
+    EXPECT_EQ(dryRun.err, import.err);
+    EXPECT_EQ(dryRun.err.rfind("okonh: no data folder: ", 0), 0u) << dryRun.err;
+    EXPECT_EQ(dryRun.out, "");
+}
+
+// The note that points to the list "above" comes after it on a terminal, whose standard output
+// waits in a buffer while standard error does not.
+TEST_F(command_line_import, the_note_on_a_partial_import_follows_the_report) {
+    const std::string file = home / "partial.csv";
+    WriteText(file, "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n");
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> args = {"--import", file};
+        if (dryRun)
+            args.push_back("--dry-run");
+        const std::string shown = test::CallOnTerminal(args);
+        EXPECT_EQ(shown.rfind("taken 1 of 2 records; 1 line left out\n", 0), 0u) << shown;
+        const auto list = shown.find("\nleft out:\n");
+        const auto note = shown.find("okonh: 1 line(s) left out, listed above");
+        ASSERT_NE(list, std::string::npos) << shown;
+        ASSERT_NE(note, std::string::npos) << shown;
+        EXPECT_LT(list, note) << shown;
+        EXPECT_EQ(shown.find('\n', note), shown.size() - 1) << "the note ends the run: " << shown;
     }
 }
 
@@ -327,8 +367,11 @@ TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
     const auto without = Call({"--import", table});
     EXPECT_EQ(without.status, kExitImportPartial) << without.err;
     EXPECT_EQ(without.out.substr(0, without.out.find('\n')),
-              "taken 3 of 3 records; 1 lines left out");
+              "taken 3 of 3 records; 2 lines left out")
+        << "each of the two lists in the memo file counts";
     EXPECT_NE(without.out.find("table.fpt or "), std::string::npos) << without.out;
+    EXPECT_NE(without.out.find("the texts of 2 records are left out"), std::string::npos)
+        << without.out;
     EXPECT_EQ(Call({"90001"}).out, "пробная отрасль первая\n\n") << "no list";
 
     WriteText(home / "table.fpt", made.memo);

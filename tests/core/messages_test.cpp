@@ -68,8 +68,7 @@ TEST(russian_catalogue, translates_a_known_message_and_keeps_an_unknown_one) {
     EXPECT_EQ(Translate("no such message in the catalogue", Language::Russian),
               "no such message in the catalogue");
     EXPECT_EQ(Translate("", Language::Russian), "");
-    EXPECT_EQ(MsgIn(Language::English, "taken %1$s of %2$s records; %3$s lines left out", 1, 2, 3),
-              "taken 1 of 2 records; 3 lines left out");
+    EXPECT_EQ(MsgIn(Language::English, "taken %1$s of %2$s records", 1, 2), "taken 1 of 2 records");
 }
 
 // The forms of a count: 1, 21 and 101 one; 2-4 and 22-24 another; 0, 5-20 and 111-114 a third.
@@ -78,20 +77,15 @@ TEST(russian_catalogue, chooses_the_plural_form_by_the_count) {
         std::uint64_t n;
         const char* expected;
     } rows[] = {
-        {0, "Взято 0 из 0 записей; пропущено строк: 0"},
-        {1, "Взято 0 из 1 записи; пропущено строк: 0"},
-        {2, "Взято 0 из 2 записей; пропущено строк: 0"},
-        {5, "Взято 0 из 5 записей; пропущено строк: 0"},
-        {11, "Взято 0 из 11 записей; пропущено строк: 0"},
-        {12, "Взято 0 из 12 записей; пропущено строк: 0"},
-        {21, "Взято 0 из 21 записи; пропущено строк: 0"},
-        {101, "Взято 0 из 101 записи; пропущено строк: 0"},
-        {111, "Взято 0 из 111 записей; пропущено строк: 0"},
-        {1000001, "Взято 0 из 1000001 записи; пропущено строк: 0"},
+        {0, "Взято 0 из 0 записей"},     {1, "Взято 0 из 1 записи"},
+        {2, "Взято 0 из 2 записей"},     {5, "Взято 0 из 5 записей"},
+        {11, "Взято 0 из 11 записей"},   {12, "Взято 0 из 12 записей"},
+        {21, "Взято 0 из 21 записи"},    {101, "Взято 0 из 101 записи"},
+        {111, "Взято 0 из 111 записей"}, {1000001, "Взято 0 из 1000001 записи"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(NMsgIn(Language::Russian, "taken %1$s of %2$s records; %3$s lines left out",
-                         "taken %1$s of %2$s records; %3$s lines left out", row.n, 0, row.n, 0),
+        EXPECT_EQ(NMsgIn(Language::Russian, "taken %1$s of %2$s record",
+                         "taken %1$s of %2$s records", row.n, 0, row.n),
                   row.expected)
             << row.n;
 }
@@ -99,11 +93,12 @@ TEST(russian_catalogue, chooses_the_plural_form_by_the_count) {
 TEST(message_language, set_language_wins_over_the_environment) {
     const Language was = MessageLanguage();
     SetMessageLanguage(Language::Russian);
-    EXPECT_EQ(Msg("taken %1$s of %2$s records; %3$s lines left out", 1, 1, 0).substr(0, 10),
-              "Взято");
+    EXPECT_EQ(
+        NMsg("taken %1$s of %2$s record", "taken %1$s of %2$s records", 2, 1, 2).substr(0, 10),
+        "Взято");
     SetMessageLanguage(Language::English);
-    EXPECT_EQ(Msg("taken %1$s of %2$s records; %3$s lines left out", 1, 1, 0),
-              "taken 1 of 1 records; 0 lines left out");
+    EXPECT_EQ(NMsg("taken %1$s of %2$s record", "taken %1$s of %2$s records", 2, 1, 2),
+              "taken 1 of 2 records");
     SetMessageLanguage(was);
 }
 

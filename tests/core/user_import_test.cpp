@@ -62,6 +62,22 @@ TEST_F(run_import, a_dry_run_touches_nothing) {
     EXPECT_EQ(result.after.User().names[1].text, "пробная отрасль вторая");
 }
 
+// With no data folder (no HOME, no XDG_DATA_HOME) there is nowhere to store: a dry run is
+// refused as the import is, not answered with a store at "/tables.tsv".
+TEST_F(run_import, no_data_folder_refuses_a_dry_run_as_the_import) {
+    for (const bool dryRun : {false, true}) {
+        ImportRequest request = Request(kTwo);
+        request.folder.clear();
+        request.dryRun = dryRun;
+        RecordingFileSystem fs;
+        const ImportResult result = RunImport(request, fs);
+        EXPECT_EQ(result.status, ImportStatus::Busy) << (dryRun ? "dry run" : "import");
+        EXPECT_EQ(result.error.rfind("no data folder: ", 0), 0u) << result.error;
+        EXPECT_TRUE(fs.calls.empty());
+        EXPECT_EQ(result.after.status.path, "") << (dryRun ? "dry run" : "import");
+    }
+}
+
 // The command line refuses a store it cannot read, the window replaces it; neither builds on it.
 TEST_F(run_import, a_damaged_store_is_refused_or_replaced_as_asked) {
     std::filesystem::create_directories(folder);
@@ -118,6 +134,22 @@ TEST(import_count_line, russian_genitive_follows_the_number) {
     };
     for (const auto& row : rows)
         EXPECT_EQ(ImportCountLineRu({0, row.records, 1}), row.line) << row.records;
+}
+
+// English takes its form from each number: the records' and the lines'.
+TEST(import_count_line, english_singular_and_plural_follow_each_number) {
+    const struct {
+        ImportCounts counts;
+        const char* line;
+    } rows[] = {
+        {{1, 1, 1}, "taken 1 of 1 record; 1 line left out"},
+        {{2, 2, 2}, "taken 2 of 2 records; 2 lines left out"},
+        {{0, 1, 0}, "taken 0 of 1 record; 0 lines left out"},
+        {{21, 21, 21}, "taken 21 of 21 records; 21 lines left out"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ImportCountLine(row.counts, Language::English), row.line) << row.line;
+    EXPECT_EQ(ImportCountLineRu({2, 2, 1}), "Взято 2 из 2 записей; пропущено строк: 1");
 }
 
 } // namespace

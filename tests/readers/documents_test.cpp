@@ -214,6 +214,33 @@ TEST(workbook, form_is_told_from_the_content_and_can_be_named) {
     EXPECT_EQ(FormatName(Format::Docx), "DOCX");
 }
 
+// Every form a reader reads has a listed name, and the names the messages list are those: a
+// reader added without its name, or a list left behind, fails here.
+TEST(format_names, every_form_read_is_named_in_the_messages) {
+    for (int i = static_cast<int>(Format::Auto); i < static_cast<int>(Format::NamesList); ++i) {
+        const auto format = static_cast<Format>(i);
+        const auto names = FormatNames();
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const FormatNaming& f) {
+            return f.listed && f.format == format;
+        })) << FormatName(format);
+    }
+    for (const auto& f : FormatNames()) {
+        Format parsed = Format::NamesList;
+        ASSERT_TRUE(ParseFormatName(f.name, parsed)) << f.name;
+        EXPECT_EQ(parsed, f.format) << f.name;
+    }
+    const std::string listed = "auto|text|csv|tsv|dbf|html|xls|xlsx|ods|doc|docx|rtf|pdf";
+    EXPECT_EQ(ListedFormatNames("|"), listed);
+    EXPECT_EQ(RenamedReadOption("--format"),
+              "the input format is named with --input-format=" + listed +
+                  " (--format is okonh's output form for --per-code, --find and --export)");
+    ReadOptions options;
+    std::string error;
+    EXPECT_FALSE(SetReadOption("--input-format", "xml", options, error));
+    EXPECT_EQ(error, "unknown input format \"xml\": use one of auto, text, csv, tsv, dbf, html, "
+                     "xls, xlsx, ods, doc, docx, rtf, pdf");
+}
+
 // What a record takes once stored, as the readers count it: each text's UTF-8 and its line.
 std::size_t Stored(const std::string& utf8) {
     return utf8.empty() ? 0 : utf8.size() + 14;

@@ -686,6 +686,9 @@ TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) 
                         (dir / "table").string() + ".fpt, is not beside the table"),
               std::string::npos)
         << AllProblems(missing);
+    // Two of the three records hold a list in the memo file; the third's memo is empty.
+    ASSERT_EQ(missing.problems.size(), 1u) << AllProblems(missing);
+    EXPECT_EQ(missing.problems[0].records, 2u);
 
     // A block number past the memo file's end is no read past it: that record is left out.
     std::string memo = made.memo;

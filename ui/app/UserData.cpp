@@ -164,7 +164,7 @@ WindowImport ImportInWindow(const QStringList& files) {
                   .arg(o.unchanged)
                   .arg(replaced)
                   .arg(added)
-                  .arg(o.leftOut.size());
+                  .arg(done.counts.leftOut);
     const auto list = [&report](const QString& heading, const std::vector<QString>& lines) {
         if (lines.empty())
             return;

@@ -100,6 +100,7 @@ struct ImportNote {
     std::string file;
     int line = 0;
     std::string message;
+    std::size_t records = 1; // the records left out, or whose text was, that it stands for
 };
 
 struct ImportChange {

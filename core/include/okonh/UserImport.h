@@ -55,7 +55,7 @@ enum class ImportStatus {
     Stored,        // everything read was taken (a dry run: would be) and stored
     Partial,       // what was taken is stored, but lines holding records were left out
     NothingTaken,  // no record or introduction could be taken: nothing written
-    Busy,          // the store's lock could not be had: `error`
+    Busy,          // the store's lock could not be had, or there is no data folder: `error`
     StoreUnusable, // the stored tables cannot be used and are not to be replaced: `before`
     Unreadable,    // a file was refused (its `error` in `run.files`): nothing imported
     FailsCheck,    // the tables fail the data check: `run.outcome.errors` or `error`

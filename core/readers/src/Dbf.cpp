@@ -356,6 +356,8 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
     std::vector<std::vector<std::string>> raw;
     std::vector<int> rowNumbers;
     std::vector<std::string> faults; // a memo that cannot be read, by row
+    // By memo field, when the memo file is not read: the records whose text is in it.
+    std::vector<std::size_t> unread(static_cast<std::size_t>(fieldCount), 0);
     const auto version = static_cast<unsigned char>(bytes[0]);
     for (int r = 0; r < recordCount; ++r) {
         if (DBFIsRecordDeleted(dbf.get(), r))
@@ -380,6 +382,9 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                      !MemoAt(*memo, version, block, cells.back(), why)) &&
                     fault.empty())
                     fault = Msg("the memo field %1$s: %2$s", AsciiName(names[field]), why);
+                // Block 0 (or blanks) is a memo left empty: no text is lost with the file.
+                else if (!readMemos && (!MemoBlock(rawBlock, block, why) || block != 0))
+                    ++unread[field];
             }
         }
         raw.push_back(std::move(cells));
@@ -424,17 +429,28 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
         header.push_back(converted);
     }
     // A list of enterprises kept in a memo field would otherwise go missing without a word.
+    // Counted by the records whose text is lost, as the count of lines left out reads it. A
+    // field whose memos are all empty loses nothing without its file.
     for (std::size_t i = 0; i < text.size() && !readMemos; ++i)
-        if (!text[i])
+        if (!text[i] && unread[i] > 0)
             result.problems.push_back(
-                {0, memo == nullptr
-                        ? Msg("the memo field %1$s is not read: its texts stand in a separate "
-                              "file (.dbt or .fpt), which was not given; its texts are left out",
-                              Cp1251ToUtf8(header[i]))
-                        : Msg("the memo field %1$s is not read: its memo file, %2$s, is not "
-                              "beside the table; put it there, or save the table as CSV; its "
-                              "texts are left out",
-                              Cp1251ToUtf8(header[i]), memo->name)});
+                {0,
+                 memo == nullptr
+                     ? NMsg("the memo field %1$s is not read: its texts stand in a separate file "
+                            "(.dbt or .fpt), which was not given; the text of %2$s record is "
+                            "left out",
+                            "the memo field %1$s is not read: its texts stand in a separate file "
+                            "(.dbt or .fpt), which was not given; the texts of %2$s records are "
+                            "left out",
+                            unread[i], Cp1251ToUtf8(header[i]), unread[i])
+                     : NMsg("the memo field %1$s is not read: its memo file, %2$s, is not beside "
+                            "the table; put it there, or save the table as CSV; the text of %3$s "
+                            "record is left out",
+                            "the memo field %1$s is not read: its memo file, %2$s, is not beside "
+                            "the table; put it there, or save the table as CSV; the texts of %3$s "
+                            "records are left out",
+                            unread[i], Cp1251ToUtf8(header[i]), memo->name, unread[i]),
+                 unread[i]});
     std::vector<Row> rows;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         Row row;

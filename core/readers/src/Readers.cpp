@@ -265,35 +265,52 @@ bool ParseEncodingName(std::string_view text, TextEncoding& encoding) {
     return true;
 }
 
+namespace {
+
+constexpr FormatNaming kFormatNames[] = {
+    {"auto", Format::Auto, true},
+    {"text", Format::PublishedText, true},
+    {"published", Format::PublishedText, false},
+    {"csv", Format::Delimited, true},
+    {"tsv", Format::Delimited, true},
+    {"delimited", Format::Delimited, false},
+    {"dbf", Format::Dbf, true},
+    {"html", Format::Html, true},
+    {"htm", Format::Html, false},
+    {"xls", Format::Xls, true},
+    {"xlsx", Format::Xlsx, true},
+    {"ods", Format::Ods, true},
+    {"doc", Format::Doc, true},
+    {"docx", Format::Docx, true},
+    {"rtf", Format::Rtf, true},
+    {"pdf", Format::Pdf, true},
+};
+
+} // namespace
+
+std::span<const FormatNaming> FormatNames() {
+    return kFormatNames;
+}
+
+std::string ListedFormatNames(std::string_view separator) {
+    std::string out;
+    for (const auto& f : kFormatNames)
+        if (f.listed) {
+            if (!out.empty())
+                out += separator;
+            out += f.name;
+        }
+    return out;
+}
+
 bool ParseFormatName(std::string_view text, Format& format) {
     const std::string word = Lower(text);
-    if (word == "auto")
-        format = Format::Auto;
-    else if (word == "text" || word == "published")
-        format = Format::PublishedText;
-    else if (word == "csv" || word == "tsv" || word == "delimited")
-        format = Format::Delimited;
-    else if (word == "dbf")
-        format = Format::Dbf;
-    else if (word == "html" || word == "htm")
-        format = Format::Html;
-    else if (word == "xlsx")
-        format = Format::Xlsx;
-    else if (word == "ods")
-        format = Format::Ods;
-    else if (word == "docx")
-        format = Format::Docx;
-    else if (word == "xls")
-        format = Format::Xls;
-    else if (word == "doc")
-        format = Format::Doc;
-    else if (word == "rtf")
-        format = Format::Rtf;
-    else if (word == "pdf")
-        format = Format::Pdf;
-    else
-        return false;
-    return true;
+    for (const auto& f : kFormatNames)
+        if (word == f.name) {
+            format = f.format;
+            return true;
+        }
+    return false;
 }
 
 bool IsReadOptionName(std::string_view name) {
@@ -311,9 +328,8 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
     if (name == "--input-format") {
         if (ParseFormatName(value, options.format))
             return true;
-        error = Msg("unknown input format \"%1$s\": use auto, text, csv, tsv, dbf, html, xls, "
-                    "xlsx, ods, doc, docx, rtf or pdf",
-                    value);
+        error =
+            Msg("unknown input format \"%1$s\": use one of %2$s", value, ListedFormatNames(", "));
         return false;
     }
     if (name == "--encoding") {
@@ -354,9 +370,10 @@ bool SetReadOption(std::string_view name, const std::string& value, ReadOptions&
 std::string RenamedReadOption(std::string_view name) {
     if (name != "--format")
         return {};
-    return Msg("the input format is named with "
-               "--input-format=auto|text|csv|tsv|dbf|html|xlsx|ods|docx (--format is okonh's "
-               "output form for --per-code and --find)");
+    // Made from the readers' own names, so that a reader added is named too.
+    return Msg("the input format is named with --input-format=%1$s (--format is okonh's output "
+               "form for --per-code, --find and --export)",
+               ListedFormatNames("|"));
 }
 
 char CheckDigit(std::string_view code) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -100,6 +101,8 @@ struct ReadRecord {
 struct ReadProblem {
     std::size_t line = 0;
     std::string message;
+    // The records it stands for: a note on the whole file (line 0) may speak for many.
+    std::size_t records = 1;
 };
 
 struct ReadResult {
@@ -166,6 +169,18 @@ std::string_view EncodingName(TextEncoding encoding);
 // false when unknown.
 bool ParseEncodingName(std::string_view text, TextEncoding& encoding);
 bool ParseFormatName(std::string_view text, Format& format);
+
+// A name --input-format takes (in lower case; any case is taken). The listed ones are those
+// messages name; the others are other spellings of them.
+struct FormatNaming {
+    std::string_view name;
+    Format format;
+    bool listed;
+};
+// Every name ParseFormatName takes, in the order messages list them.
+std::span<const FormatNaming> FormatNames();
+// The listed names, joined by `separator`.
+std::string ListedFormatNames(std::string_view separator);
 
 // The reading options of both importers, by their command-line names: --input-format,
 // --encoding, --layout, --code-column, --check-digit-column, --name-column, --enterprises-column.
