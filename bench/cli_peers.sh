@@ -69,9 +69,10 @@ hyperfine --runs "$runs" --warmup 1 -i --style basic --export-markdown "$out/fin
 cat "$out/find.md"
 
 echo "== one look-up against a program that prints two lines"
+# Every command goes through env, so each pays the same extra exec.
 mkdir -p "$work/empty"
 hyperfine -N --runs $((runs * 20)) --warmup 5 --style basic --export-markdown "$out/one-shot.md" \
-    -n "two lines" "$floor" \
+    -n "two lines" "env XDG_DATA_HOME=$work/empty $floor" \
     -n "okonh 21241" "env XDG_DATA_HOME=$work/empty $okonh 21241" \
     -n "okonh 21241, imported full-size store" "env XDG_DATA_HOME=$work/scale1/data $okonh 21241"
 cat "$out/one-shot.md"

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 // The language of the installed program's messages, chosen from the environment it is started
 // with: Russian under a Russian locale, English otherwise; no locale need be installed.
+#include "ChildProcess.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -17,14 +19,6 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
-
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    return text;
-}
 
 // Runs okonh with `args` and only the environment given (and a data folder with nothing
 // imported): none of the test's own locale variables leak in.
@@ -56,13 +50,11 @@ Outcome Start(std::vector<std::string> args, std::vector<std::string> environmen
     ::close(err[1]);
     Outcome run;
     // The output is small: the error pipe cannot fill while the output is read.
-    run.out = ReadAll(out[0]);
-    run.err = ReadAll(err[0]);
+    run.out = test::ReadAll(out[0]);
+    run.err = test::ReadAll(err[0]);
     ::close(out[0]);
     ::close(err[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    const int status = test::Wait(pid);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
