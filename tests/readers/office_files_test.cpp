@@ -69,6 +69,32 @@ const std::vector<Expected> kSheet = {
     {"13126", "ФАЛЬШИВАЯ ОТРАСЛЬ ШЕСТАЯ", "фальшивые цеха"},
 };
 
+// sheet-pages.fods: forty-five rows made to one pattern, printed by Calc over three pages.
+const std::vector<Expected>& SheetPages() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 45; ++i) {
+            const std::string n = std::to_string(i + 1);
+            out.push_back(std::to_string(13201 + i));
+            out.push_back("ФАЛЬШИВАЯ ОТРАСЛЬ НОМЕР " + n +
+                          (i % 3 == 1 ? ", НАЗВАННАЯ ДЛИННО, НА ДВЕ СТРОКИ" : ""));
+            out.push_back(
+                i % 3 == 0
+                    ? std::string()
+                    : "фальшивые заводы номер " + n +
+                          (i % 3 == 2 ? " и фальшивые мастерские при них, на двух строках" : ""));
+        }
+        return out;
+    }();
+    static const std::vector<Expected> records = [] {
+        std::vector<Expected> out;
+        for (std::size_t i = 0; i + 2 < texts.size(); i += 3)
+            out.push_back({texts[i].c_str(), texts[i + 1].c_str(), texts[i + 2].c_str()});
+        return out;
+    }();
+    return records;
+}
+
 // pages.fodt: fourteen rows made to the one pattern, a list on two rows of every three.
 const std::vector<Expected>& Pages() {
     static const std::vector<std::string> texts = [] {
@@ -187,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Format::Pdf, &kSheet},
         OfficeFile{"libreoffice_calc_pdf_cells_at_their_tops", "sheet-top.pdf", Format::Pdf,
                    &kSheet},
+        OfficeFile{"libreoffice_calc_pdf_over_three_pages_under_a_running_title_and_numbers",
+                   "sheet-pages.pdf", Format::Pdf, &SheetPages()},
         OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
         OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
                    &kNames},

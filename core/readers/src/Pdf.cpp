@@ -185,8 +185,8 @@ void Straighten(std::vector<std::string>& lines, const std::vector<poppler::text
     if (agreed.empty())
         return;
     std::vector<std::string> out(lines.size());
-    // Each round moves an agreed column right, so a page settles within as many rounds as its
-    // lines have characters; a few suffice.
+    // A column moved right may move those after it: a few rounds settle a page, and one that
+    // has not settled after many is left as laid out.
     for (int round = 0; round < 64; ++round) {
         std::size_t floor = 0;
         for (auto& [place, column] : agreed) {
@@ -315,6 +315,47 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
         else if (p > 0)
             codeColumn[p] = codeColumn[p - 1];
     }
+    // A running title atop every page and a page number below (a sheet printed with Calc's
+    // header and footer): a page's first or last line that another page begins or ends with
+    // too, but for its digits, and that stands right of the codes. It may stand on a column
+    // with no blank line between it and the table, so it is taken out before the table is.
+    {
+        const auto shape = [&](std::size_t i) {
+            std::string t;
+            for (const char c : text[i])
+                if (!IsDigit(c))
+                    t += c;
+            return Squeezed(t.substr(std::min(t.size(), t.find_first_not_of(' '))));
+        };
+        std::vector<std::size_t> tops;
+        std::vector<std::size_t> bottoms;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const std::size_t to = p + 1 < pages.size() ? pages[p + 1] : text.size();
+            std::size_t top = kNone;
+            std::size_t bottom = kNone;
+            for (std::size_t i = pages[p]; i < to; ++i)
+                if (FirstInk(text[i]) != kNone) {
+                    top = top == kNone ? i : top;
+                    bottom = i;
+                }
+            const auto own = [&](std::size_t i) {
+                return i != kNone && codeColumn[p] != kNone && CodeAt(text[i]) == kNone &&
+                       FirstInk(text[i]) > codeColumn[p];
+            };
+            if (own(top))
+                tops.push_back(top);
+            if (own(bottom) && bottom != top)
+                bottoms.push_back(bottom);
+        }
+        for (const std::vector<std::size_t>* ends : {&tops, &bottoms}) {
+            std::map<std::string, std::size_t> seen;
+            for (const std::size_t i : *ends)
+                ++seen[shape(i)];
+            for (const std::size_t i : *ends)
+                if (seen[shape(i)] >= 2)
+                    text[i].clear();
+        }
+    }
     const auto isRecord = [&](std::size_t i) {
         return CodeAt(text[i]) != kNone && CodeAt(text[i]) == codeColumn[pageOf[i]];
     };
@@ -350,9 +391,10 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
                       (pageOf[i] != pageOf[i - 1] || text[i - 1].empty() || detached[i - 1]);
 
     std::vector<std::vector<std::size_t>> starts(pages.size());
+    std::vector<std::vector<const std::string*>> parts(pages.size());
     bool anyColumns = false;
     for (std::size_t p = pageOf[first]; p <= pageOf[end - 1]; ++p) {
-        std::vector<const std::string*> part;
+        std::vector<const std::string*>& part = parts[p];
         for (std::size_t i = std::max(first, pages[p]); i < end && pageOf[i] == p; ++i)
             if (!detached[i] && !text[i].empty())
                 part.push_back(&text[i]);
@@ -363,6 +405,36 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
     }
     if (!anyColumns)
         return false;
+    // A page of few lines, its rows' first lines at the foot of the page before, may show a
+    // column no other page has where its names begin alike: where a single line's text starts
+    // is no column there. Its neighbours' columns are tried below.
+    for (std::size_t p = pageOf[first]; p <= pageOf[end - 1]; ++p) {
+        const auto elsewhere = [&](std::size_t c) {
+            for (std::size_t q = pageOf[first]; q <= pageOf[end - 1]; ++q)
+                if (q != p && codeColumn[q] == codeColumn[p] &&
+                    std::any_of(starts[q].begin(), starts[q].end(),
+                                [&](std::size_t d) { return d + 1 >= c && d <= c + 1; }))
+                    return true;
+            return false;
+        };
+        const auto startsHere = [&](std::size_t c) {
+            return std::count_if(parts[p].begin(), parts[p].end(), [&](const std::string* t) {
+                return c < t->size() && (*t)[c] != ' ' && (*t)[c - 1] == ' ';
+            });
+        };
+        const bool others = std::any_of(starts.begin(), starts.end(), [&](const auto& s) {
+            return &s != &starts[p] && s.size() >= 3;
+        });
+        if (!others || starts[p].size() < 3)
+            continue;
+        std::vector<std::size_t> kept(starts[p].begin(), starts[p].begin() + 2);
+        for (std::size_t k = 2; k < starts[p].size(); ++k) {
+            const std::size_t c = starts[p][k];
+            if (startsHere(c) + startsHere(c - 1) >= 2 || elsewhere(c))
+                kept.push_back(c);
+        }
+        starts[p] = std::move(kept);
+    }
     // A page too short to show its columns (one record, no list) keeps those of the page
     // before or after, when its lines keep to them and its codes stand as theirs do.
     for (std::size_t p = pageOf[first]; p <= pageOf[end - 1]; ++p) {
