@@ -6,6 +6,7 @@
 #include "Grid.h"
 #include "PublishedText.h"
 #include "Sheet.h"
+#include "okonh/Encoding.h"
 #include "okonh/Messages.h"
 #include "okonh/Text.h"
 
@@ -18,6 +19,7 @@
 #include <poppler-document.h>
 #include <poppler-global.h>
 #include <poppler-page.h>
+#include <set>
 
 namespace okonh::readers::detail {
 namespace {
@@ -631,8 +633,9 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError(Msg("the PDF document has more than %1$s pages, far more than the "
                             "classifier takes",
                             kMostPages));
+    const bool spreadsheet = SpreadsheetPrint(*document);
     std::vector<std::string> lines;
-    std::vector<std::string> straightened;
+    std::map<std::size_t, std::string> straightened; // lines put back on the columns
     std::vector<std::size_t> pageStarts;
     bool anyText = false;
     for (int i = 0; i < pages; ++i) {
@@ -658,19 +661,39 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
         if (options.layout != Layout::Names) {
             std::vector<std::string> own(lines.begin() + static_cast<long>(pageStarts.back()),
                                          lines.end());
-            Straighten(own, page->text_list());
-            straightened.insert(straightened.end(), std::make_move_iterator(own.begin()),
-                                std::make_move_iterator(own.end()));
+            // The words' places cost a second pass over the page: taken for a printed sheet,
+            // or where the page's codes do not stand in one column.
+            std::set<std::size_t> codesAt;
+            for (const std::string& line : own)
+                if (const std::size_t at = CodeAt(line); at != kNone)
+                    codesAt.insert(at);
+            if (spreadsheet || codesAt.size() > 1) {
+                Straighten(own, page->text_list());
+                for (std::size_t k = 0; k < own.size(); ++k)
+                    if (own[k] != lines[pageStarts.back() + k])
+                        straightened.emplace(pageStarts.back() + k, std::move(own[k]));
+            }
         }
     }
     if (!anyText)
         throw ReadError(Msg("the PDF document has no text layer, only pictures of its pages (a "
                             "scan): its text would have to be recognised first"));
-    if (options.layout != Layout::Names &&
-        ReadLaidOutTable(ParagraphLines(straightened), pageStarts, SpreadsheetPrint(*document),
-                         options, result))
-        return;
-    ReadDocumentText(ParagraphLines(lines), options, result);
+    const std::vector<TextLine> textLines = ParagraphLines(lines);
+    if (options.layout != Layout::Names) {
+        if (straightened.empty()) {
+            if (ReadLaidOutTable(textLines, pageStarts, spreadsheet, options, result))
+                return;
+        } else {
+            // The text reader takes the lines as poppler laid them out, as a published text's
+            // blanks are poppler's.
+            std::vector<TextLine> table = textLines;
+            for (const auto& [i, text] : straightened)
+                table[i].text = Utf8ToCp1251(text);
+            if (ReadLaidOutTable(table, pageStarts, spreadsheet, options, result))
+                return;
+        }
+    }
+    ReadDocumentText(textLines, options, result);
 }
 
 } // namespace okonh::readers::detail
