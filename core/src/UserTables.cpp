@@ -21,6 +21,10 @@
 #include <unistd.h>
 #include <utility>
 
+// The seal's hash is xxHash's XXH3, compiled in from its header: nothing more for the loader.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace okonh {
 namespace {
 
@@ -58,10 +62,9 @@ namespace {
 
 constexpr std::string_view kSeal = "# checked by ";
 
-// Eight bytes a step, mixed by multiplication: the seal guards against damage and edits, not
-// against an adversary, who could write any store the user can. Fed piece by piece, so that the
-// store's text is hashed as it is made, never held whole.
-class Hasher {
+// The seal of the stores written first: eight bytes a step, mixed by multiplication. One
+// serial chain, so slow to verify; still taken from the stores it sealed.
+class FirstSealHasher {
 public:
     void Add(std::string_view piece) {
         m_size += piece.size();
@@ -106,6 +109,41 @@ private:
     std::size_t m_pending = 0;
 };
 
+std::uint64_t FirstSealHash(std::string_view checkedBy, std::string_view fromMagic) {
+    FirstSealHasher hash;
+    hash.Add(checkedBy);
+    hash.EndPart();
+    hash.Add(fromMagic);
+    hash.EndPart();
+    return hash.Value();
+}
+
+// The seal the program writes: XXH3 of the text from the magic line on, seeded by the checker's
+// name. It guards against damage and edits, not against an adversary, who could write any store
+// the user can. Fed piece by piece, so that the store's text is hashed as it is made, never held
+// whole; many lanes at once, so that a load verifies it at memory speed.
+class SealHasher {
+public:
+    explicit SealHasher(std::string_view checkedBy) {
+        XXH3_64bits_reset_withSeed(&m_state, Seed(checkedBy));
+    }
+    void Add(std::string_view piece) { XXH3_64bits_update(&m_state, piece.data(), piece.size()); }
+    std::uint64_t Value() const { return XXH3_64bits_digest(&m_state); }
+    static std::uint64_t Seed(std::string_view checkedBy) {
+        return XXH3_64bits(checkedBy.data(), checkedBy.size());
+    }
+
+private:
+    XXH3_state_t m_state{}; // reset reads the seed it held before
+};
+
+std::uint64_t SealHash(std::string_view checkedBy, std::string_view fromMagic) {
+    return XXH3_64bits_withSeed(fromMagic.data(), fromMagic.size(), SealHasher::Seed(checkedBy));
+}
+
+// What stands before the hash on a seal line of the program's seal; the first seal has none.
+constexpr std::string_view kSealHashName = "xxh3:";
+
 std::string Hex(std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(16, '0');
@@ -114,8 +152,9 @@ std::string Hex(std::uint64_t value) {
     return out;
 }
 
-std::string SealLineOf(std::string_view checkedBy, std::uint64_t hash) {
-    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(hash) + "\n";
+std::string SealLineOf(std::string_view checkedBy, std::string_view hashName, std::uint64_t hash) {
+    return std::string(kSeal) + std::string(checkedBy) + " " + std::string(hashName) + Hex(hash) +
+           "\n";
 }
 
 bool Seals(std::string_view checkedBy) {
@@ -174,21 +213,15 @@ struct Measured {
 Measured Measure(const UserTables& tables, std::string_view checkedBy) {
     Measured out;
     std::size_t sealed = 0;
-    Hasher hash;
+    SealHasher hash(checkedBy);
     const bool seals = Seals(checkedBy);
-    if (seals) {
-        hash.Add(checkedBy);
-        hash.EndPart();
-    }
     PutSealed(tables, [&](std::string_view piece) {
         sealed += piece.size();
         if (seals)
             hash.Add(piece);
     });
-    if (seals) {
-        hash.EndPart();
-        out.seal = SealLineOf(checkedBy, hash.Value());
-    }
+    if (seals)
+        out.seal = SealLineOf(checkedBy, kSealHashName, hash.Value());
     out.size = kHeader.size() + out.seal.size() + sealed;
     return out;
 }
@@ -204,12 +237,11 @@ void PutUserTables(const UserTables& tables, const Measured& measured, const Tex
 } // namespace
 
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic) {
-    Hasher hash;
-    hash.Add(checkedBy);
-    hash.EndPart();
-    hash.Add(fromMagic);
-    hash.EndPart();
-    return SealLineOf(checkedBy, hash.Value());
+    return SealLineOf(checkedBy, kSealHashName, SealHash(checkedBy, fromMagic));
+}
+
+std::string FirstSealLine(std::string_view checkedBy, std::string_view fromMagic) {
+    return SealLineOf(checkedBy, {}, FirstSealHash(checkedBy, fromMagic));
 }
 
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
@@ -235,8 +267,13 @@ bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
     const std::string_view sealed = content.substr(lineEnd + 1);
     // Only the comment lines the program writes stand before the seal, and the magic line
     // follows it at once.
-    return content.substr(at + 1, lineEnd - at) == SealLine(checkedBy, sealed) &&
-           sealed.substr(0, kUserTablesMagic.size()) == kUserTablesMagic;
+    if (sealed.substr(0, kUserTablesMagic.size()) != kUserTablesMagic)
+        return false;
+    const std::string_view line = content.substr(at + 1, lineEnd - at);
+    const std::string_view hash = line.substr(want.size());
+    return line == (hash.substr(0, kSealHashName.size()) == kSealHashName
+                        ? SealLine(checkedBy, sealed)
+                        : FirstSealLine(checkedBy, sealed));
 }
 
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {

@@ -53,6 +53,8 @@ bool IsSealedBy(std::string_view content, std::string_view checkedBy);
 // The seal line of `checkedBy` for a store's text from its magic line on, as FormatUserTables
 // puts it just before that line.
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic);
+// The seal line the stores written before that seal carry, which IsSealedBy still takes.
+std::string FirstSealLine(std::string_view checkedBy, std::string_view fromMagic);
 // False, with a message naming the line, when `content` is not one whole store: a cut file
 // lacks its closing count line.
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);
