@@ -456,6 +456,155 @@ ClassifierData ClassifierDataFromStore(std::string_view content, const std::stri
     return data;
 }
 
+namespace {
+
+// One look-up's records found in a sealed store's text, `body` (from its magic line on). The
+// seal is set only on a store that passed the data check, whose texts hold no five digits in a
+// row: a key, padded to five digits, occurs in no record but the one of that code, so the first
+// record holding it is that one, imported or compiled in, and a longer key is in none. The store
+// lists its lines in order (sources, names and lists by code, introduction, closing count), so
+// each record is found by halving the text. False for a line the program would not have written;
+// the whole load then decides.
+class KeyedLoad {
+public:
+    explicit KeyedLoad(std::string_view body) : m_body(body) {}
+
+    bool Into(const std::vector<std::string>& keys, LookupTables& out) {
+        std::vector<std::string> names, lists;
+        for (const auto& key : keys) {
+            if (!IsCode(key))
+                continue; // longer: no record holds it
+            if (!Take(key, kName, CompiledNames(), names) ||
+                !Take(key, kList, CompiledEnterprises(), lists))
+                return false;
+        }
+        Fill(names, out.names);
+        Fill(lists, out.enterprises);
+        return true;
+    }
+
+private:
+    // Where lines go in the store: its magic line first, then sources, names, lists, the
+    // introduction and the closing count; -1 for a line of no kind the program writes.
+    static int Rank(std::string_view kind) {
+        constexpr std::string_view kinds[] = {
+            kUserTablesMagic.substr(0, kUserTablesMagic.find('\t')),
+            "source",
+            "name",
+            "list",
+            "intro",
+            "end"};
+        for (std::size_t i = 0; i < std::size(kinds); ++i)
+            if (kind == kinds[i])
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // The record of `code` and `kind` in the store, or else the compiled-in one, into `into`.
+    bool Take(const std::string& code, std::string_view kind,
+              std::span<const CompiledRecord> compiled, std::vector<std::string>& into) {
+        const std::optional<std::string_view> line = Find(Rank(kind), code);
+        if (!line)
+            return false;
+        if (line->empty()) {
+            const auto it = std::lower_bound(compiled.begin(), compiled.end(), code,
+                                             [](const CompiledRecord& r, const std::string& c) {
+                                                 return RecordCode(r.record) < c;
+                                             });
+            if (it != compiled.end() && RecordCode(it->record) == code)
+                into.emplace_back(it->record);
+            return true;
+        }
+        std::array<std::string_view, 4> f;
+        std::size_t citation = 0;
+        if (!detail::SplitFields(*line, f) || !detail::ParseIndex(f[2], citation))
+            return false;
+        std::string record(code);
+        record += '\t';
+        if (!AppendCp1251(record, f[3]))
+            return false;
+        record += '\t';
+        into.push_back(std::move(record));
+        return true;
+    }
+
+    // The line of `rank` and `code`: empty when the store has none, nothing when a line on the
+    // way is of no kind the program writes.
+    std::optional<std::string_view> Find(int rank, std::string_view code) const {
+        // Lines starting before `low` go before the one sought, lines from `high` on not.
+        std::size_t low = 0, high = m_body.size();
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            std::size_t start = mid == low ? low : NextLine(mid - 1);
+            if (start >= high) // no line starts in the upper half: the one holding mid
+                start = m_body.rfind('\n', mid - 1) + 1;
+            const std::size_t end = NextLine(start);
+            const std::string_view line = m_body.substr(start, end - start - 1);
+            const std::size_t tab = line.find('\t');
+            const int lineRank = Rank(line.substr(0, tab));
+            if (lineRank < 0)
+                return std::nullopt;
+            const int order =
+                lineRank != rank ? lineRank - rank
+                : rank == Rank(kName) || rank == Rank(kList)
+                    ? line.substr(tab + 1, code.size() + 1).compare(std::string(code) + '\t')
+                    : 0;
+            if (order < 0) {
+                low = end;
+            } else if (order > 0) {
+                high = start;
+            } else {
+                return line;
+            }
+        }
+        return std::string_view();
+    }
+
+    // The start of the line after the one holding `at`.
+    std::size_t NextLine(std::size_t at) const {
+        const std::size_t nl = m_body.find('\n', at);
+        return nl == std::string_view::npos ? m_body.size() : nl + 1;
+    }
+
+    // The records found, in code order, each once.
+    static void Fill(std::vector<std::string>& records, ClassifierTable& table) {
+        std::sort(records.begin(), records.end());
+        records.erase(std::unique(records.begin(), records.end()), records.end());
+        for (const auto& r : records)
+            table.Add(r);
+    }
+
+    static constexpr std::string_view kName = "name";
+    static constexpr std::string_view kList = "list";
+    std::string_view m_body;
+};
+
+} // namespace
+
+LookupTables LookupTablesFromStore(std::string_view content, const std::string& path,
+                                   const std::vector<std::string>& keys) {
+    LookupTables out;
+    if (const auto body = SealedPart(content, CheckedBy());
+        body && KeyedLoad(*body).Into(keys, out)) {
+        out.status.state = UserDataState::InUse;
+        out.status.path = path;
+        return out;
+    }
+    ClassifierData data = ClassifierDataFromStore(content, path);
+    return {std::move(data.names), std::move(data.enterprises), std::move(data.status)};
+}
+
+LookupTables LoadLookupTables(const std::string& folder, const std::vector<std::string>& keys) {
+    if (!folder.empty() && HasUserTables(folder)) {
+        FileBytes file;
+        std::string why;
+        if (ReadRegularFile(UserTablesPath(folder), kMaxUserTablesBytes, file, why))
+            return LookupTablesFromStore(file.View(), UserTablesPath(folder), keys);
+    }
+    ClassifierData data = LoadClassifierData(folder);
+    return {std::move(data.names), std::move(data.enterprises), std::move(data.status)};
+}
+
 ClassifierData LoadClassifierData(const std::string& folder) {
     UserDataStatus status;
     if (!folder.empty())

@@ -256,24 +256,30 @@ std::size_t FormattedSize(const UserTables& tables) {
     return Measure(tables, {}).size;
 }
 
-bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
+std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy) {
     const std::string want = std::string(kSeal) + std::string(checkedBy) + " ";
     const std::size_t at = content.find("\n" + want);
     if (checkedBy.empty() || at == std::string_view::npos)
-        return false;
+        return std::nullopt;
     const std::size_t lineEnd = content.find('\n', at + 1);
     if (lineEnd == std::string_view::npos)
-        return false;
+        return std::nullopt;
     const std::string_view sealed = content.substr(lineEnd + 1);
     // Only the comment lines the program writes stand before the seal, and the magic line
     // follows it at once.
     if (sealed.substr(0, kUserTablesMagic.size()) != kUserTablesMagic)
-        return false;
+        return std::nullopt;
     const std::string_view line = content.substr(at + 1, lineEnd - at);
     const std::string_view hash = line.substr(want.size());
-    return line == (hash.substr(0, kSealHashName.size()) == kSealHashName
-                        ? SealLine(checkedBy, sealed)
-                        : FirstSealLine(checkedBy, sealed));
+    if (line != (hash.substr(0, kSealHashName.size()) == kSealHashName
+                     ? SealLine(checkedBy, sealed)
+                     : FirstSealLine(checkedBy, sealed)))
+        return std::nullopt;
+    return sealed;
+}
+
+bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
+    return SealedPart(content, checkedBy).has_value();
 }
 
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {

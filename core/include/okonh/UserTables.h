@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -50,6 +51,8 @@ std::size_t FormattedSize(const UserTables& tables);
 // True when `content` carries the seal of `checkedBy` and the hash of its other lines matches:
 // it is, byte for byte, what that program wrote after the data check passed.
 bool IsSealedBy(std::string_view content, std::string_view checkedBy);
+// The sealed text, from the magic line on, when IsSealedBy holds; else nothing.
+std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy);
 // The seal line of `checkedBy` for a store's text from its magic line on, as FormatUserTables
 // puts it just before that line.
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic);
