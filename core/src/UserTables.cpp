@@ -14,6 +14,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -256,26 +257,63 @@ std::size_t FormattedSize(const UserTables& tables) {
     return Measure(tables, {}).size;
 }
 
-std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy) {
-    const std::string want = std::string(kSeal) + std::string(checkedBy) + " ";
-    const std::size_t at = content.find("\n" + want);
-    if (checkedBy.empty() || at == std::string_view::npos)
-        return std::nullopt;
-    const std::size_t lineEnd = content.find('\n', at + 1);
+struct SealCheck::Hashes {
+    explicit Hashes(std::string_view checkedBy) : second(checkedBy) {
+        first.Add(checkedBy);
+        first.EndPart();
+    }
+    SealHasher second;
+    FirstSealHasher first;
+};
+
+SealCheck::SealCheck(std::string_view checkedBy) : m_checkedBy(checkedBy) {}
+SealCheck::~SealCheck() = default;
+
+std::size_t SealCheck::Begin(std::string_view first) {
+    const std::string want = std::string(kSeal) + m_checkedBy + " ";
+    const std::size_t at = first.find("\n" + want);
+    if (m_checkedBy.empty() || at == std::string_view::npos)
+        return std::string_view::npos;
+    const std::size_t lineEnd = first.find('\n', at + 1);
     if (lineEnd == std::string_view::npos)
-        return std::nullopt;
-    const std::string_view sealed = content.substr(lineEnd + 1);
+        return std::string_view::npos;
     // Only the comment lines the program writes stand before the seal, and the magic line
     // follows it at once.
-    if (sealed.substr(0, kUserTablesMagic.size()) != kUserTablesMagic)
+    if (first.substr(lineEnd + 1, kUserTablesMagic.size()) != kUserTablesMagic)
+        return std::string_view::npos;
+    m_line = first.substr(at + 1, lineEnd - at);
+    m_second = m_line.compare(want.size(), kSealHashName.size(), kSealHashName) == 0;
+    m_hashes = std::make_unique<Hashes>(m_checkedBy);
+    Add(first.substr(lineEnd + 1));
+    return lineEnd + 1;
+}
+
+void SealCheck::Add(std::string_view piece) {
+    if (!m_hashes)
+        return;
+    if (m_second)
+        m_hashes->second.Add(piece);
+    else
+        m_hashes->first.Add(piece);
+}
+
+bool SealCheck::Holds() {
+    if (!m_hashes)
+        return false;
+    if (m_second)
+        return m_line == SealLineOf(m_checkedBy, kSealHashName, m_hashes->second.Value());
+    m_hashes->first.EndPart();
+    const bool holds = m_line == SealLineOf(m_checkedBy, {}, m_hashes->first.Value());
+    m_hashes.reset();
+    return holds;
+}
+
+std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy) {
+    SealCheck check(checkedBy);
+    const std::size_t at = check.Begin(content);
+    if (at == std::string_view::npos || !check.Holds())
         return std::nullopt;
-    const std::string_view line = content.substr(at + 1, lineEnd - at);
-    const std::string_view hash = line.substr(want.size());
-    if (line != (hash.substr(0, kSealHashName.size()) == kSealHashName
-                     ? SealLine(checkedBy, sealed)
-                     : FirstSealLine(checkedBy, sealed)))
-        return std::nullopt;
-    return sealed;
+    return content.substr(at);
 }
 
 bool IsSealedBy(std::string_view content, std::string_view checkedBy) {

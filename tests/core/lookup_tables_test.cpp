@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
+#include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/Record.h"
@@ -28,12 +29,13 @@ std::string WithFirstSeal(const std::string& sealed) {
            sealed.substr(magic);
 }
 
-// What the look-up answers for `query` (UTF-8) from the store's text, against the whole tables
-// the same text loads into. Empty when they agree.
-std::string Disagreement(const std::string& content, const std::string& query, bool keyed) {
+// What the look-up answers for `query` (UTF-8) from the store's text read `pieceBytes` at a
+// time, against the whole tables the same text loads into. Empty when they agree.
+std::string Disagreement(const std::string& content, const std::string& query, bool keyed,
+                         std::size_t pieceBytes = 64 * 1024) {
     const std::string cp = Cp(query);
     const std::vector<std::string> keys = SearchKeys(cp);
-    const LookupTables some = LookupTablesFromStore(content, "store", keys);
+    const LookupTables some = LookupTablesFromStore(content, "store", keys, pieceBytes);
     const ClassifierData whole = ClassifierDataFromStore(content, "store");
     std::string out;
     if (some.status.state != whole.status.state || some.status.detail != whole.status.detail)
@@ -144,7 +146,9 @@ TEST(lookup_tables, a_look_up_from_the_store_agrees_with_the_whole_tables_on_ran
         const std::string content = seed % 2 ? sealed : WithFirstSeal(sealed);
         for (int i = 0; i < 120; ++i) {
             const std::string query = random.Query(known);
-            const std::string differs = Disagreement(content, query, true);
+            // Read whole, a line at a time, or pieces of a few lines.
+            const std::size_t pieces[] = {64 * 1024, 1, 97, 1000};
+            const std::string differs = Disagreement(content, query, true, pieces[i % 4]);
             EXPECT_EQ(differs, "") << "seed " << seed << ", query " << query;
             if (!differs.empty())
                 break;
@@ -187,10 +191,12 @@ TEST(lookup_tables, a_look_up_from_the_store_answers_as_the_whole_tables) {
         {"no_digits", "птицы"},
         {"many_codes", "1 2 3 4 5 6 7 8 9 21241 19991 19992 21240 10000"},
     };
-    for (const auto& row : rows) {
-        EXPECT_EQ(Disagreement(sealed, row.query, true), "") << row.name;
-        EXPECT_EQ(Disagreement(WithFirstSeal(sealed), row.query, true), "") << row.name;
-    }
+    for (const auto& row : rows)
+        for (const std::size_t piece : {64 * 1024, 1, 150}) {
+            EXPECT_EQ(Disagreement(sealed, row.query, true, piece), "") << row.name << " " << piece;
+            EXPECT_EQ(Disagreement(WithFirstSeal(sealed), row.query, true, piece), "")
+                << row.name << " " << piece;
+        }
 }
 
 // A store whose seal does not hold is loaded whole and checked, as a load of the whole tables
@@ -213,13 +219,53 @@ TEST(lookup_tables, a_store_without_a_holding_seal_is_loaded_whole_and_checked) 
     } rows[] = {
         {"changed_after_sealing", changed, UserDataState::FailsCheck},
         {"cut", sealed.substr(0, sealed.size() - 4), UserDataState::Damaged},
+        {"its_closing_count_changed", sealed.substr(0, sealed.size() - 2) + "9\n",
+         UserDataState::Damaged},
         {"not_sealed", FormatUserTables(plain), UserDataState::InUse},
         {"sealed_by_another_program", other, UserDataState::InUse},
     };
+    for (const auto& row : rows)
+        for (const std::size_t piece : {64 * 1024, 1, 150}) {
+            const LookupTables tables =
+                LookupTablesFromStore(row.content, "store", {"21241"}, piece);
+            EXPECT_EQ(tables.status.state, row.state) << row.name << ": " << tables.status.detail;
+            EXPECT_EQ(Disagreement(row.content, "21241", false, piece), "") << row.name;
+        }
+}
+
+// From the file: the same records as the whole load of the same file, read from it a piece at
+// a time.
+TEST(lookup_tables, a_look_up_from_the_store_file_answers_as_the_whole_load) {
+    std::string changed = FormatUserTables(Sample(), CheckedBy());
+    changed.replace(changed.find("тестовое имя"), std::string("тестовое").size(), "12345");
+    UserTables many = Sample();
+    for (int i = 0; i < 3000; ++i) // more than one piece
+        many.enterprises.push_back({std::to_string(30000 + i), "тестовый перечень", 0});
+    const struct {
+        const char* name;
+        std::string content;
+        UserDataState state;
+    } rows[] = {
+        {"sealed", FormatUserTables(Sample(), CheckedBy()), UserDataState::InUse},
+        {"sealed_the_first_way", WithFirstSeal(FormatUserTables(Sample(), CheckedBy())),
+         UserDataState::InUse},
+        {"larger_than_a_piece", FormatUserTables(many, CheckedBy()), UserDataState::InUse},
+        {"changed_after_sealing", changed, UserDataState::FailsCheck},
+    };
     for (const auto& row : rows) {
-        const LookupTables tables = LookupTablesFromStore(row.content, "store", {"21241"});
-        EXPECT_EQ(tables.status.state, row.state) << row.name << ": " << tables.status.detail;
-        EXPECT_EQ(Disagreement(row.content, "21241", false), "") << row.name;
+        test::TempFolder home;
+        test::WriteText(UserTablesPath(home.Path()), row.content);
+        const LookupTables some = LoadLookupTables(home.Path(), SearchKeys("21241 19992 32999"));
+        const ClassifierData whole = LoadClassifierData(home.Path());
+        EXPECT_EQ(some.status.state, row.state) << row.name << ": " << some.status.detail;
+        EXPECT_EQ(some.status.path, whole.status.path) << row.name;
+        EXPECT_EQ(some.status.detail, whole.status.detail) << row.name;
+        for (const char* query : {"21241", "19992", "32999", "21241 19992 32999"}) {
+            EXPECT_EQ(FindByCodes(query, some.names), FindByCodes(query, whole.names)) << row.name;
+            EXPECT_EQ(FindByCodes(query, some.enterprises), FindByCodes(query, whole.enterprises))
+                << row.name;
+        }
+        EXPECT_EQ(some.names.Count() <= 3, row.state == UserDataState::InUse) << row.name;
     }
 }
 

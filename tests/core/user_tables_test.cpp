@@ -414,7 +414,61 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
         EXPECT_FALSE(ReadRegularFile(row.path, 1024, content, error)) << row.path;
         EXPECT_NE(error.find(row.says), std::string::npos) << error;
         EXPECT_TRUE(content.empty());
+        bool called = false;
+        EXPECT_FALSE(ReadRegularFileLines(
+            row.path, 1024, 64, [&called](std::string_view) { return called = true; }, error))
+            << row.path;
+        EXPECT_NE(error.find(row.says), std::string::npos) << error;
+        EXPECT_FALSE(called) << row.path;
     }
+}
+
+// Read a piece at a time, a file comes whole and in order, each piece ending at a line break
+// but the file's last when it has none there.
+TEST(read_regular_file, a_piece_at_a_time_gives_whole_lines) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t piece;
+    } rows[] = {
+        {"lines_shorter_than_a_piece", "один\nдва\nтри\n", 8},
+        {"a_line_longer_than_a_piece", "a\n" + std::string(100, 'b') + "\nc\n", 8},
+        {"no_line_break_at_the_end", "a\nbb\nccc", 4},
+        {"no_line_break_at_all", std::string(50, 'x'), 16},
+        {"a_piece_of_one_byte", "a\n\nb\n", 1},
+        {"empty", "", 16},
+        {"the_whole_file_in_one_piece", "a\nb\n", 1024},
+    };
+    for (const auto& row : rows) {
+        TempFolder home;
+        WriteText(home / "f", row.text);
+        std::string joined, error;
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(ReadRegularFileLines(
+            home / "f", 1024, row.piece,
+            [&](std::string_view piece) {
+                pieces.emplace_back(piece);
+                return true;
+            },
+            error))
+            << row.name << ": " << error;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            joined += pieces[i];
+            EXPECT_FALSE(pieces[i].empty()) << row.name;
+            if (i + 1 < pieces.size()) {
+                EXPECT_EQ(pieces[i].back(), '\n') << row.name << " piece " << i;
+            }
+        }
+        EXPECT_EQ(joined, row.text) << row.name;
+    }
+    // Reading stops where the reader says.
+    TempFolder home;
+    WriteText(home / "f", "a\nb\nc\n");
+    std::size_t calls = 0;
+    std::string error;
+    EXPECT_TRUE(ReadRegularFileLines(
+        home / "f", 1024, 2, [&calls](std::string_view) { return ++calls == 0; }, error));
+    EXPECT_EQ(calls, 1u);
 }
 
 TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_stay) {
