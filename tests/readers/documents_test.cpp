@@ -273,6 +273,12 @@ TEST(stored_bound, a_workbook_or_document_too_large_for_the_store_is_refused) {
          std::max(names, lists) + 1},
         {"ods_sheets_that_fit_each_alone", fixtures::MakeOds(records, ownSheet),
          std::max(names, lists) + 1},
+        // The larger sheet alone passes the store: it ends the read, rather than being left out
+        // while the other is stored.
+        {"xlsx_one_sheet_too_large_alone", fixtures::MakeXlsx(records, ownSheet),
+         std::max(names, lists) - 1},
+        {"ods_one_sheet_too_large_alone", fixtures::MakeOds(records, ownSheet),
+         std::max(names, lists) - 1},
     };
     for (const auto& c : cases) {
         ReadOptions options;
@@ -288,6 +294,90 @@ TEST(stored_bound, a_workbook_or_document_too_large_for_the_store_is_refused) {
                 std::string::npos)
                 << c.name << ": " << e.what();
         }
+    }
+}
+
+// The archive with its largest member (the one holding the texts) cut short at `share` of it.
+std::string CutLargestMember(const std::string& zip, double share) {
+    auto members = fixtures::ZipMembers(zip);
+    auto largest = std::max_element(members.begin(), members.end(), [](auto& a, auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    largest->second.resize(
+        static_cast<std::size_t>(static_cast<double>(largest->second.size()) * share));
+    return fixtures::MakeZip(members);
+}
+
+std::string Refusal(const std::string& bytes, const ReadOptions& options) {
+    try {
+        ReadClassifier(bytes, options);
+    } catch (const ReadError& e) {
+        return e.what();
+    }
+    return "read whole";
+}
+
+// A workbook or document too large for the store is not read past the record that passes it: cut
+// short after that point, so that read whole it would be refused as damaged, it is refused for
+// the store, at the same line as the whole file.
+TEST(stored_bound, a_workbook_or_document_is_read_no_further_than_the_store_takes) {
+    const auto records = fixtures::Synthetic(40, 40);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"xlsx", fixtures::MakeXlsx(records)},
+        {"xlsx_inline_strings",
+         fixtures::MakeXlsx(records, Style([](auto& s) { s.inlineStrings = true; }))},
+        {"ods", fixtures::MakeOds(records)},
+        {"docx", fixtures::MakeDocx(records)},
+    };
+    for (const auto& c : cases) {
+        ReadOptions options;
+        options.mostStoredBytes = 1500;
+        const std::string whole = Refusal(c.bytes, options);
+        EXPECT_NE(whole.find("already take more than the 1500 bytes"), std::string::npos)
+            << c.name << ": " << whole;
+        const std::string cut = CutLargestMember(c.bytes, 0.6);
+        options.mostStoredBytes = 0;
+        EXPECT_NE(Refusal(cut, options).find("not well-formed XML"), std::string::npos) << c.name;
+        options.mostStoredBytes = 1500;
+        if (std::string_view(c.name) == "xlsx_inline_strings")
+            continue; // its texts are in the sheet, read whole before them
+        EXPECT_EQ(Refusal(cut, options), whole) << c.name;
+    }
+}
+
+// Cells holding far more than the store takes do not end the read while the records fit: here a
+// code repeated on rows of long lists, each row but the first reported, not stored. The result
+// is the one read without a bound.
+TEST(stored_bound, a_workbook_whose_cells_pass_the_store_but_whose_records_fit_is_read_whole) {
+    auto records = fixtures::Synthetic(4, 4);
+    std::size_t stored = 0;
+    for (const auto& r : records)
+        stored += Stored(r.name) + Stored(r.enterprises);
+    const fixtures::Record first = records.front();
+    for (int i = 0; i < 30; ++i)
+        records.push_back({first.code, first.name,
+                           first.enterprises + " и ещё склады номер " + std::to_string(i) +
+                               std::string(200, 'x')});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"xlsx", fixtures::MakeXlsx(records)},
+        {"ods", fixtures::MakeOds(records)},
+        {"docx", fixtures::MakeDocx(records)},
+    };
+    for (const auto& c : cases) {
+        const ReadResult unbounded = ReadClassifier(c.bytes, {});
+        ReadOptions options;
+        options.mostStoredBytes = stored + 16;
+        ReadResult bounded;
+        ASSERT_NO_THROW(bounded = ReadClassifier(c.bytes, options)) << c.name;
+        ExpectRecords(bounded, {records.begin(), records.begin() + 4});
+        EXPECT_EQ(AllProblems(bounded), AllProblems(unbounded)) << c.name;
+        EXPECT_EQ(bounded.problems.size(), 30u) << c.name << AllProblems(bounded);
     }
 }
 
