@@ -517,6 +517,64 @@ TEST(zip_bomb, a_member_unpacking_far_beyond_its_packed_size_is_refused) {
     }
 }
 
+// A few bytes of XML may stand for one text many times over: an ODS cell and row repeated, an
+// XLSX's shared string in every cell. Unbounded, these ask for gigabytes; they are refused once
+// their cells hold more text than a workbook's members may unpack to.
+TEST(zip_bomb, a_text_repeated_far_beyond_what_a_workbook_holds_is_refused) {
+    const std::string text(70u << 10, 'x'); // a thousand times over, past 64 MiB
+    const std::string ods =
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"a\">";
+    const std::string odsEnd = "</table:table></office:spreadsheet></office:body>"
+                               "</office:document-content>";
+    const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+                             "</text:p></table:table-cell>";
+    std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                        "2006/main\"><sheetData>";
+    for (int r = 1; r <= 1000; ++r)
+        sheet += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                 "\" t=\"s\"><v>0</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"ods_cell_repeated_across",
+         fixtures::MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                            {"content.xml", ods +
+                                                "<table:table-row><table:table-cell "
+                                                "table:number-columns-repeated=\"1000\"" +
+                                                cell.substr(17) + "</table:table-row>" + odsEnd}})},
+        {"ods_row_repeated_down",
+         fixtures::MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                            {"content.xml", ods +
+                                                "<table:table-row "
+                                                "table:number-rows-repeated=\"1000\">" +
+                                                cell + "</table:table-row>" + odsEnd}})},
+        {"xlsx_string_shared_by_every_cell",
+         fixtures::MakeZip(
+             {{"xl/workbook.xml", fixtures::XlsxWorkbookXml()},
+              {"xl/_rels/workbook.xml.rels", fixtures::XlsxRelsXml()},
+              {"xl/worksheets/sheet1.xml", sheet},
+              {"xl/sharedStrings.xml",
+               "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
+                   text + "</t></si></sst>"}})},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds more than 67108864 bytes of text"),
+                      std::string::npos)
+                << c.name << ": " << e.what();
+        }
+    }
+}
+
 class xml_entities : public testing::Test {
 protected:
     void SetUp() override {

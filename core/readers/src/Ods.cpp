@@ -63,6 +63,7 @@ struct Reading {
     std::size_t column = 0; // of <table:table-column>
     std::size_t row = 0;    // number of the last row
     std::size_t cells = 0;
+    std::size_t text = 0; // bytes put in cells, repeats each time
 };
 
 void ReadRow(const xmlNode* r, Reading& at) {
@@ -83,8 +84,10 @@ void ReadRow(const xmlNode* r, Reading& at) {
         }
         const std::size_t down = ParseCount(Attribute(c, "number-rows-spanned"), 1, kMostRows);
         for (std::size_t k = 0; k < std::min(times, kMostRepeated) && column < kMostColumns; ++k) {
-            if (at.sheet.hiddenColumns.count(column) == 0)
+            if (at.sheet.hiddenColumns.count(column) == 0) {
                 PutCell(row, column, text);
+                CheckBound(at.text += text.size(), kMostCellText, OKONH_N_("bytes of text"));
+            }
             if (down > 1)
                 merges.push_back({0, down - 1, column});
             ++column;
@@ -93,7 +96,15 @@ void ReadRow(const xmlNode* r, Reading& at) {
     }
     const bool filled = !row.cells.empty();
     const std::size_t rows = filled ? std::min(repeated, kMostRepeated) : 1;
+    std::size_t bytes = 0;
+    for (const std::string& cell : row.cells)
+        bytes += cell.size();
     for (std::size_t k = 0; k < rows; ++k) {
+        // A repeated row is its cells again: a few bytes of XML would otherwise ask for gigabytes.
+        if (k > 0) {
+            CheckBound(at.cells += row.cells.size(), kMostFields, OKONH_N_("cells"));
+            CheckBound(at.text += bytes, kMostCellText, OKONH_N_("bytes of text"));
+        }
         Row copy = row;
         copy.line = at.row + 1 + k;
         for (auto m : merges)
@@ -155,7 +166,7 @@ void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& res
                   Msg("the spreadsheet"));
     EarlyBound early(options);
     std::vector<Sheet> sheets;
-    std::size_t cells = 0;
+    std::size_t cells = 0, text = 0;
     bool spreadsheet = false;
     WalkDocument(xml, [&] {
         bool body = false;
@@ -172,10 +183,12 @@ void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& res
                         return void(xml.Skip());
                     Reading at;
                     at.cells = cells;
+                    at.text = text;
                     at.sheet.name = xml.Attribute("name");
                     ReadTable(xml, at, sheets, early);
                     xml.Read();
                     cells = at.cells;
+                    text = at.text;
                     sheets.push_back(std::move(at.sheet));
                 });
             });

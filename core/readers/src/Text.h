@@ -52,6 +52,9 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset);
 // a desktop's memory (each line or field costs far more than its bytes).
 inline constexpr std::size_t kMostLines = 100000;
 inline constexpr std::size_t kMostFields = 1000000;
+// A workbook's cells hold no more text than its members unpack to but where one text stands for
+// many (a repeated cell, a shared string): that is bounded as the members are.
+inline constexpr std::size_t kMostCellText = 64u << 20;
 // Throws ReadError naming the bound when `count` of `what` ("lines", "fields") exceeds it.
 void CheckBound(std::size_t count, std::size_t most, const char* what);
 

@@ -100,7 +100,7 @@ struct SheetRefs {
     std::set<std::size_t> hiddenColumns;
 };
 
-SheetRefs::Line ReadRow(const xmlNode* r, std::size_t& rowNumber) {
+SheetRefs::Line ReadRow(const xmlNode* r, std::size_t& rowNumber, std::size_t& cells) {
     rowNumber = ParseCount(Attribute(r, "r"), rowNumber + 1, kMostRows);
     SheetRefs::Line line;
     line.number = rowNumber;
@@ -138,15 +138,19 @@ SheetRefs::Line ReadRow(const xmlNode* r, std::size_t& rowNumber) {
                             ? NumberText(number)
                             : value;
         }
-        if (cell.string != kNoString || !cell.utf8.empty())
+        if (cell.string != kNoString || !cell.utf8.empty()) {
             line.cells.push_back(std::move(cell));
+            CheckBound(++cells, kMostFields, OKONH_N_("cells"));
+        }
     }
     return line;
 }
 
 // The sheet's cells, columns and merges, its texts left in the shared strings; each row is built
 // as a tree of its own and let go once read.
-SheetRefs ReadSheet(ZipArchive& zip, const std::string& path, const std::string& name) {
+// `cells`: those of the sheets before, bounded together.
+SheetRefs ReadSheet(ZipArchive& zip, const std::string& path, const std::string& name,
+                    std::size_t& cells) {
     SheetRefs sheet;
     sheet.name = name;
     ZipArchive::Stream member = zip.Open(path);
@@ -175,7 +179,7 @@ SheetRefs ReadSheet(ZipArchive& zip, const std::string& path, const std::string&
                 data = true;
                 Enter(xml, [&] {
                     if (xml.IsElement("row"))
-                        sheet.rows.push_back(ReadRow(xml.Expand(), rowNumber));
+                        sheet.rows.push_back(ReadRow(xml.Expand(), rowNumber, cells));
                     xml.Skip();
                 });
             } else if (!merges && xml.IsElement("mergeCells")) {
@@ -202,8 +206,9 @@ SheetRefs ReadSheet(ZipArchive& zip, const std::string& path, const std::string&
 
 // The rows of a sheet whose shared strings are read (all: `rows` past the end), as the table
 // reader takes them.
-Sheet Materialise(const SheetRefs& refs, const std::vector<SharedString>& strings,
-                  std::size_t rows) {
+// `text`: the bytes put so far, a shared string each time it is put, bounded (kMostCellText).
+Sheet Materialise(const SheetRefs& refs, const std::vector<SharedString>& strings, std::size_t rows,
+                  std::size_t& text) {
     Sheet sheet;
     sheet.name = refs.name;
     sheet.merges = refs.merges;
@@ -220,8 +225,9 @@ Sheet Materialise(const SheetRefs& refs, const std::vector<SharedString>& string
             if (cell.string == kNoString) {
                 PutCell(row, cell.column, cell.utf8);
             } else if (cell.string < strings.size() && strings[cell.string].given) {
-                const SharedString& text = strings[cell.string];
-                PutCp1251Cell(row, cell.column, text.text, text.lossy);
+                const SharedString& shared = strings[cell.string];
+                PutCp1251Cell(row, cell.column, shared.text, shared.lossy);
+                CheckBound(text += shared.text.size(), kMostCellText, OKONH_N_("bytes of text"));
             }
         }
         sheet.rows.push_back(std::move(row));
@@ -234,11 +240,12 @@ Sheet Materialise(const SheetRefs& refs, const std::vector<SharedString>& string
 std::vector<Sheet> ReadSoFar(const std::vector<SheetRefs>& sheets,
                              const std::vector<SharedString>& strings) {
     std::vector<Sheet> out;
+    std::size_t text = 0;
     for (const SheetRefs& refs : sheets) {
         std::size_t rows = 0;
         while (rows < refs.rows.size() && refs.rows[rows].strings <= strings.size())
             ++rows;
-        out.push_back(Materialise(refs, strings, rows));
+        out.push_back(Materialise(refs, strings, rows, text));
         if (rows < refs.rows.size())
             break;
     }
@@ -332,6 +339,7 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
     // then fill them as they are read, so that a workbook too large for the store is ended
     // while its strings are read.
     std::vector<SheetRefs> refs;
+    std::size_t cells = 0;
     const xmlNode* list = FirstChild(xmlDocGetRootElement(workbook.get()), "sheets");
     std::size_t number = 0;
     for (const xmlNode* s = FirstChild(list, "sheet"); s != nullptr; s = s->next) {
@@ -345,14 +353,15 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
         // A chart sheet or a macro sheet is no table.
         if (path.find("worksheets/") == std::string::npos || !zip.Has(path))
             continue;
-        refs.push_back(ReadSheet(zip, path, Attribute(s, "name")));
+        refs.push_back(ReadSheet(zip, path, Attribute(s, "name"), cells));
     }
     EarlyBound early(options);
     std::vector<Sheet> sheets;
     {
         const std::vector<SharedString> strings = SharedStrings(zip, refs, early);
+        std::size_t text = 0;
         for (const SheetRefs& sheet : refs)
-            sheets.push_back(Materialise(sheet, strings, sheet.rows.size()));
+            sheets.push_back(Materialise(sheet, strings, sheet.rows.size(), text));
     }
     refs.clear();
     if (!ReadSheets(sheets, options, result))

@@ -79,8 +79,11 @@ XmlStream::XmlStream(XmlSource read, std::string what)
     std::call_once(initialised, xmlInitParser);
     m_reader = xmlReaderForIO(PullPiece, nullptr, m_pull.get(), nullptr, nullptr,
                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (m_pull->failure)
+    // Thrown from here, the reader would outlive no destructor.
+    if (m_pull->failure) {
+        xmlFreeTextReader(m_reader);
         std::rethrow_exception(m_pull->failure);
+    }
     if (m_reader == nullptr)
         throw ReadError(Msg("%1$s is damaged (not well-formed XML)", m_what));
 }
