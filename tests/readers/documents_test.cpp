@@ -414,6 +414,52 @@ TEST(documents, a_pdf_whose_objects_point_outside_it_is_read_from_its_own_bytes_
     }
 }
 
+// The PDF with an update appended after it: a further table and trailer that go back to the
+// first through /Prev, as a program that saves in place writes them.
+std::string PdfUpdated(const std::string& prev) {
+    std::string pdf = fixtures::MakePdf(Sample());
+    const std::size_t size = pdf.find("/Size ");
+    const std::string count = pdf.substr(size + 6, pdf.find(' ', size + 6) - size - 6);
+    const std::size_t update = pdf.size();
+    pdf += "xref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size " + count + " /Root 1 0 R /Prev " +
+           (prev.empty() ? pdf.substr(pdf.rfind("startxref\n") + 10,
+                                      pdf.rfind("\n%%EOF") - pdf.rfind("startxref\n") - 10)
+                         : prev) +
+           " >>\nstartxref\n" + std::to_string(update) + "\n%%EOF\n";
+    return pdf;
+}
+
+TEST(documents, a_pdf_updated_in_place_is_read_through_all_its_tables) {
+    ReadOptions options;
+    options.endsWhole = true;
+    ExpectRecords(ReadClassifier(PdfUpdated(""), options), Sample());
+}
+
+// The PDF with the first number after the last `after` made `number`; the table's offsets and
+// startxref follow the bytes that moved, unless `after` is startxref itself.
+std::string PdfWith(std::string pdf, const std::string& after, const std::string& number) {
+    const std::size_t at = pdf.rfind(after) + after.size();
+    const std::size_t old = pdf.find_first_not_of("0123456789", at) - at;
+    pdf.replace(at, old, number);
+    if (after == "startxref\n")
+        return pdf;
+    const long long moved = static_cast<long long>(number.size()) - static_cast<long long>(old);
+    const auto shift = [&](std::size_t from, std::size_t width) {
+        const long long offset = std::stoll(pdf.substr(from, width));
+        if (offset > static_cast<long long>(at)) {
+            std::string text = std::to_string(offset + moved);
+            text.insert(0, width > text.size() ? width - text.size() : 0, '0');
+            pdf.replace(from, width, text);
+        }
+    };
+    for (std::size_t e = pdf.find(" 00000 n"); e != std::string::npos;
+         e = pdf.find(" 00000 n", e + 1))
+        shift(e - 10, 10);
+    const std::size_t mark = pdf.rfind("startxref\n") + 10;
+    shift(mark, pdf.find('\n', mark) - mark);
+    return pdf;
+}
+
 // A table over two pages whose second page begins with the rest of the first page's last list.
 // Each page's columns are found on that page; the second may show one more, a column of notes.
 struct PdfPages {
@@ -580,6 +626,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(documents, refusals_say_why) {
     ExpectRefused({
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
+        {"pdf_objects_past_the_end", PdfPointingOutside(), "points outside the file"},
+        {"pdf_startxref_past_the_end",
+         PdfWith(fixtures::MakePdf(Sample()), "startxref\n", "1000000000"),
+         "points outside the file"},
+        {"pdf_earlier_table_past_the_end", PdfUpdated("1000000000"), "points outside the file"},
+        {"pdf_stream_longer_than_the_file",
+         PdfWith(fixtures::MakePdf(Sample()), "/Length ", "1000000000"),
+         "past the end of the file"},
         {"doc_piece_past_the_end", fixtures::MakeDoc(Sample(), {true, false, false, true}),
          "points outside the file"},
         {"compound_file_of_neither", fixtures::MakeCompoundFile({{"Contents", "90001 пробная"}}),

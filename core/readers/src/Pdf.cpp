@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -619,6 +620,136 @@ bool SpreadsheetPrint(const poppler::document& document) {
     return false;
 }
 
+bool Blank(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+std::size_t SkipBlanks(std::string_view b, std::size_t at) {
+    while (at < b.size() && Blank(b[at]))
+        ++at;
+    return at;
+}
+
+// A number at `at`, capped just past the file's size so that no count of digits overflows.
+bool Number(std::string_view b, std::size_t& at, std::uint64_t& value) {
+    const std::size_t from = at;
+    value = 0;
+    for (; at < b.size() && b[at] >= '0' && b[at] <= '9'; ++at)
+        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(b[at] - '0'),
+                                        static_cast<std::uint64_t>(b.size()) + 1);
+    return at > from;
+}
+
+// The length a stream's dictionary gives directly ("/Length 12", not "/Length 7 0 R"), and
+// where the stream's data begins; false when the object at `at` is no such stream.
+bool DirectStream(std::string_view b, std::size_t at, std::uint64_t& length, std::size_t& data) {
+    const std::size_t end = std::min(b.size(), at + 4096);
+    const std::string_view head = b.substr(at, end - at);
+    const std::size_t open = head.find("obj");
+    std::size_t keyword = head.find(">>");
+    while (keyword != std::string_view::npos) {
+        const std::size_t s = SkipBlanks(head, keyword + 2);
+        if (head.substr(s, 6) == "stream" && s + 6 < head.size() &&
+            (head[s + 6] == '\n' || head[s + 6] == '\r')) {
+            keyword = s;
+            break;
+        }
+        keyword = head.find(">>", keyword + 2);
+    }
+    if (open == std::string_view::npos || keyword == std::string_view::npos || keyword < open ||
+        head.substr(open, keyword - open).find("endobj") != std::string_view::npos)
+        return false;
+    // Not /Length1 and its kin, the parts of an embedded font.
+    std::size_t key = head.substr(0, keyword).find("/Length", open);
+    while (key != std::string_view::npos && key + 7 < keyword && !Blank(head[key + 7]))
+        key = head.substr(0, keyword).find("/Length", key + 7);
+    if (key == std::string_view::npos)
+        return false;
+    std::size_t p = SkipBlanks(head, key + 7);
+    if (!Number(head, p, length))
+        return false;
+    std::size_t q = SkipBlanks(head, p);
+    std::uint64_t generation = 0;
+    if (Number(head, q, generation) && SkipBlanks(head, q) < head.size() &&
+        head[SkipBlanks(head, q)] == 'R')
+        return false;
+    data = at + keyword + 6;
+    if (data < b.size() && b[data] == '\r')
+        ++data;
+    if (data < b.size() && b[data] == '\n')
+        ++data;
+    return true;
+}
+
+// poppler rebuilds a cross-reference table that points past the file's end from the objects it
+// finds, and reads on as if nothing were wrong; such a file is refused instead. Checked: the
+// last startxref, the classic tables it and their /Prev reach, the in-use entries' offsets, and
+// a direct /Length of the streams they name. A file without startxref, a cross-reference
+// stream and an indirect /Length are left to poppler.
+void CheckStructure(std::string_view b) {
+    const std::size_t tail = b.size() > 1024 ? b.size() - 1024 : 0;
+    const std::size_t mark = b.rfind("startxref");
+    if (mark == std::string_view::npos || mark < tail)
+        return;
+    const auto outside = [] {
+        return ReadError(Msg("the PDF document is damaged: its cross-reference table points "
+                             "outside the file; not read"));
+    };
+    std::size_t at = SkipBlanks(b, mark + 9);
+    std::uint64_t section = 0;
+    if (!Number(b, at, section))
+        return;
+    std::set<std::uint64_t> seen;
+    while (seen.insert(section).second && seen.size() <= 1000) {
+        if (section >= b.size())
+            throw outside();
+        at = static_cast<std::size_t>(section);
+        if (b.substr(at, 4) != "xref")
+            return;
+        at += 4;
+        for (;;) {
+            at = SkipBlanks(b, at);
+            std::uint64_t first = 0, count = 0;
+            if (!Number(b, at, first))
+                break;
+            at = SkipBlanks(b, at);
+            if (!Number(b, at, count))
+                return;
+            for (std::uint64_t k = 0; k < count; ++k) {
+                std::uint64_t offset = 0, generation = 0;
+                at = SkipBlanks(b, at);
+                if (!Number(b, at, offset))
+                    return;
+                at = SkipBlanks(b, at);
+                if (!Number(b, at, generation))
+                    return;
+                at = SkipBlanks(b, at);
+                if (at >= b.size() || (b[at] != 'n' && b[at] != 'f'))
+                    return;
+                if (b[at++] != 'n')
+                    continue;
+                if (offset >= b.size())
+                    throw outside();
+                std::uint64_t length = 0;
+                std::size_t data = 0;
+                if (DirectStream(b, static_cast<std::size_t>(offset), length, data) &&
+                    length > b.size() - data)
+                    throw ReadError(Msg("the PDF document is damaged: a stream's length runs "
+                                        "past the end of the file; not read"));
+            }
+        }
+        if (b.substr(at, 7) != "trailer")
+            return;
+        const std::size_t close = b.find("startxref", at);
+        const std::size_t prev = b.substr(0, close).find("/Prev", at);
+        if (prev == std::string_view::npos)
+            return;
+        at = SkipBlanks(b, prev + 5);
+        if (!Number(b, at, section))
+            return;
+    }
+}
+
 } // namespace
 
 bool LooksLikePdf(std::string_view bytes) {
@@ -631,6 +762,7 @@ void ReadPdf(std::string_view bytes, const ReadOptions& options, ReadResult& res
     std::call_once(quiet, [] { poppler::set_debug_error_function(Quiet, nullptr); });
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw ReadError(Msg("the PDF document is too large"));
+    CheckStructure(bytes);
     std::unique_ptr<poppler::document> document(
         poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
     if (!document)
