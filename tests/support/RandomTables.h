@@ -131,27 +131,32 @@ public:
             m_duplicates.push_back(code); // a second record of the same code
         }
 
+        // Each name with its list, if any, so that a short input has lists too.
         RandomTables tables;
-        int line = 1;
-        for (const std::string& code : codes)
-            tables.names.push_back({code, Text(false), kRandomSource, line++});
-        for (const std::string& code : m_duplicates)
-            tables.names.push_back({code, Text(false), kRandomSource, line++});
-        line = 1;
         for (const std::string& code : codes) {
+            tables.names.push_back({code, Text(false), kRandomSource, Line(tables.names)});
             const bool top = code.substr(1) == "0000";
             if ((top && !Breaks()) || c.Below(3) == 0)
                 continue;
-            tables.enterprises.push_back({code, Text(true), kRandomSource, line++});
+            tables.enterprises.push_back(
+                {code, Text(true), kRandomSource, Line(tables.enterprises)});
         }
+        for (const std::string& code : m_duplicates)
+            tables.names.push_back({code, Text(false), kRandomSource, Line(tables.names)});
         if (Breaks())
-            tables.enterprises.push_back({Code(tops, codes), Text(true), kRandomSource, line++});
+            tables.enterprises.push_back(
+                {Code(tops, codes), Text(true), kRandomSource, Line(tables.enterprises)});
         return tables;
     }
 
 private:
-    // In a fuzzer's tables now and then a rule is broken, for the check to refuse.
-    bool Breaks() { return !m_strict && c.OneIn(24); }
+    static int Line(const std::vector<DataRecord>& before) {
+        return static_cast<int>(before.size()) + 1;
+    }
+
+    // In a fuzzer's tables now and then a rule is broken, for the check to refuse; not when
+    // its input has run out and every choice is 0.
+    bool Breaks() { return !m_strict && c.Below(256) == 255; }
 
     char Digit(char from = '0') { return static_cast<char>(from + c.Below('9' - from + 1)); }
 
