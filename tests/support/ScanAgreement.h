@@ -57,10 +57,10 @@ inline const std::vector<std::string>& EveryKey() {
     return keys;
 }
 
-// The keys about the tables' codes: each code, each with one digit changed, its beginnings, and
-// each with a digit more.
-inline std::vector<std::string> KeysNear(const ClassifierTable& names,
-                                         const ClassifierTable& enterprises) {
+// The keys about the tables' codes: each code, each with one digit changed (to every other digit,
+// or, not `everyDigit`, to the two beside it), its beginnings, and each with a digit more.
+inline std::vector<std::string>
+KeysNear(const ClassifierTable& names, const ClassifierTable& enterprises, bool everyDigit = true) {
     std::vector<std::string> keys = {"", "0", "00000", "99999"};
     for (const ClassifierTable* table : {&names, &enterprises})
         for (std::size_t i = 0; i < table->Count(); ++i) {
@@ -69,11 +69,12 @@ inline std::vector<std::string> KeysNear(const ClassifierTable& names,
             keys.push_back(code + "0");
             for (std::size_t at = 0; at < code.size(); ++at) {
                 keys.push_back(code.substr(0, at));
-                for (char d = '0'; d <= '9'; ++d) {
+                for (int by = 1; by <= 9; ++by) {
+                    if (!everyDigit && by != 1 && by != 9)
+                        continue;
                     std::string near = code;
-                    near[at] = d;
-                    if (near != code)
-                        keys.push_back(near);
+                    near[at] = static_cast<char>('0' + (code[at] - '0' + by) % 10);
+                    keys.push_back(near);
                 }
             }
         }
