@@ -111,6 +111,9 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     if (run.refused)
         return run;
     run.outcome = MergeImport(current, std::move(records), introduction, date);
+    // And what the merge let go (the records the check refused, its working copies), before the
+    // tables in use are made.
+    ::malloc_trim(0);
     run.outcome.leftOut.insert(run.outcome.leftOut.begin(), notes.begin(), notes.end());
     return run;
 }
