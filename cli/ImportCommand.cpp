@@ -26,6 +26,11 @@ void PrintOutcome(std::ostream& out, const ImportRun& run, const ImportCounts& c
                                           "read %1$s: %2$s, %3$s, %4$s record(s)", f.records,
                                           f.path, Msg(f.format), f.encoding, f.records))
             << "\n";
+    if (!run.passedOver.empty()) {
+        out << Msg("passed over, as no records:") << "\n";
+        for (const auto& n : run.passedOver)
+            out << "  " << Where(n.file, n.line) << ": " << n.message << "\n";
+    }
     const ImportOutcome& o = run.outcome;
     if (!o.leftOut.empty()) {
         out << Msg("left out:") << "\n";

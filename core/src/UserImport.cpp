@@ -73,6 +73,8 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
                 notes.push_back({path, static_cast<int>(p.line), p.message, p.records});
+            for (const auto& p : result.passedOver)
+                run.passedOver.push_back({path, static_cast<int>(p.line), p.message, 0});
             records.reserve(records.size() + result.records.size());
             for (auto& r : result.records) {
                 records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,

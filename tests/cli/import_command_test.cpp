@@ -248,6 +248,22 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
     }
 }
 
+// A note under the table is no record left out: the import is whole, and the report says what
+// it passed over.
+TEST_F(command_line_import, a_note_under_the_table_is_said_to_be_passed_over_not_left_out) {
+    const std::string file = home / "signed.csv";
+    WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n;\n"
+                    ";Составил: пробный сотрудник\n");
+    const auto r = Call({"--import", file});
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 2 of 2 records; 0 lines left out");
+    EXPECT_NE(r.out.find("\npassed over, as no records:\n  " + file +
+                         ":4: a line under the table, holding no code\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"--names", "90002"}).out, "пробная отрасль вторая\n");
+}
+
 TEST_F(command_line_import, no_data_folder_refuses_a_dry_run_with_the_import_status) {
     const std::string file = home / "two.csv";
     WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n");

@@ -311,6 +311,126 @@ TEST(delimited, record_whose_texts_go_on_in_rows_without_a_code_is_left_out_not_
     EXPECT_NE(ProblemAt(result, 2).find("no code in this row"), std::string::npos);
 }
 
+// Under a table stand its notes and signatures, set apart by a blank row or in a column of their
+// own: passed over, as its title is, and the last record above them taken. Text that may still
+// be a record's (right under it, or inside the table past a blank row) keeps leaving the record
+// out, with the reason.
+TEST(notes_under_the_table, are_passed_over_and_the_last_record_taken) {
+    const std::string csv = "Код;Наименование;Перечень предприятий\n"
+                            "90001;пробная отрасль первая;склады\n"
+                            "90002;пробная отрасль вторая;базы\n";
+    const std::string html =
+        "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
+        "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
+        "<tr><td>90001</td><td>пробная отрасль первая</td><td>склады</td></tr>\n"
+        "<tr><td>90002</td><td>пробная отрасль вторая</td><td>базы</td></tr>\n";
+    const std::vector<fixtures::Record> both{{"90001", "пробная отрасль первая", "склады"},
+                                             {"90002", "пробная отрасль вторая", "базы"}};
+    const std::vector<fixtures::Record> first{both[0]};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<fixtures::Record> taken;
+        std::vector<std::pair<std::size_t, std::string>> problems;
+        std::size_t notesFrom = 0;
+        std::size_t notesTo = 0;
+    } cases[] = {
+        {"note_in_the_names_column_after_a_blank_row",
+         csv + ";;\n;Составил: пробный сотрудник;\n",
+         both,
+         {},
+         5,
+         5},
+        {"signature_in_a_column_the_table_does_not_use_after_empty_lines",
+         csv + "\n\n;;;;Главный бухгалтер: пробная подпись\n",
+         both,
+         {},
+         6,
+         6},
+        {"note_in_the_code_column_after_a_blank_row",
+         csv + ";;\nПримечание: выборка пробная;;\n",
+         both,
+         {},
+         5,
+         5},
+        {"notes_with_a_blank_row_between_them",
+         csv + ";;\n;Составил: пробный сотрудник;\n;;\n;Главный бухгалтер: пробная подпись;\n",
+         both,
+         {},
+         5,
+         7},
+        {"signature_right_under_in_a_column_the_table_does_not_use",
+         csv + ";;;;Составил: пробный сотрудник\n",
+         both,
+         {},
+         4,
+         4},
+        {"name_going_on_right_under_the_last_record",
+         csv + ";и её продолжение;\n",
+         first,
+         {{3, "90002: the rows under it, to line 4, hold no code"}, {4, "no code in this row"}}},
+        {"name_going_on_then_a_blank_row_then_a_note",
+         csv + ";и её продолжение;\n;;\n;Составил: пробный сотрудник;\n",
+         first,
+         {{3, "90002: the rows under it, to line 4, hold no code"}, {4, "no code in this row"}},
+         6,
+         6},
+        {"text_past_a_blank_row_inside_the_table_may_be_the_records",
+         csv + ";;\n;пробный раздел;\n90003;проверочное хозяйство;цеха\n",
+         {both[0], {"90003", "проверочное хозяйство", "цеха"}},
+         {{3, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"row_holding_a_code_past_the_blank_row_is_no_note",
+         csv + ";;\n;Составил: пробный сотрудник;90004\n",
+         first,
+         {{3, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"digits_in_the_code_column_past_the_blank_row_are_said",
+         csv + ";;\n1. Составил: пробный сотрудник;;\n",
+         both,
+         {{5, "\"1. Составил: пробный сотрудник\" is not a five-digit code"}}},
+        {"html_note_in_the_tables_last_row_after_an_empty_one",
+         html + "<tr><td></td><td></td><td></td></tr>\n"
+                "<tr><td></td><td>Составил: пробный сотрудник</td><td></td></tr>\n"
+                "</table><p>Примечание под таблицей</p></body></html>\n",
+         both,
+         {},
+         6,
+         6},
+        {"html_name_going_on_in_the_last_row",
+         html + "<tr><td></td><td>и её продолжение</td><td></td></tr>\n</table></body></html>\n",
+         first,
+         {{4, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"dbf_note_after_an_empty_record",
+         fixtures::MakeDbf({both[0], both[1], {}, {"", "Составил: пробный сотрудник", ""}},
+                           TextEncoding::Windows1251, 0xC9),
+         both,
+         {},
+         4,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = ReadClassifier(c.bytes, {});
+        ExpectRecords(result, c.taken);
+        EXPECT_EQ(result.problems.size(), c.problems.size()) << AllProblems(result);
+        for (const auto& [line, says] : c.problems)
+            EXPECT_NE(ProblemAt(result, line).find(says), std::string::npos) << AllProblems(result);
+        if (c.notesFrom == 0) {
+            EXPECT_TRUE(result.passedOver.empty()) << result.passedOver[0].line;
+            continue;
+        }
+        if (result.passedOver.size() != 1) {
+            ADD_FAILURE() << result.passedOver.size() << " passed over";
+            continue;
+        }
+        EXPECT_EQ(result.passedOver[0].line, c.notesFrom);
+        EXPECT_EQ(result.passedOver[0].message,
+                  c.notesTo == c.notesFrom ? "a line under the table, holding no code"
+                                           : "lines under the table, to line " +
+                                                 std::to_string(c.notesTo) + ", holding no code");
+        EXPECT_EQ(result.passedOver[0].records, 0u);
+    }
+}
+
 TEST(delimited, columns_found_by_content_in_any_order) {
     // Serial number first, list before the name, check digit last: the name is the column
     // filled in every row.

@@ -184,6 +184,11 @@ WindowImport ImportInWindow(const QStringList& files) {
             replacedLines.push_back(
                 QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
     }
+    std::vector<QString> passedOver;
+    for (const auto& n : run.passedOver)
+        passedOver.push_back(
+            QStringLiteral("%1:%2: %3")
+                .arg(QFile::decodeName(n.file.c_str()), QString::number(n.line), U(n.message)));
     for (const auto& n : o.leftOut)
         left.push_back(QStringLiteral("%1%2: %3")
                            .arg(QFile::decodeName(n.file.c_str()),
@@ -193,6 +198,7 @@ WindowImport ImportInWindow(const QStringList& files) {
     list(QStringLiteral("Заменено:"), replacedLines);
     list(QStringLiteral("Добавлено:"), addedLines);
     list(QStringLiteral("Пропущено:"), left);
+    list(QStringLiteral("Оставлено без внимания, это не записи:"), passedOver);
     // The window reads a published text's last record as possibly cut, as the command line does
     // by default; only the command line can be told otherwise.
     for (const auto& n : o.leftOut)

@@ -25,6 +25,8 @@ struct ImportedFile {
 struct ImportRun {
     std::vector<ImportedFile> files;
     ImportOutcome outcome;
+    // Lines the readers passed over as no records (notes under a table): said, not counted.
+    std::vector<ImportNote> passedOver;
     bool refused = false; // a file could not be read; the outcome is empty
 };
 

@@ -113,6 +113,9 @@ struct ReadResult {
     std::string encodingName;
     std::vector<ReadRecord> records;
     std::vector<ReadProblem> problems; // records left out, and why
+    // Lines under a table that hold no code (its notes, a signature): no records, so none is
+    // left out. One for each table, its line the first of them; `records` 0.
+    std::vector<ReadProblem> passedOver;
 };
 
 // The input as a whole is refused: its message says why in a user's words.
