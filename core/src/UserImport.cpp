@@ -63,9 +63,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
             read.storeLimitBytes = kMaxUserTablesBytes;
             readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
-            file.encoding = result.encodingName.empty()
-                                ? std::string(readers::EncodingName(result.encoding))
-                                : result.encodingName;
+            file.encoding = result.encodingName;
             file.records = result.records.size();
             // A note on the whole file (a memo field not read) is no line of records.
             file.leftOut = static_cast<std::size_t>(

@@ -246,12 +246,63 @@ TEST(rtf, names_the_encoding_its_text_was_read_in) {
         {"bytes_of_a_cyrillic_font_under_ansicpg1252",
          fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::FontCharset}), "Windows-1251"},
         {"letters_as_unicode_with_fallbacks",
-         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}), "Unicode"},
+         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}), ""},
         {"ascii_only_under_ansicpg866", "{\\rtf1\\ansi\\ansicpg866 90001 proba\\par}", "CP866"},
     };
     for (const auto& c : cases) {
         const ReadResult result = ReadClassifier(c.bytes, {});
         EXPECT_EQ(result.encodingName, c.encoding) << c.name;
+    }
+}
+
+// A text that names no font is in the default font (\deffN), and \plain goes back to it: its
+// character set says the code page where the document states none.
+TEST(rtf, text_in_the_default_font_is_read_in_that_fonts_character_set) {
+    const auto bytes = [](const std::string& utf8) {
+        std::string out;
+        for (const char c : fixtures::Encode(utf8, TextEncoding::Windows1251)) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                out += c;
+                continue;
+            }
+            out += "\\'";
+            out += "0123456789abcdef"[b >> 4];
+            out += "0123456789abcdef"[b & 15];
+        }
+        return out;
+    };
+    const std::string name = bytes("пробная отрасль");
+    const std::string list = bytes("пробные склады");
+    const std::string fonts = "{\\fonttbl{\\f0\\fcharset204 Times New Roman Cyr;}"
+                              "{\\f1\\fcharset0 Arial;}}\n";
+    const std::string row = "\\trowd\\cellx1000\\cellx4000\\cellx8000\n\\pard\\intbl ";
+    const std::string header =
+        row + bytes("Код\\cell Наименование\\cell Перечень предприятий\\cell \\row\n");
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {
+        {"table_in_the_default_cyrillic_font_without_ansicpg",
+         "{\\rtf1\\ansi\\deff0" + fonts + header + row + "90001\\cell " + name + "\\cell " + list +
+             "\\cell \\row\n}"},
+        {"paragraphs_in_the_default_cyrillic_font_without_ansicpg",
+         "{\\rtf1\\ansi\\deff0" + fonts + "\\pard " +
+             bytes("Код\\tab Наименование\\tab Перечень предприятий\\par\n") +
+             "\\pard 90001\\tab " + name + "\\tab " + list + "\\par\n}"},
+        {"plain_goes_back_to_the_default_font_after_a_western_one",
+         "{\\rtf1\\ansi\\deff0" + fonts + header + row + "\\f1 90001\\cell \\plain " + name +
+             "\\cell \\plain " + list + "\\cell \\row\n}"},
+        {"default_western_font_keeps_the_documents_code_page",
+         "{\\rtf1\\ansi\\ansicpg1251\\deff1" + fonts + header + row + "90001\\cell " + name +
+             "\\cell " + list + "\\cell \\row\n}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = ReadClassifier(c.rtf, {});
+        EXPECT_EQ(result.encodingName, "Windows-1251");
+        EXPECT_TRUE(result.problems.empty()) << AllProblems(result);
+        ExpectRecords(result, {{"90001", "пробная отрасль", "пробные склады"}});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -816,8 +817,8 @@ TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) 
     std::ofstream(dir / "table.dbt", std::ios::binary) << memo;
     const ReadResult cut = ReadClassifierFile(dir / "table.dbf", {});
     ExpectRecords(cut, {Sample()[0], Sample()[1]});
-    EXPECT_NE(ProblemAt(cut, 3).find("90003: the memo field PRED: its memo points at block 2, "
-                                     "outside the memo file"),
+    EXPECT_NE(ProblemAt(cut, 3).find("90003: the memo field PRED: it points at block 2, past "
+                                     "the end of the memo file"),
               std::string::npos)
         << AllProblems(cut);
 
@@ -826,6 +827,86 @@ TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) 
     fs::create_directory(dir / "table.dbt");
     EXPECT_NE(Refusal(dir / "table.dbf").find("the memo file"), std::string::npos)
         << Refusal(dir / "table.dbf");
+}
+
+// A memo that cannot be read leaves its record out, and the reason says what is wrong with it:
+// where its block stands, or how its text overruns the file, once each.
+TEST(dbf, a_memo_that_cannot_be_read_leaves_its_record_out_saying_why) {
+    using fixtures::MemoKind;
+    // The third record's memo: its block number in the table, the block's place in the memo.
+    const auto blockField = [](const std::string& dbf) {
+        const auto u16 = [&](std::size_t at) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(dbf[at]) |
+                                            static_cast<unsigned char>(dbf[at + 1]) << 8);
+        };
+        return u16(8) + 2 * u16(10) + 1 + 5 + 120;
+    };
+    const auto blockOf = [&](const std::string& dbf) {
+        return std::stoul(dbf.substr(blockField(dbf), 10));
+    };
+    const auto put32 = [](std::string& memo, std::size_t at, std::uint32_t value, bool big) {
+        for (std::size_t i = 0; i < 4; ++i)
+            memo[at + i] = static_cast<char>(value >> (big ? 24 - 8 * i : 8 * i));
+    };
+    const struct {
+        const char* name;
+        MemoKind kind;
+        std::function<void(std::string& dbf, std::string& memo, std::size_t blockAt)> damage;
+        std::string says; // after "90003: the memo field PRED: "; %1 the block
+    } cases[] = {
+        {"dbase3_block_past_the_end", MemoKind::DBase3,
+         [](std::string&, std::string& memo, std::size_t) { memo.resize(memo.size() - 512); },
+         "it points at block %1, past the end of the memo file table.dbt"},
+        {"dbase3_text_without_its_end_mark", MemoKind::DBase3,
+         [](std::string&, std::string& memo, std::size_t at) {
+             std::replace(memo.begin() + static_cast<std::ptrdiff_t>(at), memo.end(), '\x1A', ' ');
+         },
+         "its text at block %1 has no end mark in the memo file table.dbt"},
+        {"dbase4_length_past_the_end", MemoKind::DBase4,
+         [&](std::string&, std::string& memo, std::size_t at) {
+             put32(memo, at + 4, 0xFFFFFFF0u, false);
+         },
+         "its text at block %1 runs past the end of the memo file table.dbt"},
+        {"dbase4_length_shorter_than_the_blocks_header", MemoKind::DBase4,
+         [&](std::string&, std::string& memo, std::size_t at) { put32(memo, at + 4, 4, false); },
+         "its text at block %1 gives a length shorter than the block's own header"},
+        {"foxpro_length_past_the_end", MemoKind::FoxPro,
+         [&](std::string&, std::string& memo, std::size_t at) {
+             put32(memo, at + 4, 0xFFFFFFF0u, true);
+         },
+         "its text at block %1 runs past the end of the memo file table.fpt"},
+        {"foxpro_block_of_a_picture", MemoKind::FoxPro,
+         [&](std::string&, std::string& memo, std::size_t at) { put32(memo, at, 0, true); },
+         "block %1 holds no text"},
+        {"foxpro_block_inside_the_header", MemoKind::FoxPro,
+         [&](std::string& dbf, std::string&, std::size_t) {
+             dbf.replace(blockField(dbf), 10, "         1");
+         },
+         "it points at block 1, inside the header of the memo file table.fpt"},
+        {"negative_block_number", MemoKind::DBase3,
+         [&](std::string& dbf, std::string&, std::size_t) {
+             dbf.replace(blockField(dbf), 10, "        -5");
+         },
+         "its block number, \"-5\", is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = fixtures::MakeDbfWithMemo(Sample(), k1251, 0xC9, c.kind);
+        const std::size_t block = blockOf(made.dbf);
+        const std::size_t blockSize = c.kind == MemoKind::FoxPro   ? 64
+                                      : c.kind == MemoKind::DBase4 ? 1024
+                                                                   : 512;
+        c.damage(made.dbf, made.memo, block * blockSize);
+        const bool fox = c.kind == MemoKind::FoxPro;
+        const MemoFile memo{fox ? "table.fpt" : "table.dbt", made.memo, true, fox};
+        const ReadResult result = ReadClassifier(made.dbf, {}, &memo);
+        ExpectRecords(result, {Sample()[0], Sample()[1]});
+        std::string says = c.says;
+        if (const auto at = says.find("%1"); at != std::string::npos)
+            says.replace(at, 2, std::to_string(block));
+        EXPECT_EQ(ProblemAt(result, 3), "90003: the memo field PRED: " + says + "; not imported")
+            << AllProblems(result);
+    }
 }
 
 TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
@@ -842,7 +923,7 @@ TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
         {(dir / "fifo").string(), "not a regular file"},
         {"/dev/zero", "not a regular file"},
         {dir.string(), "folder"},
-        {(dir / "large.csv").string(), "64 MiB"},
+        {(dir / "large.csv").string(), "the file is larger than 64 MiB"},
         {(dir / "absent.csv").string(), "cannot be opened"},
         {(dir / "empty.csv").string(), "empty"},
     };
