@@ -29,6 +29,14 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
+bool ReportWritten(std::ostream& out, std::ostream& err, const std::string& done) {
+    if (out.flush())
+        return true;
+    err << "okonh: "
+        << Msg("%1$s; the report could not be written (status %2$s)", done, kExitIoError) << "\n";
+    return false;
+}
+
 bool IsImportCommand(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         if (a == "--")
