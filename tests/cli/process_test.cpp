@@ -3,6 +3,7 @@
 // The installed program talking through real pipes: what an in-process call cannot show.
 #include "ChildProcess.h"
 #include "TempFolder.h"
+#include "okonh/KeyStore.h"
 #include "okonh/UserTables.h"
 
 #include <algorithm>
@@ -193,6 +194,9 @@ TEST(command_line_process, an_import_whose_report_is_lost_says_what_it_stored) {
     const std::string store = okonh::UserTablesPath(home / "okonh");
     const std::string all = home / "all.csv";
     const std::string partial = home / "partial.csv";
+    const std::string keyStore = okonh::KeyStorePath(home / "okonh");
+    const std::string key = home / "key.csv";
+    okonh::test::WriteText(key, "21241;01.24\n");
     okonh::test::WriteText(all, "90001;пробная отрасль первая\n");
     okonh::test::WriteText(partial,
                            "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n");
@@ -203,6 +207,7 @@ TEST(command_line_process, an_import_whose_report_is_lost_says_what_it_stored) {
         Output output;
         std::string err;
         bool stored;
+        const std::string* file = nullptr; // the store the row asks of; the tables' if none
     } rows[] = {
         {"stored_into_a_closed_pipe",
          {"--import", all},
@@ -234,10 +239,17 @@ TEST(command_line_process, an_import_whose_report_is_lost_says_what_it_stored) {
          Output::Full,
          "okonh: the imported classifier is forgotten; the compiled-in tables are in use" + lost,
          false},
+        {"key_stored_into_a_closed_pipe",
+         {"--import-key", "--edition=2001", key},
+         Output::Closed,
+         "okonh: the key is stored in " + keyStore + lost,
+         true,
+         &keyStore},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::filesystem::remove(store);
+        const std::string& file = row.file != nullptr ? *row.file : store;
+        std::filesystem::remove(file);
         if (std::string(row.name).rfind("forgotten", 0) == 0) {
             Child c = Start({"--import", all});
             ::close(c.in);
@@ -258,7 +270,7 @@ TEST(command_line_process, an_import_whose_report_is_lost_says_what_it_stored) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 1);
         EXPECT_EQ(err, row.err);
-        EXPECT_EQ(std::filesystem::exists(store), row.stored);
+        EXPECT_EQ(std::filesystem::exists(file), row.stored);
     }
 }
 
