@@ -4,6 +4,7 @@
 
 #include "StoreLines.h"
 #include "okonh/Classifier.h"
+#include "okonh/CodeIndex.h"
 #include "okonh/DataCheck.h"
 #include "okonh/DataReport.h"
 #include "okonh/Encoding.h"
@@ -16,7 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,37 +68,46 @@ void InCodeOrder(std::span<const CompiledRecord> compiled, std::vector<UserRecor
     }
 }
 
-// One table in use as the check reads it: UTF-8 records numbered from 1.
+// One table in use as the check reads it: records numbered from 1, the user's texts read where
+// they are held, so that a large import's texts are held once.
 struct Merged {
-    std::vector<DataRecord> records;
-    std::vector<std::size_t> lent; // where each user record's text went
+    std::vector<DataRecordView> records;
+    std::vector<std::string> compiledTexts; // UTF-8, reserved once: the records view them
 };
 
-// The user's texts are moved in, not copied, and GiveBack returns them once checked: a large
-// import's texts are held once.
-Merged ForCheck(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user) {
+// The imported records' source keys, each made once for the records citing it.
+class ImportedKeys {
+public:
+    std::string_view Of(std::size_t citation) {
+        auto it = m_keys.find(citation);
+        if (it == m_keys.end())
+            it = m_keys.emplace(citation, ImportedKey(citation)).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::size_t, std::string> m_keys; // a node each: the views stay valid
+};
+
+// Valid while `user` and `keys` stay as they are.
+Merged ForCheck(std::span<const CompiledRecord> compiled, std::vector<UserRecord>& user,
+                ImportedKeys& keys) {
     Merged out;
     out.records.reserve(compiled.size() + user.size());
-    out.lent.reserve(user.size());
+    out.compiledTexts.reserve(compiled.size());
     const auto number = [&out] { out.records.back().line = static_cast<int>(out.records.size()); };
     InCodeOrder(
         compiled, user,
         [&](UserRecord& r) {
-            out.lent.push_back(out.records.size());
-            out.records.push_back({r.code, std::move(r.text), ImportedKey(r.citation), 0});
+            out.records.push_back({r.code, r.text, keys.Of(r.citation), 0});
             number();
         },
         [&](const CompiledRecord& r, std::string_view code) {
-            out.records.push_back(
-                {std::string(code), Cp1251ToUtf8(RecordText(r.record)), std::string(r.source), 0});
+            out.compiledTexts.push_back(Cp1251ToUtf8(RecordText(r.record)));
+            out.records.push_back({code, out.compiledTexts.back(), r.source, 0});
             number();
         });
     return out;
-}
-
-void GiveBack(Merged& merged, std::vector<UserRecord>& user) {
-    for (std::size_t u = 0; u < user.size() && u < merged.lent.size(); ++u)
-        user[u].text = std::move(merged.records[merged.lent[u]].text);
 }
 
 bool IsCode(std::string_view code) {
@@ -218,14 +228,12 @@ std::size_t TextBytes(const std::vector<UserRecord>& records) {
     return bytes;
 }
 
-// The check on `user` laid over the compiled-in tables, its texts lent to it and given back.
-std::vector<DataError> CheckLent(UserTables& user) {
-    Merged names = ForCheck(CompiledNames(), user.names);
-    Merged enterprises = ForCheck(CompiledEnterprises(), user.enterprises);
-    auto errors = Check(names, enterprises, user);
-    GiveBack(names, user.names);
-    GiveBack(enterprises, user.enterprises);
-    return errors;
+// The check on `user` laid over the compiled-in tables.
+std::vector<DataError> CheckUser(UserTables& user) {
+    ImportedKeys keys;
+    const Merged names = ForCheck(CompiledNames(), user.names, keys);
+    const Merged enterprises = ForCheck(CompiledEnterprises(), user.enterprises, keys);
+    return Check(names, enterprises, user);
 }
 
 RecordKinds KindsInUse(std::span<const CompiledRecord> compiled, const ClassifierTable& table,
@@ -337,7 +345,7 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
     // The records as the check reads them are gone before the table texts are made: an import
     // of megabytes would otherwise hold its texts three times at once.
     if (check) {
-        const auto errors = CheckLent(user);
+        const auto errors = CheckUser(user);
         if (!errors.empty()) {
             error = FirstErrors(errors);
             return false;
@@ -564,11 +572,77 @@ std::string CitedFileName(const std::string& path) {
     return name;
 }
 
+namespace {
+
+// A table's text in use for `code`, Windows-1251: that of its first record of the code.
+class TextsInUse {
+public:
+    explicit TextsInUse(const ClassifierTable& table) : m_table(table), m_index(table) {}
+
+    std::optional<std::string_view> Find(std::string_view code) const {
+        if (IsCode(code)) {
+            const auto record = m_index.Find(code);
+            return record ? std::optional(RecordText(*record)) : std::nullopt;
+        }
+        for (std::size_t i = 0; i < m_table.Count(); ++i)
+            if (RecordCode(m_table.At(i)) == code)
+                return RecordText(m_table.At(i));
+        return std::nullopt;
+    }
+
+    // The text in use, UTF-8; empty when the code has none.
+    std::string Utf8(std::string_view code) const {
+        const auto text = Find(code);
+        return text ? Cp1251ToUtf8(*text) : std::string();
+    }
+
+private:
+    const ClassifierTable& m_table;
+    CodeIndex m_index;
+};
+
+// The records of an earlier import in code order, the last one of a code where one repeats.
+std::vector<const UserRecord*> ByCode(const std::vector<UserRecord>& records) {
+    std::vector<const UserRecord*> out;
+    out.reserve(records.size());
+    for (const auto& r : records)
+        out.push_back(&r);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const UserRecord* a, const UserRecord* b) { return a->code < b->code; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i + 1 < out.size() && out[i + 1]->code == out[i]->code)
+            continue;
+        out[kept++] = out[i];
+    }
+    out.resize(kept);
+    return out;
+}
+
+template <typename T, typename Code>
+auto FindCode(std::vector<T>& sorted, std::string_view code, Code codeOf) {
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), code,
+                                     [&](const T& r, std::string_view c) { return codeOf(r) < c; });
+    return it != sorted.end() && codeOf(*it) == code ? it : sorted.end();
+}
+
+// Marks a record reverted with no earlier one to go back to; dropped once a pass is done.
+constexpr std::size_t kDropped = static_cast<std::size_t>(-1);
+
+} // namespace
+
+// The tables are built in code order from sorted records rather than trees of them: an import
+// of megabytes would otherwise spend on its trees more than on its texts.
 ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRecord> records,
                           const std::optional<ImportedIntroduction>& introduction,
                           const std::string& date) {
     ImportOutcome outcome;
-    UserTables tables = current.User();
+    const UserTables& earlier = current.User();
+    const std::size_t earlierCitations = earlier.citations.size();
+    UserTables tables;
+    tables.citations = earlier.citations;
+    tables.introduction = earlier.introduction;
+    tables.introductionCitation = earlier.introductionCitation;
 
     // The citations: earlier imports' and one for each file of this one.
     std::map<std::string, std::size_t> fileCitation;
@@ -580,88 +654,116 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         return fileCitation[file] = tables.citations.size() - 1;
     };
 
-    // Text in use before the import, by code, UTF-8.
-    const auto textsOf = [](const ClassifierTable& table) {
-        std::map<std::string, std::string> out;
-        for (std::size_t i = 0; i < table.Count(); ++i)
-            out.emplace(std::string(RecordCode(table.At(i))),
-                        Cp1251ToUtf8(RecordText(table.At(i))));
-        return out;
-    };
-    const auto namesBefore = textsOf(current.names);
-    const auto listsBefore = textsOf(current.enterprises);
+    // Text in use before the import, by code.
+    const TextsInUse namesBefore(current.names), listsBefore(current.enterprises);
+    const std::vector<const UserRecord*> namesEarlier = ByCode(earlier.names),
+                                         listsEarlier = ByCode(earlier.enterprises);
 
-    std::map<std::string, UserRecord> names, lists;
-    for (const auto& r : tables.names)
-        names[r.code] = r;
-    for (const auto& r : tables.enterprises)
-        lists[r.code] = r;
-    const std::map<std::string, UserRecord> namesEarlier = names, listsEarlier = lists;
-
-    // Which input line gave each code, so a rejection can name it.
-    std::map<std::string, ImportedRecord*> from;
-    for (auto& r : records) {
-        const auto [it, fresh] = from.emplace(r.code, &r);
-        if (!fresh) {
-            const ImportedRecord& earlier = *it->second;
-            outcome.leftOut.push_back({earlier.file, earlier.line,
+    // Which input line gave each code, so a rejection can name it: the last record of each
+    // code, in code order; a code given again is said at the later record, in input order.
+    std::vector<ImportedRecord*> from;
+    from.reserve(records.size());
+    for (auto& r : records)
+        from.push_back(&r);
+    std::stable_sort(
+        from.begin(), from.end(),
+        [](const ImportedRecord* a, const ImportedRecord* b) { return a->code < b->code; });
+    {
+        std::vector<std::pair<const ImportedRecord*, const ImportedRecord*>>
+            again; // later, earlier
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (i + 1 < from.size() && from[i + 1]->code == from[i]->code) {
+                again.push_back({from[i + 1], from[i]});
+                continue;
+            }
+            from[kept++] = from[i];
+        }
+        from.resize(kept);
+        std::sort(again.begin(), again.end());
+        for (const auto& [later, before] : again)
+            outcome.leftOut.push_back({before->file, before->line,
                                        Msg("%1$s: given again at %2$s:%3$s; the later record is "
                                            "taken",
-                                           r.code, CitedFileName(r.file), r.line)});
-            it->second = &r;
-        }
+                                           later->code, CitedFileName(later->file), later->line)});
     }
+    const auto fromOf = [&](std::string_view code) {
+        return FindCode(from, code,
+                        [](const ImportedRecord* r) -> std::string_view { return r->code; });
+    };
+
     // A text the import only repeats keeps the record in use and its source: every shipped
     // kind ranks above the imported one.
-    const auto same = [](const std::map<std::string, std::string>& before, const std::string& code,
+    const auto same = [](const TextsInUse& before, const std::string& code,
                          const std::string& text) {
-        const auto it = before.find(code);
-        return it != before.end() && it->second == text;
+        const auto held = before.Find(code);
+        return held && Cp1251ToUtf8(*held) == text;
     };
-    // An empty name or list is one the file does not give: the one in use stays.
-    std::set<std::string> listTaken, confirmed;
-    for (const auto& [code, r] : from) {
-        const std::size_t citation = citationOf(r->file);
-        if (r->name.empty() && r->enterprises.empty())
+    // An empty name or list is one the file does not give: the one in use stays. The earlier
+    // import's records go in where their codes fall, unless the file replaces them.
+    enum Flag : unsigned char { kListTaken = 1, kConfirmed = 2 };
+    std::vector<unsigned char> flags(from.size(), 0);
+    tables.names.reserve(namesEarlier.size() + from.size());
+    tables.enterprises.reserve(listsEarlier.size() + from.size());
+    std::size_t nextName = 0, nextList = 0;
+    const auto earlierBefore = [](const std::vector<const UserRecord*>& sorted, std::size_t& next,
+                                  std::string_view code, std::vector<UserRecord>& out) {
+        while (next < sorted.size() && sorted[next]->code < code)
+            out.push_back(*sorted[next++]);
+    };
+    const auto take = [&](const std::vector<const UserRecord*>& sorted, std::size_t& next,
+                          std::vector<UserRecord>& out, const std::string& code, std::string& text,
+                          std::size_t citation) {
+        out.push_back({code, std::move(text), citation});
+        if (next < sorted.size() && sorted[next]->code == code)
+            ++next; // replaced
+    };
+    for (std::size_t f = 0; f < from.size(); ++f) {
+        ImportedRecord& r = *from[f];
+        const std::string& code = r.code;
+        const std::size_t citation = citationOf(r.file);
+        if (r.name.empty() && r.enterprises.empty())
             outcome.leftOut.push_back(
-                {r->file, r->line, Msg("%1$s: neither a name nor a list", code)});
-        if (!r->name.empty()) {
-            if (same(namesBefore, code, r->name))
-                confirmed.insert(code);
+                {r.file, r.line, Msg("%1$s: neither a name nor a list", code)});
+        earlierBefore(namesEarlier, nextName, code, tables.names);
+        earlierBefore(listsEarlier, nextList, code, tables.enterprises);
+        if (!r.name.empty()) {
+            if (same(namesBefore, code, r.name))
+                flags[f] |= kConfirmed;
             else
-                names[code] = {code, std::move(r->name), citation};
+                take(namesEarlier, nextName, tables.names, code, r.name, citation);
         }
-        if (!r->enterprises.empty()) {
-            if (same(listsBefore, code, r->enterprises)) {
-                confirmed.insert(code);
+        if (!r.enterprises.empty()) {
+            if (same(listsBefore, code, r.enterprises)) {
+                flags[f] |= kConfirmed;
             } else {
-                lists[code] = {code, std::move(r->enterprises), citation};
-                listTaken.insert(code);
+                take(listsEarlier, nextList, tables.enterprises, code, r.enterprises, citation);
+                flags[f] |= kListTaken;
             }
         }
     }
+    while (nextName < namesEarlier.size())
+        tables.names.push_back(*namesEarlier[nextName++]);
+    while (nextList < listsEarlier.size())
+        tables.enterprises.push_back(*listsEarlier[nextList++]);
 
-    // The texts move to the tables checked and back for a revert, so they are held once.
-    const auto toVector = [](std::map<std::string, UserRecord>& table) {
-        std::vector<UserRecord> out;
-        out.reserve(table.size());
-        for (auto& [code, r] : table)
-            out.push_back({r.code, std::move(r.text), r.citation});
-        return out;
+    const auto held = [](std::vector<UserRecord>& table, std::string_view code) -> UserRecord* {
+        const auto it =
+            FindCode(table, code, [](const UserRecord& r) -> std::string_view { return r.code; });
+        return it == table.end() || it->citation == kDropped ? nullptr : &*it;
     };
-    const auto backToMap = [](std::vector<UserRecord>& from,
-                              std::map<std::string, UserRecord>& table) {
-        for (auto& r : from)
-            table[r.code].text = std::move(r.text);
-    };
-    const auto revert = [](std::map<std::string, UserRecord>& table,
-                           const std::map<std::string, UserRecord>& earlier,
-                           const std::string& code) {
-        const auto it = earlier.find(code);
-        if (it != earlier.end())
-            table[code] = it->second;
+    const auto revert = [&](std::vector<UserRecord>& table,
+                            const std::vector<const UserRecord*>& before, const std::string& code) {
+        UserRecord* r = held(table, code);
+        if (!r)
+            return;
+        const auto e =
+            std::lower_bound(before.begin(), before.end(), code,
+                             [](const UserRecord* u, const std::string& c) { return u->code < c; });
+        if (e != before.end() && (*e)->code == code)
+            *r = **e;
         else
-            table.erase(code);
+            r->citation = kDropped;
     };
 
     // The introduction comes whole or not at all: a line the check rejects leaves it out.
@@ -684,39 +786,47 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
 
     // What the check rejects is put back as it was, until the tables pass.
     for (;;) {
-        tables.names = toVector(names);
-        tables.enterprises = toVector(lists);
-        Merged n = ForCheck(CompiledNames(), tables.names);
-        Merged e = ForCheck(CompiledEnterprises(), tables.enterprises);
-        const auto errors = Check(n, e, tables);
-        GiveBack(n, tables.names);
-        GiveBack(e, tables.enterprises);
-        if (errors.empty())
-            break;
-        backToMap(tables.names, names);
-        backToMap(tables.enterprises, lists);
+        std::vector<DataError> errors;
+        std::vector<std::string> codes; // of each error's record, taken before any changes
+        {
+            ImportedKeys keys;
+            const Merged n = ForCheck(CompiledNames(), tables.names, keys);
+            const Merged e = ForCheck(CompiledEnterprises(), tables.enterprises, keys);
+            errors = Check(n, e, tables);
+            if (errors.empty())
+                break;
+            for (const auto& error : errors) {
+                const Merged& merged = error.file == kNamesFile ? n : e;
+                codes.push_back(
+                    error.file == kIntroductionFile
+                        ? std::string()
+                        : std::string(
+                              merged.records.at(static_cast<std::size_t>(error.line - 1)).code));
+            }
+        }
         bool reverted = false;
-        for (const auto& error : errors) {
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            const DataError& error = errors[i];
             if (error.file == kIntroductionFile)
                 continue;
             const bool inNames = error.file == kNamesFile;
-            const Merged& merged = inNames ? n : e;
-            const std::string code =
-                merged.records.at(static_cast<std::size_t>(error.line - 1)).code;
-            const auto source = from.find(code);
-            auto& table = inNames ? names : lists;
-            const auto held = table.find(code);
-            if (source == from.end() || held == table.end() ||
-                held->second.citation < current.User().citations.size())
+            const std::string& code = codes[i];
+            const auto source = fromOf(code);
+            auto& table = inNames ? tables.names : tables.enterprises;
+            const UserRecord* r = held(table, code);
+            if (source == from.end() || !r || r->citation < earlierCitations)
                 continue;
-            outcome.leftOut.push_back({source->second->file, source->second->line,
+            const auto f = static_cast<std::size_t>(source - from.begin());
+            outcome.leftOut.push_back({(*source)->file, (*source)->line,
                                        Msg("%1$s: %2$s; not imported", code, error.message)});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
             if (!inNames)
-                listTaken.erase(code);
+                flags[f] &= static_cast<unsigned char>(~kListTaken);
             // A name left out takes its list with it: a list never stands without its name.
-            if (inNames && listTaken.erase(code))
-                revert(lists, listsEarlier, code);
+            if (inNames && (flags[f] & kListTaken)) {
+                flags[f] &= static_cast<unsigned char>(~kListTaken);
+                revert(tables.enterprises, listsEarlier, code);
+            }
             reverted = true;
         }
         if (!reverted) {
@@ -724,19 +834,24 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
                 outcome.errors.push_back(FormatError(error));
             return outcome;
         }
+        for (auto* table : {&tables.names, &tables.enterprises})
+            table->erase(std::remove_if(table->begin(), table->end(),
+                                        [](const UserRecord& r) { return r.citation == kDropped; }),
+                         table->end());
     }
 
     // A grouping is taken when a text of it went in or was already so.
-    const auto stored = [&](const std::map<std::string, UserRecord>& table,
-                            const std::string& code) {
-        const auto it = table.find(code);
-        return it != table.end() && it->second.citation >= current.User().citations.size();
+    const auto stored = [&](std::vector<UserRecord>& table, const std::string& code) {
+        const UserRecord* r = held(table, code);
+        return r && r->citation >= earlierCitations;
     };
-    for (const auto& [code, r] : from) {
-        const bool changed = stored(names, code) || stored(lists, code);
-        if (changed || confirmed.count(code))
+    for (std::size_t f = 0; f < from.size(); ++f) {
+        const std::string& code = from[f]->code;
+        const bool changed = stored(tables.names, code) || stored(tables.enterprises, code);
+        const bool confirmed = flags[f] & kConfirmed;
+        if (changed || confirmed)
             ++outcome.taken;
-        if (!changed && confirmed.count(code))
+        if (!changed && confirmed)
             ++outcome.unchanged;
     }
 
@@ -760,20 +875,23 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     tables.introductionCitation =
         tables.introduction.empty() ? 0 : renumber[tables.introductionCitation];
     const std::size_t firstNew = std::count(
-        used.begin(), used.begin() + static_cast<std::ptrdiff_t>(current.User().citations.size()),
-        true);
+        used.begin(), used.begin() + static_cast<std::ptrdiff_t>(earlierCitations), true);
     tables.citations = std::move(kept);
 
     // What replaced what.
+    std::size_t changed = 0;
+    for (const auto* table : {&tables.names, &tables.enterprises})
+        changed += static_cast<std::size_t>(
+            std::count_if(table->begin(), table->end(),
+                          [firstNew](const UserRecord& r) { return r.citation >= firstNew; }));
+    outcome.changes.reserve(changed);
     for (const bool isList : {false, true}) {
         const auto& table = isList ? tables.enterprises : tables.names;
-        const auto& before = isList ? listsBefore : namesBefore;
+        const TextsInUse& before = isList ? listsBefore : namesBefore;
         for (const auto& r : table) {
             if (r.citation < firstNew)
                 continue;
-            const auto it = before.find(r.code);
-            outcome.changes.push_back(
-                {isList, r.code, it == before.end() ? std::string() : it->second, r.text});
+            outcome.changes.push_back({isList, r.code, before.Utf8(r.code), r.text});
         }
     }
     outcome.tables = std::move(tables);

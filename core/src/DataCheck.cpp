@@ -7,7 +7,9 @@
 #include "okonh/RegularFile.h"
 #include "okonh/Text.h"
 
+#include <algorithm>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace okonh {
@@ -79,7 +81,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
     }
 }
 
-void CheckSourceKey(const std::string& key, const std::vector<Source>& sources,
+void CheckSourceKey(std::string_view key, const std::vector<Source>& sources,
                     const std::string& file, int line, std::vector<DataError>& errors) {
     if (!FindSource(sources, key))
         errors.push_back(
@@ -243,17 +245,49 @@ std::vector<IntroLine> ParseIntroduction(std::string_view content, const std::st
     return result;
 }
 
+namespace {
+
+// For each record, the index of the first record of its code: duplicates told by one sort of
+// the codes rather than a tree of them, which would cost a large import more than its codes.
+std::vector<std::size_t> FirstOfCode(const std::vector<DataRecordView>& records) {
+    std::vector<std::size_t> first(records.size());
+    std::iota(first.begin(), first.end(), std::size_t{0});
+    std::vector<std::size_t> order = first;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return records[a].code < records[b].code;
+    });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (records[order[i]].code == records[order[i - 1]].code)
+            first[order[i]] = first[order[i - 1]];
+    return first;
+}
+
+} // namespace
+
 void CheckTables(const std::vector<DataRecord>& names, const std::string& namesFile,
                  const std::vector<DataRecord>& enterprises, const std::string& enterprisesFile,
                  const std::vector<Source>& sources, std::vector<DataError>& errors) {
-    std::set<std::string> nameCodes;
+    const auto views = [](const std::vector<DataRecord>& records) {
+        std::vector<DataRecordView> out;
+        out.reserve(records.size());
+        for (const auto& r : records)
+            out.push_back({r.code, r.text, r.source, r.line});
+        return out;
+    };
+    CheckTables(views(names), namesFile, views(enterprises), enterprisesFile, sources, errors);
+}
+
+void CheckTables(const std::vector<DataRecordView>& names, const std::string& namesFile,
+                 const std::vector<DataRecordView>& enterprises, const std::string& enterprisesFile,
+                 const std::vector<Source>& sources, std::vector<DataError>& errors) {
     std::set<char> topLevel;
     for (const auto& r : names)
         if (r.code.size() == 5 && r.code.substr(1) == "0000")
             topLevel.insert(r.code[0]);
 
-    const auto checkOne = [&](const DataRecord& r, const std::string& file,
-                              std::map<std::string, int>& seen) {
+    // `first`: the index in its table of the first record of its code.
+    const auto checkOne = [&](const DataRecordView& r, std::size_t first,
+                              const std::vector<DataRecordView>& table, const std::string& file) {
         const auto fail = [&](const std::string& message) {
             errors.push_back({file, r.line, message});
         };
@@ -267,12 +301,11 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         } else if (r.code[0] == '4') {
             fail(Msg("code %1$s begins with 4: the classifier has no such branch", r.code));
         } else {
-            const auto [it, fresh] = seen.emplace(r.code, r.line);
-            if (!fresh)
-                fail(Msg("duplicate code %1$s (first at line %2$s)", r.code, it->second));
+            if (&table[first] != &r)
+                fail(Msg("duplicate code %1$s (first at line %2$s)", r.code, table[first].line));
             if (!topLevel.count(r.code[0]))
                 fail(Msg("code %1$s has no top-level record %2$s", r.code,
-                         r.code.substr(0, 1) + "0000"));
+                         std::string(r.code.substr(0, 1)) + "0000"));
         }
         if (r.text.empty())
             fail(Msg("empty text"));
@@ -286,15 +319,20 @@ void CheckTables(const std::vector<DataRecord>& names, const std::string& namesF
         return codeOk;
     };
 
-    std::map<std::string, int> seenNames;
-    for (const auto& r : names)
-        if (checkOne(r, namesFile, seenNames))
-            nameCodes.insert(r.code);
-    std::map<std::string, int> seenEnterprises;
-    for (const auto& r : enterprises) {
-        if (!checkOne(r, enterprisesFile, seenEnterprises))
+    std::vector<std::string_view> nameCodes;
+    {
+        const auto first = FirstOfCode(names);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (checkOne(names[i], first[i], names, namesFile))
+                nameCodes.push_back(names[i].code);
+    }
+    std::sort(nameCodes.begin(), nameCodes.end());
+    const auto first = FirstOfCode(enterprises);
+    for (std::size_t i = 0; i < enterprises.size(); ++i) {
+        const DataRecordView& r = enterprises[i];
+        if (!checkOne(r, first[i], enterprises, enterprisesFile))
             continue;
-        if (!nameCodes.count(r.code))
+        if (!std::binary_search(nameCodes.begin(), nameCodes.end(), r.code))
             errors.push_back({enterprisesFile, r.line,
                               Msg("code %1$s has no record in the names table", r.code)});
         if (r.code.substr(1) == "0000")

@@ -258,6 +258,10 @@ bool AppendCp1251(std::string& out, std::string_view utf8) {
 std::string Utf8ToCp1251(std::string_view utf8) {
     std::string out;
     AppendCp1251(out, utf8);
+    // The room was the UTF-8's, twice what Cyrillic text keeps: a reader holding thousands of
+    // such texts would hold that room too.
+    if (out.capacity() - out.size() > out.size() / 8 + 32)
+        out.shrink_to_fit();
     return out;
 }
 
@@ -290,8 +294,15 @@ std::string Utf16ToCp1251(std::string_view bytes, ByteOrder order) {
 }
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
+    // Sized exactly: an import holds thousands of these at once.
+    std::size_t size = cp1251.size();
+    for (const char c : cp1251) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80)
+            size += kHigh[b - 0x80] == 0 || kHigh[b - 0x80] >= 0x800 ? 2 : 1;
+    }
     std::string out;
-    out.reserve(cp1251.size() * 2);
+    out.reserve(size);
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {

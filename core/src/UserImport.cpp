@@ -37,6 +37,12 @@ std::vector<std::string> ReadIntroduction(const std::string& path, readers::Text
 ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::string>& files,
                       const std::optional<std::string>& introductionFile,
                       const readers::ReadOptions& options, const std::string& date) {
+    // Blocks of a large size are mapped on their own and given back whole when freed, whatever
+    // glibc learnt from earlier frees: once a file's bytes (megabytes in one block) are freed,
+    // it would carve every block under that size from the heap, where the records' texts
+    // interleave with what the read freed and hold it resident.
+    static const bool mapped = ::mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)mapped;
     ImportRun run;
     readers::ReadOptions read = options;
     read.knownNames.clear();

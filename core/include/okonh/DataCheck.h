@@ -23,6 +23,15 @@ struct DataRecord {
     int line = 0;
 };
 
+// A record as the check reads it, its texts held by the caller: an import of megabytes is
+// checked without a copy of its texts.
+struct DataRecordView {
+    std::string_view code;
+    std::string_view text;
+    std::string_view source;
+    int line = 0;
+};
+
 // One line of the introduction: "source key<TAB>text"; the text may itself open with a TAB.
 struct IntroLine {
     std::string text;
@@ -69,6 +78,9 @@ void CheckSources(const std::vector<Source>& sources, const std::string& file,
 // of `sources`.
 void CheckTables(const std::vector<DataRecord>& names, const std::string& namesFile,
                  const std::vector<DataRecord>& enterprises, const std::string& enterprisesFile,
+                 const std::vector<Source>& sources, std::vector<DataError>& errors);
+void CheckTables(const std::vector<DataRecordView>& names, const std::string& namesFile,
+                 const std::vector<DataRecordView>& enterprises, const std::string& enterprisesFile,
                  const std::vector<Source>& sources, std::vector<DataError>& errors);
 void CheckIntroduction(const std::vector<IntroLine>& lines, const std::string& file,
                        const std::vector<Source>& sources, std::vector<DataError>& errors);
