@@ -371,6 +371,100 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A table whose cells wrap over lines: whose the lines between two codes are is told by where
+// the cells stand, at the top of their row (the code's line first) or at its bottom (last).
+struct PdfWrapped {
+    const char* name;
+    std::vector<std::string> page;
+    std::vector<fixtures::Record> taken;
+    std::vector<const char*> leftOut; // codes said to be left out
+};
+
+void PrintTo(const PdfWrapped& table, std::ostream* os) {
+    *os << table.name;
+}
+
+class pdf_wrapped_cells : public testing::TestWithParam<PdfWrapped> {};
+
+TEST_P(pdf_wrapped_cells, go_to_the_row_their_cells_stand_in) {
+    const ReadResult result = ReadClassifier(fixtures::MakeLaidOutPdf({GetParam().page}), {});
+    ExpectRecords(result, GetParam().taken);
+    ASSERT_EQ(result.problems.size(), GetParam().leftOut.size()) << AllProblems(result);
+    for (const char* code : GetParam().leftOut)
+        EXPECT_NE(AllProblems(result).find(std::string(code) + ": the page does not tell"),
+                  std::string::npos)
+            << code << "\n"
+            << AllProblems(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    layouts, pdf_wrapped_cells,
+    testing::Values(
+        // The first row is one line; the list above 90002 cannot begin under 90001's empty cell
+        // and end on a line of its own: it is 90002's first line.
+        PdfWrapped{"at_the_bottom_told_by_a_row_with_an_empty_cell",
+                   {
+                       "Код    Наименование          Перечень",
+                       "90001  пробная первая",
+                       "                             завод второй и",
+                       "90002  пробная вторая        цех второй",
+                       "90003  пробная третья        завод третий",
+                   },
+                   {
+                       {"90001", "пробная первая", ""},
+                       {"90002", "пробная вторая", "завод второй и цех второй"},
+                       {"90003", "пробная третья", "завод третий"},
+                   },
+                   {}},
+        PdfWrapped{"at_the_bottom_told_by_the_first_rows_lines_above_it",
+                   {
+                       "Код    Наименование          Перечень",
+                       "",
+                       "       пробная первая,",
+                       "90001  названная длинно      завод первый",
+                       "       пробная вторая,",
+                       "90002  названная длинно      завод второй",
+                   },
+                   {
+                       {"90001", "пробная первая, названная длинно", "завод первый"},
+                       {"90002", "пробная вторая, названная длинно", "завод второй"},
+                   },
+                   {}},
+        PdfWrapped{"at_the_top_told_by_the_last_rows_lines_below_it",
+                   {
+                       "Код    Наименование          Перечень",
+                       "90001  пробная первая,       завод первый",
+                       "       названная длинно",
+                       "90002  пробная вторая,       завод второй",
+                       "       названная длинно",
+                   },
+                   {
+                       {"90001", "пробная первая, названная длинно", "завод первый"},
+                       {"90002", "пробная вторая, названная длинно", "завод второй"},
+                   },
+                   {}},
+        // Cells set in the middle of their rows: lines above the first row and below the last.
+        // Whose the lines between are cannot be told; the rows beside them are left out, and the
+        // row with none beside it is taken.
+        PdfWrapped{"in_the_middle_cannot_be_told",
+                   {
+                       "Код    Наименование          Перечень",
+                       "       пробная первая,",
+                       "90001  названная длинно      завод первый",
+                       "       в три строки",
+                       "90002  пробная вторая        завод второй",
+                       "90003  пробная третья        завод третий",
+                       "90004  пробная четвёртая     завод четвёртый",
+                       "       пробная пятая,",
+                       "90005  названная длинно      завод пятый",
+                       "       в три строки",
+                   },
+                   {
+                       {"90003", "пробная третья", "завод третий"},
+                   },
+                   {"90001", "90002", "90004", "90005"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(documents, refusals_say_why) {
     ExpectRefused({
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
