@@ -135,6 +135,31 @@ BENCHMARK(load_tables)
     ->ArgsProduct({{1, 10}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// What `okonh 21241` spends on the tables: with a sealed store only the records that answer the
+// code are read from it (the seal still verified over the whole file).
+void lookup_tables(benchmark::State& state) {
+    const auto scale = static_cast<std::size_t>(state.range(0));
+    const std::string folder =
+        std::filesystem::temp_directory_path() /
+        ("okonh-cli-bench-" + std::to_string(::getpid()) + "-lookup-" + std::to_string(scale));
+    if (scale > 0) {
+        okonh::StoreFileSystem fs;
+        const std::string error = okonh::WriteUserTables(
+            folder, okonh::bench::ScaledTables(scale, 24), fs, okonh::CheckedBy());
+        if (!error.empty())
+            state.SkipWithError(error.c_str());
+    }
+    const std::vector<std::string> keys = okonh::SearchKeys("21241");
+    for (auto _ : state) {
+        const okonh::LookupTables tables = okonh::LoadLookupTables(scale > 0 ? folder : "", keys);
+        benchmark::DoNotOptimize(tables.names.Count());
+        if (scale > 0 && tables.status.state != okonh::UserDataState::InUse)
+            state.SkipWithError("the store was not taken");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(lookup_tables)->ArgName("scale")->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 // `okonh --find производство` after the tables are loaded: the word index built, the search, and
 // every branch found written in the per-code form. Lists of 1 to 4 items, so that a hundred
 // times the published size fits a store.

@@ -310,6 +310,11 @@ void import_far_too_large_for_the_store_ods(benchmark::State& state) {
 }
 BENCHMARK(import_far_too_large_for_the_store_ods)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void import_far_too_large_for_the_store_docx(benchmark::State& state) {
+    RefusedImportOf(state, "far-too-large.docx", fx::MakeDocx(FarTooLarge()));
+}
+BENCHMARK(import_far_too_large_for_the_store_docx)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void Import(benchmark::State& state, const std::string& name, const std::string& bytes) {
     const std::string path = Folder() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;

@@ -127,10 +127,15 @@ void PrintTree(std::ostream& out, const std::vector<BranchNode>& level, int dept
 // The default form: two lines (or one, or a JSON object) for one query cut as the window cuts it.
 // `head` is the query's beginning, at least its first 256 characters when it is longer, and
 // `length` the whole query's length in Windows-1251 characters.
-void AnswerDefault(const Options& o, const ClassifierData& tables, std::string_view head,
-                   std::size_t length, std::size_t line, std::ostream& out, std::ostream& err) {
-    const std::string whole = Utf8ToCp1251(head);
-    const std::string query(CutQuery(whole));
+// The query as the window cuts it, Windows-1251.
+std::string DefaultQuery(std::string_view head) {
+    return std::string(CutQuery(Utf8ToCp1251(head)));
+}
+
+void AnswerDefault(const Options& o, const ClassifierTable& nameTable,
+                   const ClassifierTable& listTable, std::string_view head, std::size_t length,
+                   std::size_t line, std::ostream& out, std::ostream& err) {
+    const std::string query = DefaultQuery(head);
     if (length > kMaxQueryLength) {
         err << "okonh: ";
         if (line > 0)
@@ -142,9 +147,9 @@ void AnswerDefault(const Options& o, const ClassifierData& tables, std::string_v
     }
     std::string names, enterprises;
     if (o.output != Output::Enterprises)
-        names = Cp1251ToUtf8(FindByCodes(query, tables.names));
+        names = Cp1251ToUtf8(FindByCodes(query, nameTable));
     if (o.output != Output::Names)
-        enterprises = Cp1251ToUtf8(FindByCodes(query, tables.enterprises));
+        enterprises = Cp1251ToUtf8(FindByCodes(query, listTable));
     switch (o.output) {
     case Output::Both:
         out << names << "\n" << enterprises << "\n";
@@ -184,15 +189,19 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
 
     bool readOk = true;
     if (!o.perCode) {
-        const ClassifierData tables = LoadTablesForRun(err);
         if (in) {
+            const ClassifierData tables = LoadTablesForRun(err);
             QueryReader reader(*in, out);
             readOk =
                 reader.ForEachLine([&](std::size_t n, std::string_view head, std::size_t length) {
-                    AnswerDefault(o, tables, head, length, n, out, err);
+                    AnswerDefault(o, tables.names, tables.enterprises, head, length, n, out, err);
                 });
         } else {
-            AnswerDefault(o, tables, joined, Utf8ToCp1251(joined).size(), 0, out, err);
+            // One query: only the records that answer it are read from the store.
+            const LookupTables tables =
+                LoadLookupTablesForRun(SearchKeys(DefaultQuery(joined)), err);
+            AnswerDefault(o, tables.names, tables.enterprises, joined, Utf8ToCp1251(joined).size(),
+                          0, out, err);
         }
         if (!readOk) {
             err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";

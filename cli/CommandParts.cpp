@@ -39,16 +39,29 @@ bool IsImportCommand(const std::vector<std::string>& args) {
     return false;
 }
 
-ClassifierData LoadTablesForRun(std::ostream& err) {
-    ClassifierData data = LoadClassifierData();
-    const auto& s = data.status;
+namespace {
+
+void WarnUnused(const UserDataStatus& s, std::ostream& err) {
     if (s.state != UserDataState::Absent && s.state != UserDataState::InUse)
         err << "okonh: "
             << Msg("the imported classifier in %1$s cannot be used (%2$s); the compiled-in "
                    "tables are used. Remove it with okonh --forget-import, then import again.",
                    s.path, s.detail)
             << "\n";
+}
+
+} // namespace
+
+ClassifierData LoadTablesForRun(std::ostream& err) {
+    ClassifierData data = LoadClassifierData();
+    WarnUnused(data.status, err);
     return data;
+}
+
+LookupTables LoadLookupTablesForRun(const std::vector<std::string>& keys, std::ostream& err) {
+    LookupTables tables = LoadLookupTables(UserDataFolder(), keys);
+    WarnUnused(tables.status, err);
+    return tables;
 }
 
 RunTables::RunTables(std::ostream& err)

@@ -46,6 +46,8 @@ std::string_view HelpText();
 // The tables for a look-up: the imported ones when they can be trusted, else the compiled-in
 // ones with one line on `err` saying so.
 ClassifierData LoadTablesForRun(std::ostream& err);
+// The same for one look-up by codes of `keys` (LoadLookupTables).
+LookupTables LoadLookupTablesForRun(const std::vector<std::string>& keys, std::ostream& err);
 
 // The tables of one run with what the per-code answers read beside them (kinds of source, an
 // index by code), made once whatever the number of queries. Neither copied nor moved: the view

@@ -12,7 +12,7 @@ packages=(
     clang libclang-rt-14-dev dpkg-dev time xdotool imagemagick
     desktop-file-utils man-db groff-base file
     libstemmer-dev libhunspell-dev hunspell-ru libuchardet-dev libshp-dev libxml2-dev libzip-dev
-    libgsf-1-dev libpoppler-cpp-dev
+    libgsf-1-dev libpoppler-cpp-dev libxxhash-dev
     qt6-translations-l10n lintian clang-format-14
     debhelper appstream appstream-compose mandoc bash-completion zsh fish debootstrap
     openbox at-spi2-core dbus-daemon python3-pyatspi

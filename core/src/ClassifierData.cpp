@@ -464,6 +464,224 @@ ClassifierData ClassifierDataFromStore(std::string_view content, const std::stri
     return data;
 }
 
+namespace {
+
+// One look-up's records found in a sealed store's text as it is read, a piece of whole lines at
+// a time, without holding the text whole. The seal is set only on a store that passed the data
+// check, whose texts hold no five digits in a row: a key, padded to five digits, occurs in no
+// record but the one of that code, so the first record holding it is that one, imported or
+// compiled in, and a longer key is in none. The store lists its lines in order (sources, names
+// and lists by code, introduction, closing count), so each record is found by halving a piece.
+// Nothing is taken unless the seal holds for the whole text; a line the program would not have
+// written leaves the look-up to the whole load.
+class KeyedLoad {
+public:
+    explicit KeyedLoad(const std::vector<std::string>& keys) : m_seal(CheckedBy()) {
+        for (const auto& key : keys)
+            if (IsCode(key) && std::find(m_codes.begin(), m_codes.end(), key) == m_codes.end())
+                m_codes.push_back(key); // a longer key: no record holds it
+        m_lines.resize(m_codes.size() * 2);
+    }
+
+    // The next piece; false when the store cannot be taken this way, and reading may stop.
+    bool Feed(std::string_view piece) {
+        if (m_failed)
+            return false;
+        if (!m_begun) {
+            // The lines before the magic one, however the pieces cut them: copied only when
+            // the first piece does not hold them all.
+            const std::string magic = "\n" + std::string(kUserTablesMagic) + "\n";
+            std::string_view head = piece;
+            if (!m_head.empty() || head.find(magic) == std::string_view::npos) {
+                m_head += piece;
+                head = m_head;
+                if (m_head.find(magic) == std::string::npos && m_head.size() < kMostHeadBytes)
+                    return true;
+            }
+            const std::size_t at = m_seal.Begin(head);
+            if (at == std::string_view::npos)
+                return !(m_failed = true);
+            m_begun = true;
+            piece = head.substr(at);
+        } else {
+            m_seal.Add(piece);
+        }
+        for (std::size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i])
+                continue;
+            const std::optional<std::string_view> line =
+                Find(piece, i % 2 ? kList : kName, m_codes[i / 2]);
+            if (!line)
+                return !(m_failed = true);
+            if (!line->empty())
+                m_lines[i] = std::string(*line);
+        }
+        return true;
+    }
+
+    // Once the whole text went in: the records, when the seal holds.
+    bool Finish(LookupTables& out) {
+        if (m_failed || !m_begun || !m_seal.Holds())
+            return false;
+        std::vector<std::string> names, lists;
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (!Take(m_codes[i / 2], m_lines[i], i % 2 ? CompiledEnterprises() : CompiledNames(),
+                      i % 2 ? lists : names))
+                return false;
+        Fill(names, out.names);
+        Fill(lists, out.enterprises);
+        return true;
+    }
+
+private:
+    // Where lines go in the store: its magic line first, then sources, names, lists, the
+    // introduction and the closing count; -1 for a line of no kind the program writes.
+    static int Rank(std::string_view kind) {
+        constexpr std::string_view kinds[] = {
+            kUserTablesMagic.substr(0, kUserTablesMagic.find('\t')),
+            "source",
+            "name",
+            "list",
+            "intro",
+            "end"};
+        for (std::size_t i = 0; i < std::size(kinds); ++i)
+            if (kind == kinds[i])
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    // The store's record of `code`, else the compiled-in one, into `into`.
+    static bool Take(const std::string& code, const std::optional<std::string>& line,
+                     std::span<const CompiledRecord> compiled, std::vector<std::string>& into) {
+        if (!line) {
+            const auto it = std::lower_bound(compiled.begin(), compiled.end(), code,
+                                             [](const CompiledRecord& r, const std::string& c) {
+                                                 return RecordCode(r.record) < c;
+                                             });
+            if (it != compiled.end() && RecordCode(it->record) == code)
+                into.emplace_back(it->record);
+            return true;
+        }
+        std::array<std::string_view, 4> f;
+        std::size_t citation = 0;
+        if (!detail::SplitFields(std::string_view(*line), f) || !detail::ParseIndex(f[2], citation))
+            return false;
+        std::string record(code);
+        record += '\t';
+        if (!AppendCp1251(record, f[3]))
+            return false;
+        record += '\t';
+        into.push_back(std::move(record));
+        return true;
+    }
+
+    // The line of `kind` and `code` among the whole lines of `text`: empty when they hold none,
+    // nothing when a line on the way is of no kind the program writes.
+    static std::optional<std::string_view> Find(std::string_view text, std::string_view kind,
+                                                std::string_view code) {
+        const int rank = Rank(kind);
+        const std::string sought = std::string(code) + '\t';
+        const auto next = [text](std::size_t at) { // the start of the line after at's
+            const std::size_t nl = text.find('\n', at);
+            return nl == std::string_view::npos ? text.size() : nl + 1;
+        };
+        // Lines starting before `low` go before the one sought, lines from `high` on after it.
+        std::size_t low = 0, high = text.size();
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            std::size_t start = mid == low ? low : next(mid - 1);
+            if (start >= high) // no line starts in the upper half: take the one holding mid
+                start = text.rfind('\n', mid - 1) + 1;
+            const std::size_t end = next(start);
+            const std::string_view line =
+                text.substr(start, end - start - (text[end - 1] == '\n' ? 1 : 0));
+            const std::size_t tab = line.find('\t');
+            const int lineRank = Rank(line.substr(0, tab));
+            if (lineRank < 0)
+                return std::nullopt;
+            const int order = lineRank != rank
+                                  ? lineRank - rank
+                                  : line.substr(tab + 1, sought.size()).compare(sought);
+            if (order < 0)
+                low = end;
+            else if (order > 0)
+                high = start;
+            else
+                return line;
+        }
+        return std::string_view();
+    }
+
+    // The records found, in code order, each once.
+    static void Fill(std::vector<std::string>& records, ClassifierTable& table) {
+        std::sort(records.begin(), records.end());
+        for (const auto& r : records)
+            table.Add(r);
+    }
+
+    static constexpr std::string_view kName = "name";
+    static constexpr std::string_view kList = "list";
+    SealCheck m_seal;
+    std::vector<std::string> m_codes;
+    // For each code, its name line and its list line once found.
+    std::vector<std::optional<std::string>> m_lines;
+    std::string m_head; // the text up to the magic line, until it is all there
+    bool m_begun = false;
+    bool m_failed = false;
+    // The program writes a few comment lines before the magic line.
+    static constexpr std::size_t kMostHeadBytes = 4096;
+};
+
+// A store read a piece at a time: about this much, whole lines.
+constexpr std::size_t kStorePieceBytes = 64 * 1024;
+
+LookupTables WholeLookupTables(ClassifierData data) {
+    return {std::move(data.names), std::move(data.enterprises), std::move(data.status)};
+}
+
+} // namespace
+
+LookupTables LookupTablesFromStore(std::string_view content, const std::string& path,
+                                   const std::vector<std::string>& keys, std::size_t pieceBytes) {
+    KeyedLoad load(keys);
+    for (std::size_t at = 0; at < content.size();) {
+        std::size_t end = std::min(content.size(), at + std::max<std::size_t>(pieceBytes, 1));
+        if (end < content.size()) {
+            const std::size_t nl = content.rfind('\n', end - 1);
+            end = nl != std::string_view::npos && nl >= at ? nl + 1
+                  : content.find('\n', end) == std::string_view::npos
+                      ? content.size()
+                      : content.find('\n', end) + 1; // a line longer than a piece
+        }
+        if (!load.Feed(content.substr(at, end - at)))
+            break;
+        at = end;
+    }
+    LookupTables out;
+    if (load.Finish(out)) {
+        out.status = {UserDataState::InUse, path, {}};
+        return out;
+    }
+    return WholeLookupTables(ClassifierDataFromStore(content, path));
+}
+
+LookupTables LoadLookupTables(const std::string& folder, const std::vector<std::string>& keys) {
+    if (!folder.empty() && HasUserTables(folder)) {
+        const std::string path = UserTablesPath(folder);
+        KeyedLoad load(keys);
+        LookupTables out;
+        std::string why;
+        if (ReadRegularFileLines(
+                path, kMaxUserTablesBytes, kStorePieceBytes,
+                [&load](std::string_view piece) { return load.Feed(piece); }, why) &&
+            load.Finish(out)) {
+            out.status = {UserDataState::InUse, path, {}};
+            return out;
+        }
+    }
+    return WholeLookupTables(LoadClassifierData(folder));
+}
+
 ClassifierData LoadClassifierData(const std::string& folder) {
     UserDataStatus status;
     if (!folder.empty())

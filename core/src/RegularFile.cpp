@@ -4,6 +4,7 @@
 
 #include "okonh/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace okonh {
 namespace {
@@ -149,6 +151,41 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, FileBytes& c
     }
     content.m_size = static_cast<std::size_t>(got);
     return true;
+}
+
+bool ReadRegularFileLines(const std::string& path, std::size_t maxBytes, std::size_t pieceBytes,
+                          const std::function<bool(std::string_view)>& onPiece, std::string& why) {
+    std::size_t size = 0;
+    const int fd = OpenRegular(path, maxBytes, size, why);
+    if (fd < 0)
+        return false;
+    const Closer closer{fd};
+    std::vector<char> buffer(std::max<std::size_t>(pieceBytes, 1));
+    std::size_t held = 0, left = size; // held: the start of a line, carried to the next piece
+    for (;;) {
+        if (held == buffer.size())
+            buffer.resize(buffer.size() * 2); // a line longer than the buffer
+        const std::size_t want = std::min(buffer.size() - held, left);
+        const long got = want == 0 ? 0 : ReadInto(fd, buffer.data() + held, want, why);
+        if (got < 0)
+            return false;
+        left -= static_cast<std::size_t>(got);
+        const std::size_t filled = held + static_cast<std::size_t>(got);
+        // The size first seen is read, or the file was cut short while read: what is there goes.
+        if (left == 0 || static_cast<std::size_t>(got) < want) {
+            if (filled > 0)
+                onPiece({buffer.data(), filled});
+            return true;
+        }
+        const std::string_view text(buffer.data(), filled);
+        const std::size_t end = text.rfind('\n') + 1; // npos + 1: no line ends in it
+        if (end > 0) {
+            if (!onPiece(text.substr(0, end)))
+                return true;
+            std::memmove(buffer.data(), buffer.data() + end, filled - end);
+        }
+        held = filled - end;
+    }
 }
 
 } // namespace okonh

@@ -14,12 +14,17 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
+
+// The seal's hash is xxHash's XXH3, compiled in from its header: nothing more for the loader.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace okonh {
 namespace {
@@ -58,10 +63,9 @@ namespace {
 
 constexpr std::string_view kSeal = "# checked by ";
 
-// Eight bytes a step, mixed by multiplication: the seal guards against damage and edits, not
-// against an adversary, who could write any store the user can. Fed piece by piece, so that the
-// store's text is hashed as it is made, never held whole.
-class Hasher {
+// The seal of the stores written first: eight bytes a step, mixed by multiplication. One
+// serial chain, so slow to verify; still taken from the stores it sealed.
+class FirstSealHasher {
 public:
     void Add(std::string_view piece) {
         m_size += piece.size();
@@ -106,6 +110,41 @@ private:
     std::size_t m_pending = 0;
 };
 
+std::uint64_t FirstSealHash(std::string_view checkedBy, std::string_view fromMagic) {
+    FirstSealHasher hash;
+    hash.Add(checkedBy);
+    hash.EndPart();
+    hash.Add(fromMagic);
+    hash.EndPart();
+    return hash.Value();
+}
+
+// The seal the program writes: XXH3 of the text from the magic line on, seeded by the checker's
+// name. It guards against damage and edits, not against an adversary, who could write any store
+// the user can. Fed piece by piece, so that the store's text is hashed as it is made, never held
+// whole; many lanes at once, so that a load verifies it at memory speed.
+class SealHasher {
+public:
+    explicit SealHasher(std::string_view checkedBy) {
+        XXH3_64bits_reset_withSeed(&m_state, Seed(checkedBy));
+    }
+    void Add(std::string_view piece) { XXH3_64bits_update(&m_state, piece.data(), piece.size()); }
+    std::uint64_t Value() const { return XXH3_64bits_digest(&m_state); }
+    static std::uint64_t Seed(std::string_view checkedBy) {
+        return XXH3_64bits(checkedBy.data(), checkedBy.size());
+    }
+
+private:
+    XXH3_state_t m_state{}; // reset reads the seed it held before
+};
+
+std::uint64_t SealHash(std::string_view checkedBy, std::string_view fromMagic) {
+    return XXH3_64bits_withSeed(fromMagic.data(), fromMagic.size(), SealHasher::Seed(checkedBy));
+}
+
+// What stands before the hash on a seal line of the program's seal; the first seal has none.
+constexpr std::string_view kSealHashName = "xxh3:";
+
 std::string Hex(std::uint64_t value) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(16, '0');
@@ -114,8 +153,9 @@ std::string Hex(std::uint64_t value) {
     return out;
 }
 
-std::string SealLineOf(std::string_view checkedBy, std::uint64_t hash) {
-    return std::string(kSeal) + std::string(checkedBy) + " " + Hex(hash) + "\n";
+std::string SealLineOf(std::string_view checkedBy, std::string_view hashName, std::uint64_t hash) {
+    return std::string(kSeal) + std::string(checkedBy) + " " + std::string(hashName) + Hex(hash) +
+           "\n";
 }
 
 bool Seals(std::string_view checkedBy) {
@@ -174,21 +214,15 @@ struct Measured {
 Measured Measure(const UserTables& tables, std::string_view checkedBy) {
     Measured out;
     std::size_t sealed = 0;
-    Hasher hash;
+    SealHasher hash(checkedBy);
     const bool seals = Seals(checkedBy);
-    if (seals) {
-        hash.Add(checkedBy);
-        hash.EndPart();
-    }
     PutSealed(tables, [&](std::string_view piece) {
         sealed += piece.size();
         if (seals)
             hash.Add(piece);
     });
-    if (seals) {
-        hash.EndPart();
-        out.seal = SealLineOf(checkedBy, hash.Value());
-    }
+    if (seals)
+        out.seal = SealLineOf(checkedBy, kSealHashName, hash.Value());
     out.size = kHeader.size() + out.seal.size() + sealed;
     return out;
 }
@@ -204,12 +238,11 @@ void PutUserTables(const UserTables& tables, const Measured& measured, const Tex
 } // namespace
 
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic) {
-    Hasher hash;
-    hash.Add(checkedBy);
-    hash.EndPart();
-    hash.Add(fromMagic);
-    hash.EndPart();
-    return SealLineOf(checkedBy, hash.Value());
+    return SealLineOf(checkedBy, kSealHashName, SealHash(checkedBy, fromMagic));
+}
+
+std::string FirstSealLine(std::string_view checkedBy, std::string_view fromMagic) {
+    return SealLineOf(checkedBy, {}, FirstSealHash(checkedBy, fromMagic));
 }
 
 std::string FormatUserTables(const UserTables& tables, std::string_view checkedBy) {
@@ -224,19 +257,67 @@ std::size_t FormattedSize(const UserTables& tables) {
     return Measure(tables, {}).size;
 }
 
-bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
-    const std::string want = std::string(kSeal) + std::string(checkedBy) + " ";
-    const std::size_t at = content.find("\n" + want);
-    if (checkedBy.empty() || at == std::string_view::npos)
-        return false;
-    const std::size_t lineEnd = content.find('\n', at + 1);
+struct SealCheck::Hashes {
+    explicit Hashes(std::string_view checkedBy) : second(checkedBy) {
+        first.Add(checkedBy);
+        first.EndPart();
+    }
+    SealHasher second;
+    FirstSealHasher first;
+};
+
+SealCheck::SealCheck(std::string_view checkedBy) : m_checkedBy(checkedBy) {}
+SealCheck::~SealCheck() = default;
+
+std::size_t SealCheck::Begin(std::string_view first) {
+    const std::string want = std::string(kSeal) + m_checkedBy + " ";
+    const std::size_t at = first.find("\n" + want);
+    if (m_checkedBy.empty() || at == std::string_view::npos)
+        return std::string_view::npos;
+    const std::size_t lineEnd = first.find('\n', at + 1);
     if (lineEnd == std::string_view::npos)
-        return false;
-    const std::string_view sealed = content.substr(lineEnd + 1);
+        return std::string_view::npos;
     // Only the comment lines the program writes stand before the seal, and the magic line
     // follows it at once.
-    return content.substr(at + 1, lineEnd - at) == SealLine(checkedBy, sealed) &&
-           sealed.substr(0, kUserTablesMagic.size()) == kUserTablesMagic;
+    if (first.substr(lineEnd + 1, kUserTablesMagic.size()) != kUserTablesMagic)
+        return std::string_view::npos;
+    m_line = first.substr(at + 1, lineEnd - at);
+    m_second = m_line.compare(want.size(), kSealHashName.size(), kSealHashName) == 0;
+    m_hashes = std::make_unique<Hashes>(m_checkedBy);
+    Add(first.substr(lineEnd + 1));
+    return lineEnd + 1;
+}
+
+void SealCheck::Add(std::string_view piece) {
+    if (!m_hashes)
+        return;
+    if (m_second)
+        m_hashes->second.Add(piece);
+    else
+        m_hashes->first.Add(piece);
+}
+
+bool SealCheck::Holds() {
+    if (!m_hashes)
+        return false;
+    if (m_second)
+        return m_line == SealLineOf(m_checkedBy, kSealHashName, m_hashes->second.Value());
+    m_hashes->first.EndPart();
+    const bool holds = m_line == SealLineOf(m_checkedBy, {}, m_hashes->first.Value());
+    m_hashes.reset();
+    return holds;
+}
+
+std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy) {
+    SealCheck check(checkedBy);
+    const std::size_t at = check.Begin(content);
+    if (at == std::string_view::npos || !check.Holds())
+        return std::nullopt;
+    return content.substr(at);
+}
+
+bool IsSealedBy(std::string_view content, std::string_view checkedBy) {
+    return SealedPart(content, checkedBy).has_value();
 }
 
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error) {

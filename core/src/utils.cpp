@@ -45,6 +45,18 @@ std::string_view CutQuery(std::string_view query) {
     return query.substr(0, end);
 }
 
+std::vector<std::string> SearchKeys(std::string_view query) {
+    std::vector<std::string> keys;
+    if (IsBlankText(query))
+        return keys;
+    for (const auto token : Tokens(query)) {
+        std::string key = SearchKey(token);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
 std::string FindByCodes(std::string_view query, const ClassifierTable& table) {
     std::string result;
     if (IsBlankText(query))

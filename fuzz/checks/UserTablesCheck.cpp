@@ -4,6 +4,9 @@
 #include "okonh/ClassifierData.h"
 #include "okonh/Record.h"
 #include "okonh/UserTables.h"
+#include "okonh/utils.h"
+
+#include <cctype>
 
 namespace okonh::fuzz {
 
@@ -42,13 +45,32 @@ std::string CheckSealed(std::string_view input) {
     const bool parses = ParseUserTables(sealed, parsed, error);
     if (parses != (data.status.state == UserDataState::InUse))
         return "a sealed store is taken when the parse refuses it, or refused when it parses";
+    // The look-up that reads only what answers its keys, on codes the input holds.
+    std::string query = "21241 10000 2124";
+    for (std::size_t i = 0, n = 0; i + 5 <= sealed.size() && n < 6; ++i)
+        if (std::isdigit(static_cast<unsigned char>(sealed[i])) &&
+            (i == 0 || !std::isdigit(static_cast<unsigned char>(sealed[i - 1])))) {
+            query += ' ';
+            query.append(sealed, i, 6);
+            ++n;
+        }
+    const LookupTables some = LookupTablesFromStore(sealed, "store", SearchKeys(query));
     if (!parses)
         return {};
     if (FormatUserTables(data.User()) != FormatUserTables(parsed))
         return "a sealed store gives back other records than it holds";
+    const std::string written = FormatUserTables(parsed, CheckedBy());
     ClassifierData checked;
-    if (BuildClassifierData(std::move(parsed), checked, error) && !SameTables(data, checked))
+    if (!BuildClassifierData(std::move(parsed), checked, error))
+        return {};
+    if (!SameTables(data, checked))
         return "a sealed store gives other tables than the same store checked";
+    // On a store as the program writes it, the check passed, it answers as the whole tables do.
+    if (written.substr(written.find(kUserTablesMagic)) == body &&
+        (some.status.state != data.status.state ||
+         FindByCodes(query, some.names) != FindByCodes(query, data.names) ||
+         FindByCodes(query, some.enterprises) != FindByCodes(query, data.enterprises)))
+        return "a look-up from a sealed store answers otherwise than its whole tables";
     return {};
 }
 

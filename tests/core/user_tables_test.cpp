@@ -414,7 +414,61 @@ TEST(read_regular_file, refuses_what_is_not_a_regular_file_without_reading_it) {
         EXPECT_FALSE(ReadRegularFile(row.path, 1024, content, error)) << row.path;
         EXPECT_NE(error.find(row.says), std::string::npos) << error;
         EXPECT_TRUE(content.empty());
+        bool called = false;
+        EXPECT_FALSE(ReadRegularFileLines(
+            row.path, 1024, 64, [&called](std::string_view) { return called = true; }, error))
+            << row.path;
+        EXPECT_NE(error.find(row.says), std::string::npos) << error;
+        EXPECT_FALSE(called) << row.path;
     }
+}
+
+// Read a piece at a time, a file comes whole and in order, each piece ending at a line break
+// but the file's last when it has none there.
+TEST(read_regular_file, a_piece_at_a_time_gives_whole_lines) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t piece;
+    } rows[] = {
+        {"lines_shorter_than_a_piece", "один\nдва\nтри\n", 8},
+        {"a_line_longer_than_a_piece", "a\n" + std::string(100, 'b') + "\nc\n", 8},
+        {"no_line_break_at_the_end", "a\nbb\nccc", 4},
+        {"no_line_break_at_all", std::string(50, 'x'), 16},
+        {"a_piece_of_one_byte", "a\n\nb\n", 1},
+        {"empty", "", 16},
+        {"the_whole_file_in_one_piece", "a\nb\n", 1024},
+    };
+    for (const auto& row : rows) {
+        TempFolder home;
+        WriteText(home / "f", row.text);
+        std::string joined, error;
+        std::vector<std::string> pieces;
+        ASSERT_TRUE(ReadRegularFileLines(
+            home / "f", 1024, row.piece,
+            [&](std::string_view piece) {
+                pieces.emplace_back(piece);
+                return true;
+            },
+            error))
+            << row.name << ": " << error;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            joined += pieces[i];
+            EXPECT_FALSE(pieces[i].empty()) << row.name;
+            if (i + 1 < pieces.size()) {
+                EXPECT_EQ(pieces[i].back(), '\n') << row.name << " piece " << i;
+            }
+        }
+        EXPECT_EQ(joined, row.text) << row.name;
+    }
+    // Reading stops where the reader says.
+    TempFolder home;
+    WriteText(home / "f", "a\nb\nc\n");
+    std::size_t calls = 0;
+    std::string error;
+    EXPECT_TRUE(ReadRegularFileLines(
+        home / "f", 1024, 2, [&calls](std::string_view) { return ++calls == 0; }, error));
+    EXPECT_EQ(calls, 1u);
 }
 
 TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_stay) {
@@ -476,6 +530,14 @@ TEST(classifier_data, a_store_that_cannot_be_trusted_gives_the_compiled_in_table
     }
 }
 
+// `sealed` (as FormatUserTables seals it) with the seal the stores written first carry.
+std::string WithFirstSeal(const std::string& sealed, const std::string& by) {
+    const std::size_t seal = sealed.find("\n# checked by ") + 1;
+    const std::size_t magic = sealed.find("okonh-user-tables");
+    return sealed.substr(0, seal) + FirstSealLine(by, std::string_view(sealed).substr(magic)) +
+           sealed.substr(magic);
+}
+
 // A store sealed after the check is taken as checked only while it is, byte for byte, what this
 // program wrote over these compiled-in tables.
 TEST(user_tables_seal, holds_only_for_the_very_file_and_checker) {
@@ -491,6 +553,14 @@ TEST(user_tables_seal, holds_only_for_the_very_file_and_checker) {
     const std::string sealLine = sealed.substr(seal, magic - seal);
     moved.erase(seal, sealLine.size());
     moved.insert(moved.find('\n', moved.find("okonh-user-tables")) + 1, sealLine);
+    const std::string first = WithFirstSeal(sealed, by);
+    std::string firstFlipped = first;
+    firstFlipped[first.find("name\t") + 7] = flipped[record + 7];
+    // The hash of one seal under the name of the other.
+    std::string firstNamedSecond = first;
+    firstNamedSecond.insert(first.find(' ', first.find("# checked by ") + 13) + 1, "xxh3:");
+    std::string secondNamedFirst = sealed;
+    secondNamedFirst.erase(sealed.find("xxh3:"), 5);
     const struct {
         const char* name;
         std::string content;
@@ -504,6 +574,11 @@ TEST(user_tables_seal, holds_only_for_the_very_file_and_checker) {
         {"the_seal_moved_below_the_first_line", moved, by, false},
         {"no_seal", FormatUserTables(Sample()), by, false},
         {"no_checker", sealed, "", false},
+        {"the_first_seal_as_written", first, by, true},
+        {"the_first_seal_a_byte_changed", firstFlipped, by, false},
+        {"the_first_seal_by_another_program", first, "okonh-0.9/0000000000000000", false},
+        {"the_first_hash_named_as_the_second", firstNamedSecond, by, false},
+        {"the_second_hash_named_as_the_first", secondNamedFirst, by, false},
     };
     for (const auto& row : rows)
         EXPECT_EQ(IsSealedBy(row.content, row.checker), row.holds) << row.name;
@@ -613,6 +688,33 @@ TEST(classifier_data, a_sealed_store_gives_back_the_records_it_holds) {
         std::string error;
         ASSERT_TRUE(ParseUserTables(ReadText(UserTablesPath(sealed.Path())), parsed, error));
         EXPECT_EQ(FormatUserTables(a.User()), FormatUserTables(parsed)) << row.name;
+    }
+}
+
+// What a seal holds for is taken as checked: a store that the check would refuse shows whether
+// it was checked again. Stores sealed the first way still load unchecked.
+TEST(classifier_data, a_store_under_either_seal_is_not_checked_again) {
+    UserTables refused = Sample();
+    refused.names[1].text = "тестовое имя 12345"; // five digits in a row: the check refuses it
+    const std::string by = CheckedBy();
+    const std::string sealed = FormatUserTables(refused, by);
+    const struct {
+        const char* name;
+        std::string content;
+        UserDataState state;
+    } rows[] = {
+        {"sealed", sealed, UserDataState::InUse},
+        {"sealed_the_first_way", WithFirstSeal(sealed, by), UserDataState::InUse},
+        {"not_sealed", FormatUserTables(refused), UserDataState::FailsCheck},
+    };
+    for (const auto& row : rows) {
+        TempFolder home;
+        WriteText(UserTablesPath(home.Path()), row.content);
+        const ClassifierData data = LoadClassifierData(home.Path());
+        EXPECT_EQ(data.status.state, row.state) << row.name << ": " << data.status.detail;
+        EXPECT_EQ(U8(FindByCodes("21241", data.names)),
+                  row.state == UserDataState::InUse ? "тестовое имя 12345" : "птицеводство яичное")
+            << row.name;
     }
 }
 

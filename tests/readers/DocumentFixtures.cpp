@@ -131,6 +131,31 @@ std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& memb
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> ZipMembers(const std::string& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* zip = source == nullptr ? nullptr : zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (zip == nullptr)
+        throw std::runtime_error("fixture ZIP cannot be opened");
+    std::vector<std::pair<std::string, std::string>> members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_file_t* file =
+            zip_stat_index(zip, index, 0, &stat) == 0 ? zip_fopen_index(zip, index, 0) : nullptr;
+        if (file == nullptr)
+            throw std::runtime_error("fixture ZIP member cannot be read");
+        std::string text(stat.size, '\0');
+        zip_fread(file, text.data(), text.size());
+        zip_fclose(file);
+        members.emplace_back(stat.name, std::move(text));
+    }
+    zip_discard(zip);
+    return members;
+}
+
 std::string XlsxWorkbookXml() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "

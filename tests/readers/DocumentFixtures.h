@@ -26,6 +26,8 @@ struct WorkbookStyle {
 
 // A ZIP archive of the members (name, bytes), deflated.
 std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members);
+// The members of a ZIP archive (name, bytes), in their order.
+std::vector<std::pair<std::string, std::string>> ZipMembers(const std::string& zip);
 
 std::string MakeXlsx(const std::vector<Record>& records, WorkbookStyle style = {});
 std::string MakeOds(const std::vector<Record>& records, WorkbookStyle style = {});

@@ -273,6 +273,12 @@ TEST(stored_bound, a_workbook_or_document_too_large_for_the_store_is_refused) {
          std::max(names, lists) + 1},
         {"ods_sheets_that_fit_each_alone", fixtures::MakeOds(records, ownSheet),
          std::max(names, lists) + 1},
+        // The larger sheet alone passes the store: it ends the read, rather than being left out
+        // while the other is stored.
+        {"xlsx_one_sheet_too_large_alone", fixtures::MakeXlsx(records, ownSheet),
+         std::max(names, lists) - 1},
+        {"ods_one_sheet_too_large_alone", fixtures::MakeOds(records, ownSheet),
+         std::max(names, lists) - 1},
     };
     for (const auto& c : cases) {
         ReadOptions options;
@@ -288,6 +294,90 @@ TEST(stored_bound, a_workbook_or_document_too_large_for_the_store_is_refused) {
                 std::string::npos)
                 << c.name << ": " << e.what();
         }
+    }
+}
+
+// The archive with its largest member (the one holding the texts) cut short at `share` of it.
+std::string CutLargestMember(const std::string& zip, double share) {
+    auto members = fixtures::ZipMembers(zip);
+    auto largest = std::max_element(members.begin(), members.end(), [](auto& a, auto& b) {
+        return a.second.size() < b.second.size();
+    });
+    largest->second.resize(
+        static_cast<std::size_t>(static_cast<double>(largest->second.size()) * share));
+    return fixtures::MakeZip(members);
+}
+
+std::string Refusal(const std::string& bytes, const ReadOptions& options) {
+    try {
+        ReadClassifier(bytes, options);
+    } catch (const ReadError& e) {
+        return e.what();
+    }
+    return "read whole";
+}
+
+// A workbook or document too large for the store is not read past the record that passes it: cut
+// short after that point, so that read whole it would be refused as damaged, it is refused for
+// the store, at the same line as the whole file.
+TEST(stored_bound, a_workbook_or_document_is_read_no_further_than_the_store_takes) {
+    const auto records = fixtures::Synthetic(40, 40);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"xlsx", fixtures::MakeXlsx(records)},
+        {"xlsx_inline_strings",
+         fixtures::MakeXlsx(records, Style([](auto& s) { s.inlineStrings = true; }))},
+        {"ods", fixtures::MakeOds(records)},
+        {"docx", fixtures::MakeDocx(records)},
+    };
+    for (const auto& c : cases) {
+        ReadOptions options;
+        options.mostStoredBytes = 1500;
+        const std::string whole = Refusal(c.bytes, options);
+        EXPECT_NE(whole.find("already take more than the 1500 bytes"), std::string::npos)
+            << c.name << ": " << whole;
+        const std::string cut = CutLargestMember(c.bytes, 0.6);
+        options.mostStoredBytes = 0;
+        EXPECT_NE(Refusal(cut, options).find("not well-formed XML"), std::string::npos) << c.name;
+        options.mostStoredBytes = 1500;
+        if (std::string_view(c.name) == "xlsx_inline_strings")
+            continue; // its texts are in the sheet, read whole before them
+        EXPECT_EQ(Refusal(cut, options), whole) << c.name;
+    }
+}
+
+// Cells holding far more than the store takes do not end the read while the records fit: here a
+// code repeated on rows of long lists, each row but the first reported, not stored. The result
+// is the one read without a bound.
+TEST(stored_bound, a_workbook_whose_cells_pass_the_store_but_whose_records_fit_is_read_whole) {
+    auto records = fixtures::Synthetic(4, 4);
+    std::size_t stored = 0;
+    for (const auto& r : records)
+        stored += Stored(r.name) + Stored(r.enterprises);
+    const fixtures::Record first = records.front();
+    for (int i = 0; i < 30; ++i)
+        records.push_back({first.code, first.name,
+                           first.enterprises + " и ещё склады номер " + std::to_string(i) +
+                               std::string(200, 'x')});
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"xlsx", fixtures::MakeXlsx(records)},
+        {"ods", fixtures::MakeOds(records)},
+        {"docx", fixtures::MakeDocx(records)},
+    };
+    for (const auto& c : cases) {
+        const ReadResult unbounded = ReadClassifier(c.bytes, {});
+        ReadOptions options;
+        options.mostStoredBytes = stored + 16;
+        ReadResult bounded;
+        ASSERT_NO_THROW(bounded = ReadClassifier(c.bytes, options)) << c.name;
+        ExpectRecords(bounded, {records.begin(), records.begin() + 4});
+        EXPECT_EQ(AllProblems(bounded), AllProblems(unbounded)) << c.name;
+        EXPECT_EQ(bounded.problems.size(), 30u) << c.name << AllProblems(bounded);
     }
 }
 
@@ -371,6 +461,100 @@ INSTANTIATE_TEST_SUITE_P(
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A table whose cells wrap over lines: whose the lines between two codes are is told by where
+// the cells stand, at the top of their row (the code's line first) or at its bottom (last).
+struct PdfWrapped {
+    const char* name;
+    std::vector<std::string> page;
+    std::vector<fixtures::Record> taken;
+    std::vector<const char*> leftOut; // codes said to be left out
+};
+
+void PrintTo(const PdfWrapped& table, std::ostream* os) {
+    *os << table.name;
+}
+
+class pdf_wrapped_cells : public testing::TestWithParam<PdfWrapped> {};
+
+TEST_P(pdf_wrapped_cells, go_to_the_row_their_cells_stand_in) {
+    const ReadResult result = ReadClassifier(fixtures::MakeLaidOutPdf({GetParam().page}), {});
+    ExpectRecords(result, GetParam().taken);
+    ASSERT_EQ(result.problems.size(), GetParam().leftOut.size()) << AllProblems(result);
+    for (const char* code : GetParam().leftOut)
+        EXPECT_NE(AllProblems(result).find(std::string(code) + ": the page does not tell"),
+                  std::string::npos)
+            << code << "\n"
+            << AllProblems(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    layouts, pdf_wrapped_cells,
+    testing::Values(
+        // The first row is one line; the list above 90002 cannot begin under 90001's empty cell
+        // and end on a line of its own: it is 90002's first line.
+        PdfWrapped{"at_the_bottom_told_by_a_row_with_an_empty_cell",
+                   {
+                       "Код    Наименование          Перечень",
+                       "90001  пробная первая",
+                       "                             завод второй и",
+                       "90002  пробная вторая        цех второй",
+                       "90003  пробная третья        завод третий",
+                   },
+                   {
+                       {"90001", "пробная первая", ""},
+                       {"90002", "пробная вторая", "завод второй и цех второй"},
+                       {"90003", "пробная третья", "завод третий"},
+                   },
+                   {}},
+        PdfWrapped{"at_the_bottom_told_by_the_first_rows_lines_above_it",
+                   {
+                       "Код    Наименование          Перечень",
+                       "",
+                       "       пробная первая,",
+                       "90001  названная длинно      завод первый",
+                       "       пробная вторая,",
+                       "90002  названная длинно      завод второй",
+                   },
+                   {
+                       {"90001", "пробная первая, названная длинно", "завод первый"},
+                       {"90002", "пробная вторая, названная длинно", "завод второй"},
+                   },
+                   {}},
+        PdfWrapped{"at_the_top_told_by_the_last_rows_lines_below_it",
+                   {
+                       "Код    Наименование          Перечень",
+                       "90001  пробная первая,       завод первый",
+                       "       названная длинно",
+                       "90002  пробная вторая,       завод второй",
+                       "       названная длинно",
+                   },
+                   {
+                       {"90001", "пробная первая, названная длинно", "завод первый"},
+                       {"90002", "пробная вторая, названная длинно", "завод второй"},
+                   },
+                   {}},
+        // Cells set in the middle of their rows: lines above the first row and below the last.
+        // Whose the lines between are cannot be told; the rows beside them are left out, and the
+        // row with none beside it is taken.
+        PdfWrapped{"in_the_middle_cannot_be_told",
+                   {
+                       "Код    Наименование          Перечень",
+                       "       пробная первая,",
+                       "90001  названная длинно      завод первый",
+                       "       в три строки",
+                       "90002  пробная вторая        завод второй",
+                       "90003  пробная третья        завод третий",
+                       "90004  пробная четвёртая     завод четвёртый",
+                       "       пробная пятая,",
+                       "90005  названная длинно      завод пятый",
+                       "       в три строки",
+                   },
+                   {
+                       {"90003", "пробная третья", "завод третий"},
+                   },
+                   {"90001", "90002", "90004", "90005"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(documents, refusals_say_why) {
     ExpectRefused({
         {"scanned_pdf", fixtures::MakePdf(Sample(), true), "no text layer"},
@@ -423,6 +607,64 @@ TEST(zip_bomb, a_member_unpacking_far_beyond_its_packed_size_is_refused) {
             EXPECT_TRUE(what.find("ZIP bomb") != std::string::npos ||
                         what.find("damaged") != std::string::npos)
                 << c.name << ": " << what;
+        }
+    }
+}
+
+// A few bytes of XML may stand for one text many times over: an ODS cell and row repeated, an
+// XLSX's shared string in every cell. Unbounded, these ask for gigabytes; they are refused once
+// their cells hold more text than a workbook's members may unpack to.
+TEST(zip_bomb, a_text_repeated_far_beyond_what_a_workbook_holds_is_refused) {
+    const std::string text(70u << 10, 'x'); // a thousand times over, past 64 MiB
+    const std::string ods =
+        "<office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:spreadsheet><table:table table:name=\"a\">";
+    const std::string odsEnd = "</table:table></office:spreadsheet></office:body>"
+                               "</office:document-content>";
+    const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>" + text +
+                             "</text:p></table:table-cell>";
+    std::string sheet = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+                        "2006/main\"><sheetData>";
+    for (int r = 1; r <= 1000; ++r)
+        sheet += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) +
+                 "\" t=\"s\"><v>0</v></c></row>";
+    sheet += "</sheetData></worksheet>";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"ods_cell_repeated_across",
+         fixtures::MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                            {"content.xml", ods +
+                                                "<table:table-row><table:table-cell "
+                                                "table:number-columns-repeated=\"1000\"" +
+                                                cell.substr(17) + "</table:table-row>" + odsEnd}})},
+        {"ods_row_repeated_down",
+         fixtures::MakeZip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                            {"content.xml", ods +
+                                                "<table:table-row "
+                                                "table:number-rows-repeated=\"1000\">" +
+                                                cell + "</table:table-row>" + odsEnd}})},
+        {"xlsx_string_shared_by_every_cell",
+         fixtures::MakeZip(
+             {{"xl/workbook.xml", fixtures::XlsxWorkbookXml()},
+              {"xl/_rels/workbook.xml.rels", fixtures::XlsxRelsXml()},
+              {"xl/worksheets/sheet1.xml", sheet},
+              {"xl/sharedStrings.xml",
+               "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>" +
+                   text + "</t></si></sst>"}})},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadClassifier(c.bytes, {});
+            ADD_FAILURE() << c.name << ": read";
+        } catch (const ReadError& e) {
+            EXPECT_NE(std::string(e.what()).find("holds more than 67108864 bytes of text"),
+                      std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
 }

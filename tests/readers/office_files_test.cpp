@@ -53,6 +53,48 @@ const std::vector<Expected> kNames = {
     {"21241", "проверочное птицеводство", ""},
 };
 
+// sheet.fods, printed by Calc with its cells at their bottoms and, through make.sh, at their
+// tops: names and lists wrapped within their cells, the first row's name over three lines.
+const std::vector<Expected> kSheet = {
+    {"13121", "ФАЛЬШИВАЯ ОТРАСЛЬ ПЕРВАЯ, НАЗВАННАЯ ДЛИННО, ЧТОБЫ ЗАНЯТЬ В ЯЧЕЙКЕ ТРИ СТРОКИ",
+     "фальшивые заводы"},
+    {"13122", "ФАЛЬШИВАЯ ОТРАСЛЬ ВТОРАЯ",
+     "фальшивые фабрики, фальшивые мастерские и фальшивые склады при них, перенесённые на "
+     "вторую строку"},
+    {"13123", "ФАЛЬШИВАЯ ОТРАСЛЬ ТРЕТЬЯ, НАЗВАННАЯ НА ДВЕ СТРОКИ", ""},
+    {"13124", "ФАЛЬШИВАЯ ОТРАСЛЬ ЧЕТВЁРТАЯ", ""},
+    {"13125", "ФАЛЬШИВАЯ ОТРАСЛЬ ПЯТАЯ, ТОЖЕ НА ДВЕ СТРОКИ",
+     "фальшивые конторы, фальшивые базы и фальшивые станции, фальшивые пункты приёма и сбыта, "
+     "все на трёх строках"},
+    {"13126", "ФАЛЬШИВАЯ ОТРАСЛЬ ШЕСТАЯ", "фальшивые цеха"},
+};
+
+// sheet-pages.fods: forty-five rows made to one pattern, printed by Calc over three pages.
+const std::vector<Expected>& SheetPages() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 45; ++i) {
+            const std::string n = std::to_string(i + 1);
+            out.push_back(std::to_string(13201 + i));
+            out.push_back("ФАЛЬШИВАЯ ОТРАСЛЬ НОМЕР " + n +
+                          (i % 3 == 1 ? ", НАЗВАННАЯ ДЛИННО, НА ДВЕ СТРОКИ" : ""));
+            out.push_back(
+                i % 3 == 0
+                    ? std::string()
+                    : "фальшивые заводы номер " + n +
+                          (i % 3 == 2 ? " и фальшивые мастерские при них, на двух строках" : ""));
+        }
+        return out;
+    }();
+    static const std::vector<Expected> records = [] {
+        std::vector<Expected> out;
+        for (std::size_t i = 0; i + 2 < texts.size(); i += 3)
+            out.push_back({texts[i].c_str(), texts[i + 1].c_str(), texts[i + 2].c_str()});
+        return out;
+    }();
+    return records;
+}
+
 // pages.fodt: fourteen rows made to the one pattern, a list on two rows of every three.
 const std::vector<Expected>& Pages() {
     static const std::vector<std::string> texts = [] {
@@ -167,6 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Format::Pdf, &Pages()},
         OfficeFile{"libreoffice_pdf_last_list_over_two_page_breaks", "last-row.pdf", Format::Pdf,
                    &LastRow()},
+        OfficeFile{"libreoffice_calc_pdf_cells_at_their_bottoms_names_wrapped_upwards", "sheet.pdf",
+                   Format::Pdf, &kSheet},
+        OfficeFile{"libreoffice_calc_pdf_cells_at_their_tops", "sheet-top.pdf", Format::Pdf,
+                   &kSheet},
+        OfficeFile{"libreoffice_calc_pdf_over_three_pages_under_a_running_title_and_numbers",
+                   "sheet-pages.pdf", Format::Pdf, &SheetPages()},
         OfficeFile{"libreoffice_word_97_names_in_paragraphs", "names.doc", Format::Doc, &kNames},
         OfficeFile{"libreoffice_word_2007_names_in_paragraphs", "names.docx", Format::Docx,
                    &kNames},
@@ -181,6 +229,23 @@ TEST(office_file_refused, pdf_of_a_scanned_page_says_it_has_no_text_layer) {
     } catch (const ReadError& e) {
         EXPECT_NE(std::string(e.what()).find("no text layer"), std::string::npos) << e.what();
     }
+}
+
+// sheet-unclear.fods as Calc prints it: its cells stand at their bottoms, but its first row is
+// one line and the second row's wrapped line could as well end the first row's name. Those two
+// rows are left out and said to be; the third, with nothing wrapped beside it, is taken.
+TEST(office_file_partial, calc_pdf_that_does_not_show_where_its_cells_stand) {
+    const ReadResult result = ReadClassifierFile(kOffice + "sheet-unclear.pdf", {});
+    ASSERT_EQ(result.records.size(), 1u) << AllProblems(result);
+    EXPECT_EQ(result.records[0].code, "13133");
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].name), "ФАЛЬШИВАЯ ОТРАСЛЬ ТРЕТЬЯ");
+    EXPECT_EQ(Cp1251ToUtf8(result.records[0].enterprises), "фальшивые склады");
+    ASSERT_EQ(result.problems.size(), 2u) << AllProblems(result);
+    for (const char* code : {"13131", "13132"})
+        EXPECT_NE(AllProblems(result).find(std::string(code) + ": the page does not tell"),
+                  std::string::npos)
+            << code << "\n"
+            << AllProblems(result);
 }
 
 // The Word file with its paragraph properties taken away (the size of the table of their pages,

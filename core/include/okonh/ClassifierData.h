@@ -78,6 +78,22 @@ ClassifierData LoadClassifierData();
 // compiled-in ones with the status saying why not.
 ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path);
 
+// The two tables as one look-up by codes reads them. When the store's seal holds, only the
+// records FindByCodes answers `keys` (SearchKeys of the query) with, found in the store's text as
+// it is read, the rest neither kept nor parsed: FindByCodes gives on them, for a query of those
+// keys, what it gives on the whole tables. Else, or for a store the program would not have
+// written, the whole tables as LoadClassifierData makes them, with its status.
+struct LookupTables {
+    ClassifierTable names;
+    ClassifierTable enterprises;
+    UserDataStatus status;
+};
+LookupTables LoadLookupTables(const std::string& folder, const std::vector<std::string>& keys);
+// The same for a store's text, read from it as from the file, `pieceBytes` at a time.
+LookupTables LookupTablesFromStore(std::string_view content, const std::string& path,
+                                   const std::vector<std::string>& keys,
+                                   std::size_t pieceBytes = 64 * 1024);
+
 // Where the tables in use come from, then how complete they are (plain ASCII but for file
 // names).
 std::string DataReport(const ClassifierData& data);

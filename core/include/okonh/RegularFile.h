@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,12 @@ private:
 // The same into a FileBytes.
 bool ReadRegularFile(const std::string& path, std::size_t maxBytes, FileBytes& content,
                      std::string& why);
+
+// Reads the same file a piece at a time through one buffer of about `pieceBytes`, reused: each
+// piece whole lines, but the last when the file does not end in a line break, and a piece as long
+// as a line that is longer. `onPiece` returns false to stop reading. For a file that is read once
+// and not kept, where fresh memory for all of it costs more than reading it.
+bool ReadRegularFileLines(const std::string& path, std::size_t maxBytes, std::size_t pieceBytes,
+                          const std::function<bool(std::string_view)>& onPiece, std::string& why);
 
 } // namespace okonh

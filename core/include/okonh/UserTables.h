@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -50,9 +52,35 @@ std::size_t FormattedSize(const UserTables& tables);
 // True when `content` carries the seal of `checkedBy` and the hash of its other lines matches:
 // it is, byte for byte, what that program wrote after the data check passed.
 bool IsSealedBy(std::string_view content, std::string_view checkedBy);
+// The sealed text, from the magic line on, when IsSealedBy holds; else nothing.
+std::optional<std::string_view> SealedPart(std::string_view content, std::string_view checkedBy);
+// IsSealedBy for a store's text that comes a piece at a time, so that it need not be held whole.
+class SealCheck {
+public:
+    explicit SealCheck(std::string_view checkedBy);
+    ~SealCheck();
+    SealCheck(const SealCheck&) = delete;
+    SealCheck& operator=(const SealCheck&) = delete;
+    // The first piece, holding every line up to the magic line's start: where the sealed text
+    // begins in it, or npos when no seal of the checker stands just before the magic line.
+    std::size_t Begin(std::string_view first);
+    // Each later piece, in order.
+    void Add(std::string_view piece);
+    // Once the whole text went in: whether the seal holds for it. Asked once.
+    bool Holds();
+
+private:
+    struct Hashes;
+    std::string m_checkedBy;
+    std::string m_line;
+    bool m_second = false;
+    std::unique_ptr<Hashes> m_hashes;
+};
 // The seal line of `checkedBy` for a store's text from its magic line on, as FormatUserTables
 // puts it just before that line.
 std::string SealLine(std::string_view checkedBy, std::string_view fromMagic);
+// The seal line the stores written before that seal carry, which IsSealedBy still takes.
+std::string FirstSealLine(std::string_view checkedBy, std::string_view fromMagic);
 // False, with a message naming the line, when `content` is not one whole store: a cut file
 // lacks its closing count line.
 bool ParseUserTables(std::string_view content, UserTables& tables, std::string& error);

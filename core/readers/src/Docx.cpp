@@ -94,27 +94,44 @@ void ReadRow(const xmlNode* tr, Reading& at) {
     at.sheet.rows.push_back(std::move(row));
 }
 
-void ReadBody(const xmlNode* node, Reading& at) {
-    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
-        if (IsElement(n, "p")) {
+// Paragraphs and rows are each built as a tree of their own and let go once read: the document's
+// tree costs several times its text.
+void ReadBody(XmlStream& xml, Reading& at, EarlyBound& early) {
+    const auto row = [&] {
+        ReadRow(xml.Expand(), at);
+        early.Count(at.sheet.rows.back());
+        if (early.Due())
+            early.Try({at.sheet});
+        xml.Skip();
+    };
+    Children(xml, [&] {
+        if (xml.IsElement("p")) {
             std::string text;
-            AppendRuns(n, text, true);
+            AppendRuns(xml.Expand(), text, true);
             at.paragraphs.push_back(std::move(text));
-        } else if (IsElement(n, "tbl")) {
+            xml.Skip();
+        } else if (xml.IsElement("tbl")) {
             at.mergeTop.clear();
-            for (const xmlNode* tr = n->children; tr != nullptr; tr = tr->next) {
-                if (IsElement(tr, "tr"))
-                    ReadRow(tr, at);
-                else if (IsElement(tr, "sdt") || IsElement(tr, "customXml"))
-                    ReadBody(tr, at);
-            }
-        } else if (IsElement(n, "tr")) {
-            ReadRow(n, at);
-        } else if (IsElement(n, "sdt") || IsElement(n, "sdtContent") || IsElement(n, "customXml") ||
-                   IsElement(n, "ins")) {
-            ReadBody(n, at);
+            Enter(xml, [&] {
+                if (xml.IsElement("tr")) {
+                    row();
+                } else if (xml.IsElement("sdt") || xml.IsElement("customXml")) {
+                    ReadBody(xml, at, early);
+                    xml.Read();
+                } else {
+                    xml.Skip();
+                }
+            });
+        } else if (xml.IsElement("tr")) {
+            row();
+        } else if (xml.IsElement("sdt") || xml.IsElement("sdtContent") ||
+                   xml.IsElement("customXml") || xml.IsElement("ins")) {
+            ReadBody(xml, at, early);
+            xml.Read();
+        } else {
+            xml.Skip();
         }
-    }
+    });
 }
 
 } // namespace
@@ -124,11 +141,23 @@ void ReadDocx(std::string_view bytes, const ReadOptions& options, ReadResult& re
     if (!zip.Has("word/document.xml"))
         throw ReadError(Msg("not a Word document (DOCX): the archive has no word/document.xml"));
     result.encoding = TextEncoding::Utf8;
-    const XmlDoc doc = ParseXml(zip.Member("word/document.xml"), Msg("the document"));
+    // Unpacked and parsed as it is read, and ended early when it cannot be stored.
+    ZipArchive::Stream member = zip.Open("word/document.xml");
+    XmlStream xml([&member](char* buffer, std::size_t size) { return member.Read(buffer, size); },
+                  Msg("the document"));
+    EarlyBound early(options);
     Reading at;
     at.sheet.name = "document";
-    if (const xmlNode* body = FirstChild(xmlDocGetRootElement(doc.get()), "body"))
-        ReadBody(body, at);
+    WalkDocument(xml, [&] {
+        bool body = false;
+        Enter(xml, [&] {
+            if (body || !xml.IsElement("body"))
+                return void(xml.Skip());
+            body = true;
+            ReadBody(xml, at, early);
+            xml.Read();
+        });
+    });
     // The tables of a document are one table cut by pages or headings.
     std::vector<Sheet> tables{std::move(at.sheet)};
     if (!ReadSheets(tables, options, result))

@@ -104,7 +104,7 @@ bool IsLayoutCell(std::string_view cell, const ReadOptions& options) {
 }
 
 void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader,
-              const ReadOptions& options, ReadResult& result) {
+              const ReadOptions& options, ReadResult& result, bool prefix) {
     if (options.sink != nullptr) {
         options.sink->Take(result.format, rows, givenHeader);
         return;
@@ -298,9 +298,13 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
                                 "name it with --name-column (a header text or a number from 1)"));
     }
 
+    std::size_t end = rows.size();
+    if (prefix)
+        while (end > 0 && Cell(rows[end - 1], c.code).empty())
+            --end;
     std::map<std::string, std::size_t> seen;
     StoredBound bound(options);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t r = 0; r + (prefix ? 1 : 0) < end; ++r) {
         const Row& row = rows[r];
         const std::string code = Cell(row, c.code);
         const bool filled = std::any_of(row.cells.begin(), row.cells.end(),

@@ -23,8 +23,9 @@ bool IsLayoutCell(std::string_view cell, const ReadOptions& options);
 // the table has no header row of its own, as a DBF does. Throws ReadError when no column of
 // codes or of names can be told.
 // The rows are taken by value: a caller done with its own moves them in, so no second copy of
-// the table is held.
+// the table is held. `prefix`: the rows are the first of a table still being read, so from the
+// last one holding a code cell on (which rows yet to come may join or go on) none is taken.
 void ReadRows(std::vector<Row> rows, const std::vector<std::string>& header,
-              const ReadOptions& options, ReadResult& result);
+              const ReadOptions& options, ReadResult& result, bool prefix = false);
 
 } // namespace okonh::readers::detail

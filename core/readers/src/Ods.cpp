@@ -58,16 +58,12 @@ std::string CellText(const xmlNode* cell) {
     return text;
 }
 
-bool Hidden(const xmlNode* node) {
-    const std::string visibility = Attribute(node, "visibility");
-    return visibility == "collapse" || visibility == "filter";
-}
-
 struct Reading {
     Sheet sheet;
     std::size_t column = 0; // of <table:table-column>
     std::size_t row = 0;    // number of the last row
     std::size_t cells = 0;
+    std::size_t text = 0; // bytes put in cells, repeats each time
 };
 
 void ReadRow(const xmlNode* r, Reading& at) {
@@ -88,8 +84,10 @@ void ReadRow(const xmlNode* r, Reading& at) {
         }
         const std::size_t down = ParseCount(Attribute(c, "number-rows-spanned"), 1, kMostRows);
         for (std::size_t k = 0; k < std::min(times, kMostRepeated) && column < kMostColumns; ++k) {
-            if (at.sheet.hiddenColumns.count(column) == 0)
+            if (at.sheet.hiddenColumns.count(column) == 0) {
                 PutCell(row, column, text);
+                CheckBound(at.text += text.size(), kMostCellText, OKONH_N_("bytes of text"));
+            }
             if (down > 1)
                 merges.push_back({0, down - 1, column});
             ++column;
@@ -98,7 +96,15 @@ void ReadRow(const xmlNode* r, Reading& at) {
     }
     const bool filled = !row.cells.empty();
     const std::size_t rows = filled ? std::min(repeated, kMostRepeated) : 1;
+    std::size_t bytes = 0;
+    for (const std::string& cell : row.cells)
+        bytes += cell.size();
     for (std::size_t k = 0; k < rows; ++k) {
+        // A repeated row is its cells again: a few bytes of XML would otherwise ask for gigabytes.
+        if (k > 0) {
+            CheckBound(at.cells += row.cells.size(), kMostFields, OKONH_N_("cells"));
+            CheckBound(at.text += bytes, kMostCellText, OKONH_N_("bytes of text"));
+        }
         Row copy = row;
         copy.line = at.row + 1 + k;
         for (auto m : merges)
@@ -109,24 +115,41 @@ void ReadRow(const xmlNode* r, Reading& at) {
     at.row += filled ? rows : repeated;
 }
 
-// Rows and columns may stand inside groups and header blocks.
-void ReadTable(const xmlNode* node, Reading& at) {
-    for (const xmlNode* n = node->children; n != nullptr; n = n->next) {
-        if (IsElement(n, "table-column")) {
+// Rows and columns may stand inside groups and header blocks. Each row is built as a tree of its
+// own and let go once read: a sheet's tree costs several times its text.
+void ReadTable(XmlStream& xml, Reading& at, std::vector<Sheet>& sheets, EarlyBound& early) {
+    Children(xml, [&] {
+        if (xml.IsElement("table-column")) {
             const std::size_t times =
-                ParseCount(Attribute(n, "number-columns-repeated"), 1, kMostColumns);
+                ParseCount(xml.Attribute("number-columns-repeated"), 1, kMostColumns);
+            const std::string visibility = xml.Attribute("visibility");
+            const bool hidden = visibility == "collapse" || visibility == "filter";
             for (std::size_t k = 0; k < times && at.column < kMostColumns; ++k, ++at.column)
-                if (Hidden(n))
+                if (hidden)
                     at.sheet.hiddenColumns.insert(at.column);
-        } else if (IsElement(n, "table-row")) {
-            if (at.row < kMostRows)
-                ReadRow(n, at);
-        } else if (IsElement(n, "table-column-group") || IsElement(n, "table-header-columns") ||
-                   IsElement(n, "table-columns") || IsElement(n, "table-row-group") ||
-                   IsElement(n, "table-header-rows") || IsElement(n, "table-rows")) {
-            ReadTable(n, at);
+            xml.Skip();
+        } else if (xml.IsElement("table-row")) {
+            if (at.row < kMostRows) {
+                const std::size_t before = at.sheet.rows.size();
+                ReadRow(xml.Expand(), at);
+                for (std::size_t r = before; r < at.sheet.rows.size(); ++r)
+                    early.Count(at.sheet.rows[r]);
+                if (early.Due()) {
+                    std::vector<Sheet> trial = sheets;
+                    trial.push_back(at.sheet);
+                    early.Try(std::move(trial));
+                }
+            }
+            xml.Skip();
+        } else if (xml.IsElement("table-column-group") || xml.IsElement("table-header-columns") ||
+                   xml.IsElement("table-columns") || xml.IsElement("table-row-group") ||
+                   xml.IsElement("table-header-rows") || xml.IsElement("table-rows")) {
+            ReadTable(xml, at, sheets, early);
+            xml.Read();
+        } else {
+            xml.Skip();
         }
-    }
+    });
 }
 
 } // namespace
@@ -137,23 +160,42 @@ void ReadOds(std::string_view bytes, const ReadOptions& options, ReadResult& res
         throw ReadError(
             Msg("not an OpenDocument spreadsheet (ODS): the archive has no content.xml"));
     result.encoding = TextEncoding::Utf8;
-    const XmlDoc doc = ParseXml(zip.Member("content.xml"), Msg("the spreadsheet"));
-    const xmlNode* spreadsheet =
-        FirstChild(FirstChild(xmlDocGetRootElement(doc.get()), "body"), "spreadsheet");
-    if (spreadsheet == nullptr)
-        throw ReadError(Msg("not an OpenDocument spreadsheet (ODS): its content holds no sheets"));
+    // Unpacked and parsed as it is read, and ended early when it cannot be stored.
+    ZipArchive::Stream member = zip.Open("content.xml");
+    XmlStream xml([&member](char* buffer, std::size_t size) { return member.Read(buffer, size); },
+                  Msg("the spreadsheet"));
+    EarlyBound early(options);
     std::vector<Sheet> sheets;
-    std::size_t cells = 0;
-    for (const xmlNode* t = FirstChild(spreadsheet, "table"); t != nullptr; t = t->next) {
-        if (!IsElement(t, "table"))
-            continue;
-        Reading at;
-        at.cells = cells;
-        at.sheet.name = Attribute(t, "name");
-        ReadTable(t, at);
-        cells = at.cells;
-        sheets.push_back(std::move(at.sheet));
-    }
+    std::size_t cells = 0, text = 0;
+    bool spreadsheet = false;
+    WalkDocument(xml, [&] {
+        bool body = false;
+        Enter(xml, [&] {
+            if (body || !xml.IsElement("body"))
+                return void(xml.Skip());
+            body = true;
+            Enter(xml, [&] {
+                if (spreadsheet || !xml.IsElement("spreadsheet"))
+                    return void(xml.Skip());
+                spreadsheet = true;
+                Enter(xml, [&] {
+                    if (!xml.IsElement("table"))
+                        return void(xml.Skip());
+                    Reading at;
+                    at.cells = cells;
+                    at.text = text;
+                    at.sheet.name = xml.Attribute("name");
+                    ReadTable(xml, at, sheets, early);
+                    xml.Read();
+                    cells = at.cells;
+                    text = at.text;
+                    sheets.push_back(std::move(at.sheet));
+                });
+            });
+        });
+    });
+    if (!spreadsheet)
+        throw ReadError(Msg("not an OpenDocument spreadsheet (ODS): its content holds no sheets"));
     if (!ReadSheets(sheets, options, result))
         throw ReadError(Msg("no sheet of the spreadsheet holds a five-digit code"));
 }

@@ -77,6 +77,16 @@ void PutCell(Row& row, std::size_t column, std::string_view utf8) {
     row.lossy = row.lossy || !HasCp1251Form(utf);
 }
 
+void PutCp1251Cell(Row& row, std::size_t column, std::string_view cp1251, bool lossy) {
+    if (row.cells.size() <= column)
+        row.cells.resize(column + 1);
+    std::string& cell = row.cells[column];
+    if (!cell.empty() && !cp1251.empty())
+        cell += ' ';
+    cell += cp1251;
+    row.lossy = row.lossy || lossy;
+}
+
 std::string NumberText(double value) {
     char text[64];
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e15) {
@@ -95,7 +105,8 @@ std::size_t ParseCount(std::string_view text, std::size_t fallback, std::size_t 
     return std::min(value, most);
 }
 
-bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResult& result) {
+bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResult& result,
+                bool cut) {
     std::vector<Sheet*> tables;
     std::size_t cells = 0;
     for (Sheet& sheet : sheets) {
@@ -121,7 +132,9 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
             tables.size() > 1 ? Msg("sheet \"%1$s\": ", sheet->name) : std::string();
         ReadResult part;
         try {
-            ReadRows(std::move(sheet->rows), {}, options, part);
+            ReadRows(std::move(sheet->rows), {}, options, part, cut && sheet == &sheets.back());
+        } catch (const StoreFull&) {
+            throw;
         } catch (const ReadError& e) {
             if (tables.size() == 1)
                 throw;
@@ -158,6 +171,49 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
         }
     }
     return true;
+}
+
+EarlyBound::EarlyBound(const ReadOptions& options)
+    : m_options(options),
+      // The records cannot pass the store before the cells do; most tables' records are nearly
+      // all their text.
+      m_next(options.sink == nullptr ? options.mostStoredBytes + options.mostStoredBytes / 16 : 0) {
+}
+
+void EarlyBound::Count(const Row& row) {
+    // As StoredBound counts a text; a cell not yet cleaned counts for no less than it will.
+    for (const std::string& cell : row.cells) {
+        if (cell.empty())
+            continue;
+        m_counted += cell.size() + 14;
+        for (const char c : cell)
+            m_counted += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+    }
+}
+
+void EarlyBound::Try(std::vector<Sheet> sheets) {
+    ReadResult trial;
+    std::size_t taken = 0;
+    try {
+        ReadSheets(sheets, m_options, trial, true);
+        ReadOptions unbounded;
+        unbounded.mostStoredBytes = static_cast<std::size_t>(-1);
+        StoredBound count(unbounded);
+        for (const ReadRecord& r : trial.records)
+            count.Take(r);
+        taken = count.Taken();
+    } catch (const StoreFull&) {
+        throw;
+    } catch (const ReadError&) {
+        // Not yet a table, or not one: told at the end, from the whole file.
+    }
+    // Next when the cells have grown as far as the records' share of them says the store is
+    // passed, and by an eighth at least, so that the tries cost a few reads of the store's size.
+    const double share =
+        taken == 0 ? 1.0 : static_cast<double>(taken) / static_cast<double>(m_counted);
+    const auto reach = static_cast<std::size_t>(static_cast<double>(m_options.mostStoredBytes) /
+                                                std::max(share, 0.05) * 1.02);
+    m_next = std::max(reach, m_counted + m_counted / 8);
 }
 
 } // namespace okonh::readers::detail

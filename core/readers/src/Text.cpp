@@ -268,7 +268,7 @@ void StoredBound::Take(const ReadRecord& record) {
             m_taken += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
     }
     if (m_taken > m_most)
-        throw ReadError(Msg("the records read up to line %1$s already take more than the %2$s "
+        throw StoreFull(Msg("the records read up to line %1$s already take more than the %2$s "
                             "the imported tables may hold; not read further",
                             record.line,
                             // Said to the nearest MiB, not cut to the one below: a bound a few

@@ -52,8 +52,17 @@ std::size_t LineOf(std::string_view bytes, std::size_t offset);
 // a desktop's memory (each line or field costs far more than its bytes).
 inline constexpr std::size_t kMostLines = 100000;
 inline constexpr std::size_t kMostFields = 1000000;
+// A workbook's cells hold no more text than its members unpack to but where one text stands for
+// many (a repeated cell, a shared string): that is bounded as the members are.
+inline constexpr std::size_t kMostCellText = 64u << 20;
 // Throws ReadError naming the bound when `count` of `what` ("lines", "fields") exceeds it.
 void CheckBound(std::size_t count, std::size_t most, const char* what);
+
+// The records read pass what the store can take: the read ends, whatever else it holds.
+class StoreFull : public ReadError {
+public:
+    using ReadError::ReadError;
+};
 
 // Counts what the records read will take in the store and ends the read (ReadError) as soon as
 // they pass ReadOptions::mostStoredBytes, rather than after the whole file.
@@ -64,6 +73,8 @@ public:
           m_said(options.storeLimitBytes != 0 ? options.storeLimitBytes : options.mostStoredBytes) {
     }
     void Take(const ReadRecord& record);
+    // What the records taken so far count for.
+    std::size_t Taken() const { return m_taken; }
 
 private:
     std::size_t m_most;

@@ -6,10 +6,13 @@
 #include "Sheet.h"
 #include "Xml.h"
 #include "Zip.h"
+#include "okonh/Encoding.h"
 #include "okonh/Messages.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 namespace okonh::readers::detail {
 namespace {
@@ -68,14 +71,211 @@ std::string Join(const std::string& base, const std::string& target) {
     return path + rest;
 }
 
+// A shared string as the cells take it: in Windows-1251, and whether it lost a character on the
+// way there.
+struct SharedString {
+    std::string text;
+    bool lossy = false;
+    bool given = false; // it holds text in UTF-8 (which may have no Windows-1251 form at all)
+};
+
+constexpr std::size_t kNoString = static_cast<std::size_t>(-1);
+
+// A sheet's cell before the shared strings are read: the string's number, or its own text.
+struct CellRef {
+    std::size_t column = 0;
+    std::size_t string = kNoString;
+    std::string utf8;
+};
+
+struct SheetRefs {
+    std::string name;
+    struct Line {
+        std::size_t number = 0;
+        std::vector<CellRef> cells;
+        std::size_t strings = 0; // the shared strings it needs: those below this number
+    };
+    std::vector<Line> rows;
+    std::vector<Sheet::Merge> merges;
+    std::set<std::size_t> hiddenColumns;
+};
+
+SheetRefs::Line ReadRow(const xmlNode* r, std::size_t& rowNumber, std::size_t& cells) {
+    rowNumber = ParseCount(Attribute(r, "r"), rowNumber + 1, kMostRows);
+    SheetRefs::Line line;
+    line.number = rowNumber;
+    std::size_t column = 0;
+    bool first = true;
+    for (const xmlNode* c = r->children; c != nullptr; c = c->next) {
+        if (!IsElement(c, "c"))
+            continue;
+        std::size_t refRow = 0;
+        if (!CellReference(Attribute(c, "r"), column, refRow) && !first)
+            ++column;
+        first = false;
+        const std::string type = Attribute(c, "t");
+        const std::string value = Content(FirstChild(c, "v"));
+        CellRef cell;
+        cell.column = column;
+        if (type == "s") {
+            std::size_t index = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), index);
+            if (error != std::errc() || end != value.data() + value.size() || index == kNoString)
+                continue;
+            cell.string = index;
+            line.strings = std::max(line.strings, index + 1);
+        } else if (type == "inlineStr") {
+            if (const xmlNode* is = FirstChild(c, "is"))
+                AppendRuns(is, cell.utf8);
+        } else if (type == "str" || type == "e" || type == "b") {
+            cell.utf8 = value;
+        } else if (!value.empty()) {
+            double number = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), number);
+            cell.utf8 = error == std::errc() && end == value.data() + value.size()
+                            ? NumberText(number)
+                            : value;
+        }
+        if (cell.string != kNoString || !cell.utf8.empty()) {
+            line.cells.push_back(std::move(cell));
+            CheckBound(++cells, kMostFields, OKONH_N_("cells"));
+        }
+    }
+    return line;
+}
+
+// The sheet's cells, columns and merges, its texts left in the shared strings; each row is built
+// as a tree of its own and let go once read.
+// `cells`: those of the sheets before, bounded together.
+SheetRefs ReadSheet(ZipArchive& zip, const std::string& path, const std::string& name,
+                    std::size_t& cells) {
+    SheetRefs sheet;
+    sheet.name = name;
+    ZipArchive::Stream member = zip.Open(path);
+    XmlStream xml([&member](char* buffer, std::size_t size) { return member.Read(buffer, size); },
+                  Msg("the sheet \"%1$s\"", name));
+    bool cols = false, data = false, merges = false;
+    std::size_t rowNumber = 0;
+    WalkDocument(xml, [&] {
+        Enter(xml, [&] {
+            if (!cols && xml.IsElement("cols")) {
+                cols = true;
+                for (const xmlNode* col = FirstChild(xml.Expand(), "col"); col != nullptr;
+                     col = col->next) {
+                    if (!IsElement(col, "col"))
+                        continue;
+                    const std::string hidden = Attribute(col, "hidden");
+                    if (hidden != "1" && hidden != "true")
+                        continue;
+                    const std::size_t first = ParseCount(Attribute(col, "min"), 0, kMostColumns);
+                    const std::size_t last = ParseCount(Attribute(col, "max"), 0, kMostColumns);
+                    for (std::size_t c = first; c != 0 && c <= last; ++c)
+                        sheet.hiddenColumns.insert(c - 1);
+                }
+                xml.Skip();
+            } else if (!data && xml.IsElement("sheetData")) {
+                data = true;
+                Enter(xml, [&] {
+                    if (xml.IsElement("row"))
+                        sheet.rows.push_back(ReadRow(xml.Expand(), rowNumber, cells));
+                    xml.Skip();
+                });
+            } else if (!merges && xml.IsElement("mergeCells")) {
+                merges = true;
+                Enter(xml, [&] {
+                    if (xml.IsElement("mergeCell")) {
+                        const std::string ref = xml.Attribute("ref");
+                        const auto colon = ref.find(':');
+                        std::size_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+                        if (colon != std::string::npos &&
+                            CellReference(ref.substr(0, colon), c1, r1) &&
+                            CellReference(ref.substr(colon + 1), c2, r2) && r2 > r1)
+                            sheet.merges.push_back({r1, r2, c1});
+                    }
+                    xml.Skip();
+                });
+            } else {
+                xml.Skip();
+            }
+        });
+    });
+    return sheet;
+}
+
+// The rows of a sheet whose shared strings are read (all: `rows` past the end), as the table
+// reader takes them.
+// `text`: the bytes put so far, a shared string each time it is put, bounded (kMostCellText).
+Sheet Materialise(const SheetRefs& refs, const std::vector<SharedString>& strings, std::size_t rows,
+                  std::size_t& text) {
+    Sheet sheet;
+    sheet.name = refs.name;
+    sheet.merges = refs.merges;
+    sheet.hiddenColumns = refs.hiddenColumns;
+    rows = std::min(rows, refs.rows.size());
+    sheet.rows.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const SheetRefs::Line& line = refs.rows[i];
+        Row row;
+        row.line = line.number;
+        for (const CellRef& cell : line.cells) {
+            if (sheet.hiddenColumns.count(cell.column) != 0)
+                continue;
+            if (cell.string == kNoString) {
+                PutCell(row, cell.column, cell.utf8);
+            } else if (cell.string < strings.size() && strings[cell.string].given) {
+                const SharedString& shared = strings[cell.string];
+                PutCp1251Cell(row, cell.column, shared.text, shared.lossy);
+                CheckBound(text += shared.text.size(), kMostCellText, OKONH_N_("bytes of text"));
+            }
+        }
+        sheet.rows.push_back(std::move(row));
+    }
+    return sheet;
+}
+
+// The rows whose strings are all read: the sheets before the first row that needs one more, that
+// sheet cut there.
+std::vector<Sheet> ReadSoFar(const std::vector<SheetRefs>& sheets,
+                             const std::vector<SharedString>& strings) {
+    std::vector<Sheet> out;
+    std::size_t text = 0;
+    for (const SheetRefs& refs : sheets) {
+        std::size_t rows = 0;
+        while (rows < refs.rows.size() && refs.rows[rows].strings <= strings.size())
+            ++rows;
+        out.push_back(Materialise(refs, strings, rows, text));
+        if (rows < refs.rows.size())
+            break;
+    }
+    return out;
+}
+
 // Read as a stream, not built as a tree: the strings are most of a workbook's text, and a tree
 // of them costs several times their size. As AppendRuns takes them: each <si> under the root,
 // the text right inside its <t>, and in the <t> of its runs (<r>, within runs), nothing else.
-std::vector<std::string> SharedStrings(ZipArchive& zip) {
-    std::vector<std::string> strings;
+// Kept in Windows-1251, as the cells take them; once they hold more than the store takes, the
+// rows they fill are tried against it (`early`).
+std::vector<SharedString> SharedStrings(ZipArchive& zip, const std::vector<SheetRefs>& sheets,
+                                        EarlyBound& early) {
+    std::vector<SharedString> strings;
     if (!zip.Has("xl/sharedStrings.xml"))
         return strings;
     std::vector<std::string> open; // the elements around the node, the root first
+    std::string pending;           // the last string's UTF-8
+    const auto finish = [&] {
+        if (strings.empty())
+            return;
+        SharedString& last = strings.back();
+        last.given = !pending.empty();
+        last.text = Utf8ToCp1251(pending);
+        last.lossy = !HasCp1251Form(pending);
+        pending.clear();
+        Row counted;
+        counted.cells.push_back(last.text);
+        early.Count(counted);
+    };
     // Unpacked as it is read: the member is not held beside its strings either.
     ZipArchive::Stream member = zip.Open("xl/sharedStrings.xml");
     StreamXml([&member](char* buffer, std::size_t size) { return member.Read(buffer, size); },
@@ -84,8 +284,12 @@ std::vector<std::string> SharedStrings(ZipArchive& zip) {
                   const auto at = static_cast<std::size_t>(std::max(depth, 0));
                   if (type == XML_READER_TYPE_ELEMENT) {
                       open.resize(at);
-                      if (at == 1 && name == "si")
+                      if (at == 1 && name == "si") {
+                          finish();
+                          if (early.Due())
+                              early.Try(ReadSoFar(sheets, strings));
                           strings.emplace_back();
+                      }
                       if (!empty)
                           open.emplace_back(name);
                       return;
@@ -104,86 +308,10 @@ std::vector<std::string> SharedStrings(ZipArchive& zip) {
                   for (std::size_t i = 2; i + 1 < at; ++i)
                       if (open[i] != "r")
                           return;
-                  strings.back() += text;
+                  pending += text;
               });
+    finish();
     return strings;
-}
-
-Sheet ReadSheet(const std::string& xml, const std::string& name,
-                const std::vector<std::string>& strings) {
-    Sheet sheet;
-    sheet.name = name;
-    const XmlDoc doc = ParseXml(xml, Msg("the sheet \"%1$s\"", name));
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    for (const xmlNode* col = FirstChild(FirstChild(root, "cols"), "col"); col != nullptr;
-         col = col->next) {
-        if (!IsElement(col, "col"))
-            continue;
-        const std::string hidden = Attribute(col, "hidden");
-        if (hidden != "1" && hidden != "true")
-            continue;
-        const std::size_t first = ParseCount(Attribute(col, "min"), 0, kMostColumns);
-        const std::size_t last = ParseCount(Attribute(col, "max"), 0, kMostColumns);
-        for (std::size_t c = first; c != 0 && c <= last; ++c)
-            sheet.hiddenColumns.insert(c - 1);
-    }
-    std::size_t rowNumber = 0;
-    for (const xmlNode* r = FirstChild(FirstChild(root, "sheetData"), "row"); r != nullptr;
-         r = r->next) {
-        if (!IsElement(r, "row"))
-            continue;
-        rowNumber = ParseCount(Attribute(r, "r"), rowNumber + 1, kMostRows);
-        Row row;
-        row.line = rowNumber;
-        std::size_t column = 0;
-        bool first = true;
-        for (const xmlNode* c = r->children; c != nullptr; c = c->next) {
-            if (!IsElement(c, "c"))
-                continue;
-            std::size_t refRow = 0;
-            if (!CellReference(Attribute(c, "r"), column, refRow) && !first)
-                ++column;
-            first = false;
-            const std::string type = Attribute(c, "t");
-            const std::string value = Content(FirstChild(c, "v"));
-            std::string text;
-            if (type == "s") {
-                std::size_t index = 0;
-                const auto [end, error] =
-                    std::from_chars(value.data(), value.data() + value.size(), index);
-                if (error == std::errc() && end == value.data() + value.size() &&
-                    index < strings.size())
-                    text = strings[index];
-            } else if (type == "inlineStr") {
-                if (const xmlNode* is = FirstChild(c, "is"))
-                    AppendRuns(is, text);
-            } else if (type == "str" || type == "e" || type == "b") {
-                text = value;
-            } else if (!value.empty()) {
-                double number = 0;
-                const auto [end, error] =
-                    std::from_chars(value.data(), value.data() + value.size(), number);
-                text = error == std::errc() && end == value.data() + value.size()
-                           ? NumberText(number)
-                           : value;
-            }
-            if (!text.empty() && sheet.hiddenColumns.count(column) == 0)
-                PutCell(row, column, text);
-        }
-        sheet.rows.push_back(std::move(row));
-    }
-    for (const xmlNode* m = FirstChild(FirstChild(root, "mergeCells"), "mergeCell"); m != nullptr;
-         m = m->next) {
-        if (!IsElement(m, "mergeCell"))
-            continue;
-        const std::string ref = Attribute(m, "ref");
-        const auto colon = ref.find(':');
-        std::size_t c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-        if (colon != std::string::npos && CellReference(ref.substr(0, colon), c1, r1) &&
-            CellReference(ref.substr(colon + 1), c2, r2) && r2 > r1)
-            sheet.merges.push_back({r1, r2, c1});
-    }
-    return sheet;
 }
 
 } // namespace
@@ -207,8 +335,11 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
             if (IsElement(n, "Relationship"))
                 targets[Attribute(n, "Id")] = Join("xl/", Attribute(n, "Target"));
     }
-    const std::vector<std::string> strings = SharedStrings(zip);
-    std::vector<Sheet> sheets;
+    // The sheets first, their texts as numbers of shared strings: the strings, most of the text,
+    // then fill them as they are read, so that a workbook too large for the store is ended
+    // while its strings are read.
+    std::vector<SheetRefs> refs;
+    std::size_t cells = 0;
     const xmlNode* list = FirstChild(xmlDocGetRootElement(workbook.get()), "sheets");
     std::size_t number = 0;
     for (const xmlNode* s = FirstChild(list, "sheet"); s != nullptr; s = s->next) {
@@ -222,8 +353,17 @@ void ReadXlsx(std::string_view bytes, const ReadOptions& options, ReadResult& re
         // A chart sheet or a macro sheet is no table.
         if (path.find("worksheets/") == std::string::npos || !zip.Has(path))
             continue;
-        sheets.push_back(ReadSheet(zip.Member(path), Attribute(s, "name"), strings));
+        refs.push_back(ReadSheet(zip, path, Attribute(s, "name"), cells));
     }
+    EarlyBound early(options);
+    std::vector<Sheet> sheets;
+    {
+        const std::vector<SharedString> strings = SharedStrings(zip, refs, early);
+        std::size_t text = 0;
+        for (const SheetRefs& sheet : refs)
+            sheets.push_back(Materialise(sheet, strings, sheet.rows.size(), text));
+    }
+    refs.clear();
     if (!ReadSheets(sheets, options, result))
         throw ReadError(Msg("no sheet of the workbook holds a five-digit code"));
 }

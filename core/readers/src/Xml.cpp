@@ -47,20 +47,20 @@ XmlDoc ParseXml(std::string_view bytes, const std::string& what) {
     return doc;
 }
 
-namespace {
-
 // What the parser reads through: a failure of the source is kept, not thrown through the parser,
 // and thrown once it has stopped.
-struct Pull {
-    const XmlSource* read;
+struct XmlStream::Pull {
+    XmlSource read;
     std::size_t tags = 0;
     std::exception_ptr failure;
 };
 
+namespace {
+
 int PullPiece(void* context, char* buffer, int size) {
-    auto& pull = *static_cast<Pull*>(context);
+    auto& pull = *static_cast<XmlStream::Pull*>(context);
     try {
-        const std::size_t n = (*pull.read)(buffer, static_cast<std::size_t>(std::max(size, 0)));
+        const std::size_t n = pull.read(buffer, static_cast<std::size_t>(std::max(size, 0)));
         pull.tags += static_cast<std::size_t>(std::count(buffer, buffer + n, '<'));
         // Each tag is a node to be walked, as in a parsed tree.
         CheckBound(pull.tags, kMostFields, OKONH_N_("tags"));
@@ -73,34 +73,97 @@ int PullPiece(void* context, char* buffer, int size) {
 
 } // namespace
 
-void StreamXml(const XmlSource& read, const std::string& what, const XmlVisit& visit) {
+XmlStream::XmlStream(XmlSource read, std::string what)
+    : m_pull(new Pull{std::move(read), 0, nullptr}), m_what(std::move(what)) {
     static std::once_flag initialised;
     std::call_once(initialised, xmlInitParser);
-    Pull pull{&read, 0, nullptr};
-    const std::unique_ptr<xmlTextReader, decltype(&xmlFreeTextReader)> reader(
-        xmlReaderForIO(PullPiece, nullptr, &pull, nullptr, nullptr,
-                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
-        &xmlFreeTextReader);
-    if (pull.failure)
-        std::rethrow_exception(pull.failure);
-    if (!reader)
-        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
-    bool root = false;
-    int status = 0;
-    while ((status = xmlTextReaderRead(reader.get())) == 1) {
-        const int type = xmlTextReaderNodeType(reader.get());
-        const auto* name = xmlTextReaderConstLocalName(reader.get());
-        const auto* value = xmlTextReaderConstValue(reader.get());
-        const int depth = xmlTextReaderDepth(reader.get());
-        root = root || type == XML_READER_TYPE_ELEMENT;
-        visit(type, name == nullptr ? std::string_view() : reinterpret_cast<const char*>(name),
-              depth, xmlTextReaderIsEmptyElement(reader.get()) == 1,
-              value == nullptr ? std::string_view() : reinterpret_cast<const char*>(value));
+    m_reader = xmlReaderForIO(PullPiece, nullptr, m_pull.get(), nullptr, nullptr,
+                              XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Thrown from here, the reader would outlive no destructor.
+    if (m_pull->failure) {
+        xmlFreeTextReader(m_reader);
+        std::rethrow_exception(m_pull->failure);
     }
-    if (pull.failure)
-        std::rethrow_exception(pull.failure);
-    if (status != 0 || !root)
-        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", what));
+    if (m_reader == nullptr)
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", m_what));
+}
+
+XmlStream::~XmlStream() {
+    xmlFreeTextReader(m_reader);
+}
+
+bool XmlStream::Step(int status) {
+    if (m_pull->failure)
+        std::rethrow_exception(m_pull->failure);
+    if (status == 1) {
+        m_root = m_root || Type() == XML_READER_TYPE_ELEMENT;
+        return true;
+    }
+    if (status != 0 || !m_root)
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", m_what));
+    return false;
+}
+
+bool XmlStream::Read() {
+    return Step(xmlTextReaderRead(m_reader));
+}
+
+bool XmlStream::Skip() {
+    return Step(xmlTextReaderNext(m_reader));
+}
+
+int XmlStream::Type() const {
+    return xmlTextReaderNodeType(m_reader);
+}
+
+std::string_view XmlStream::Name() const {
+    const auto* name = xmlTextReaderConstLocalName(m_reader);
+    return name == nullptr ? std::string_view() : reinterpret_cast<const char*>(name);
+}
+
+bool XmlStream::IsElement(const char* localName) const {
+    return Type() == XML_READER_TYPE_ELEMENT && Name() == localName;
+}
+
+std::string_view XmlStream::Value() const {
+    const auto* value = xmlTextReaderConstValue(m_reader);
+    return value == nullptr ? std::string_view() : reinterpret_cast<const char*>(value);
+}
+
+int XmlStream::Depth() const {
+    return xmlTextReaderDepth(m_reader);
+}
+
+bool XmlStream::IsEmpty() const {
+    return xmlTextReaderIsEmptyElement(m_reader) == 1;
+}
+
+std::string XmlStream::Attribute(const char* localName) {
+    std::string out;
+    for (int more = xmlTextReaderMoveToFirstAttribute(m_reader); more == 1;
+         more = xmlTextReaderMoveToNextAttribute(m_reader)) {
+        if (xmlTextReaderIsNamespaceDecl(m_reader) == 1 || Name() != localName)
+            continue;
+        out = Value();
+        break;
+    }
+    xmlTextReaderMoveToElement(m_reader);
+    return out;
+}
+
+const xmlNode* XmlStream::Expand() {
+    const xmlNode* node = xmlTextReaderExpand(m_reader);
+    if (m_pull->failure)
+        std::rethrow_exception(m_pull->failure);
+    if (node == nullptr)
+        throw ReadError(Msg("%1$s is damaged (not well-formed XML)", m_what));
+    return node;
+}
+
+void StreamXml(const XmlSource& read, const std::string& what, const XmlVisit& visit) {
+    XmlStream stream(read, what);
+    while (stream.Read())
+        visit(stream.Type(), stream.Name(), stream.Depth(), stream.IsEmpty(), stream.Value());
 }
 
 bool IsElement(const xmlNode* node, const char* localName) {
