@@ -329,6 +329,42 @@ TEST_F(command_line_import, imported_texts_are_escaped_in_tsv_and_json) {
     }
 }
 
+// The export is the clean table a user takes back and may import again: in each form it gives
+// the texts back as they were, however often it goes round.
+TEST_F(command_line_import, the_export_imported_again_keeps_every_text) {
+    const struct {
+        const char* name;
+        const char* csv; // the name's field in a CSV row
+        const char* text;
+    } rows[] = {
+        {"backslash", "пробная \\ отрасль \\\\", "пробная \\ отрасль \\\\"},
+        {"quote", "\"\"\"Проба\"\" и \"\"склад\"", "\"Проба\" и \"склад"},
+        {"tab", "\"пробная\tотрасль\"", "пробная отрасль"},
+        {"line_break", "\"пробная\nотрасль\"", "пробная отрасль"},
+        {"all", "\"\\\"\"\t\\t пробная\r\n\\\\\"", "\\\" \\t пробная \\\\"},
+    };
+    for (const char* form : {"tsv", "csv"})
+        for (const auto& row : rows) {
+            const std::string trace = std::string(form) + " " + row.name;
+            Call({"--forget-import"});
+            const std::string file = home / (std::string(row.name) + ".csv");
+            WriteText(file, std::string("Код;Наименование;Перечень\n90001;") + row.csv +
+                                ";склады \\ и \"базы\"\n");
+            ASSERT_EQ(Call({"--import", file}).status, 0) << trace;
+            const std::string exported = home / (std::string("export.") + form);
+            for (int round = 0; round < 2; ++round) {
+                const auto out = Call({"--export", std::string("--format=") + form});
+                ASSERT_EQ(out.status, 0) << trace << ": " << out.err;
+                WriteText(exported, out.out);
+                Call({"--forget-import"});
+                const auto again = Call({"--import", exported});
+                ASSERT_EQ(again.status, 0) << trace << ": " << again.out << again.err;
+                EXPECT_EQ(Call({"90001"}).out, std::string(row.text) + "\nсклады \\ и \"базы\"\n")
+                    << trace << ", round " << round;
+            }
+        }
+}
+
 // The commonest copy, a code and a name a line with one blank between, is taken whole; where
 // the reader takes a list for a table, the option the advice names takes it.
 TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {

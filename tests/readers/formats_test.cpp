@@ -229,6 +229,44 @@ TEST(delimited, quoted_fields_hold_separators_doubled_quotes_and_line_breaks) {
     EXPECT_EQ(result.records[1].line, 4u);
 }
 
+// okonh's own TSV escapes a TAB, a line break and a backslash; a TSV from elsewhere holds what
+// it shows. Made-up texts; the header is the export's own.
+struct Escaped {
+    const char* name;
+    const char* header;
+    const char* field; // the name's field as written
+    const char* read;  // the name taken (a TAB or a line break read is a blank)
+};
+
+class tsv_escapes : public testing::TestWithParam<Escaped> {};
+
+TEST_P(tsv_escapes, are_undone_only_in_okonhs_own_tsv) {
+    constexpr const char* kOwn = "line\tkey\tcode\tstatus\tlevel\tname\tname_source\tenterprises\t"
+                                 "enterprises_source\tparents\tnote\tokved\tokved_note\n";
+    const std::string header = GetParam().header[0] == 'o' ? kOwn : GetParam().header;
+    const std::string tsv = header + "1\t90001\t90001\tfound\tотрасль\t" + GetParam().field +
+                            "\timported\t\t\t\t\t\t\n"
+                            "2\t90002\t90002\tfound\tотрасль\tпробная отрасль\timported\tсклады\t"
+                            "imported\t\t\t\t\n";
+    const auto result = ReadClassifier(tsv, {});
+    EXPECT_EQ(result.format, Format::Delimited);
+    ExpectRecords(result, {{"90001", GetParam().read, ""}, {"90002", "пробная отрасль", "склады"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, tsv_escapes,
+    testing::Values(
+        Escaped{"own_backslash", "own", "пробная \\\\ отрасль", "пробная \\ отрасль"},
+        Escaped{"own_tab_line_breaks", "own", "пробная\\tотрасль\\r\\nвторая",
+                "пробная отрасль вторая"},
+        Escaped{"own_other_backslash_stays", "own", "пробная \\x \\", "пробная \\x \\"},
+        // Quotes are no quoting in okonh's TSV: one opening the field is part of the name.
+        Escaped{"own_opening_quote_stays", "own", "\"Проба\" и \"склад", "\"Проба\" и \"склад"},
+        Escaped{"other_backslash_stays",
+                "n\tkey\tcode\tstatus\tlevel\tname\tsource\tenterprises\tsource\tp\tnote\to\ton\n",
+                "пробная \\\\ отрасль\\t", "пробная \\\\ отрасль\\t"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(delimited, unclosed_quote_is_reported_and_the_rows_before_kept) {
     const std::string csv = "90001;пробная отрасль первая;предприятия\n"
                             "90002;\"пробная отрасль вторая;\n"

@@ -77,6 +77,53 @@ template <typename Lines, typename Take> void SplitRows(Lines& lines, char separ
     }
 }
 
+// okonh's own TSV (its export, its per-code answers) begins with these columns; its fields
+// escape a TAB, a line break and a backslash and leave quotes as they are. A TSV from elsewhere
+// is read as written: a backslash in it may be a backslash.
+constexpr std::string_view kOwnTsvStart = "line\tkey\tcode\tstatus\t";
+
+bool IsOwnTsv(const std::vector<TextLine>& lines) {
+    return !lines.empty() && lines.front().text.rfind(kOwnTsvStart, 0) == 0;
+}
+
+// `\t`, `\n`, `\r` and `\\` back to what they stand for; any other backslash stays.
+std::string Unescaped(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char next = i + 1 < field.size() ? field[i + 1] : '\0';
+        if (field[i] != '\\' || (next != 't' && next != 'n' && next != 'r' && next != '\\')) {
+            out += field[i];
+            continue;
+        }
+        out += next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
+        ++i;
+    }
+    return out;
+}
+
+// okonh's TSV a line a row: no quoting, every field unescaped.
+std::vector<Row> OwnTsvRows(std::vector<TextLine>& lines) {
+    std::vector<Row> rows;
+    rows.reserve(lines.size());
+    std::size_t fields = 0;
+    for (auto& line : lines) {
+        Row row{line.number, {}, line.lossy, {}, {}};
+        const std::string_view t = line.text;
+        for (std::size_t at = 0;;) {
+            CheckBound(++fields, kMostFields, OKONH_N_("fields"));
+            const std::size_t end = t.find('\t', at);
+            row.cells.push_back(Unescaped(t.substr(at, end - at)));
+            if (end == std::string_view::npos)
+                break;
+            at = end + 1;
+        }
+        std::string().swap(line.text);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 // Lines the published layout would take for records: a code, then a blank or the line's end.
 std::size_t PublishedStarts(const std::vector<TextLine>& lines) {
     std::size_t count = 0;
@@ -117,6 +164,10 @@ std::size_t CodeRows(const std::vector<TextLine>& lines, char separator,
 
 bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& options,
                     char& separator) {
+    if (IsOwnTsv(lines)) {
+        separator = '\t';
+        return true;
+    }
     std::size_t best = 0;
     for (const char candidate : kSeparators) {
         const std::size_t found = CodeRows(lines, candidate, options);
@@ -130,6 +181,10 @@ bool LooksDelimited(const std::vector<TextLine>& lines, const ReadOptions& optio
 
 void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOptions& options,
                    ReadResult& result) {
+    if (IsOwnTsv(lines)) {
+        ReadRows(OwnTsvRows(lines), {}, options, result);
+        return;
+    }
     if (separator == 0) {
         // Told to read fields: the separator that gives the most codes.
         std::size_t best = 0;
