@@ -11,6 +11,7 @@
 #include "main/TfrmMain.h"
 #include "okonh/Encoding.h"
 #include "okonh/UserTables.h"
+#include "okonh/utils.h"
 #include "tree/TfrmTree.h"
 
 #include <QComboBox>
@@ -153,6 +154,43 @@ private slots:
         QCOMPARE(QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))), stored);
         QCOMPARE(Search(QStringLiteral("90001")),
                  stored ? QStringLiteral("пробная отрасль первая") : QString());
+    }
+
+    // A long list shows its first fifteen lines and says how many more there are.
+    void the_box_lists_fifteen_lines_of_each_kind() {
+        Start();
+        QByteArray content;
+        for (int i = 1; i <= 17; ++i)
+            content += QStringLiteral("900%1;пробная отрасль номер %2\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(i)
+                           .toUtf8();
+        for (int i = 1; i <= 16; ++i)
+            content += QStringLiteral("499%1;пробная ветвь на четвёрку\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .toUtf8();
+        const QString path = m_home->filePath(QStringLiteral("длинная копия.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QString report = m_messages.front();
+        QString added = QStringLiteral("Добавлено:\n");
+        for (int i = 1; i <= 15; ++i)
+            added += QStringLiteral("900%1 (наименование): пробная отрасль номер %2\n")
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(i);
+        added += QStringLiteral("… и ещё 2\n");
+        QVERIFY2(report.contains(added), qPrintable(report));
+        const QString left = report.section(QStringLiteral("Пропущено:\n"), 1);
+        // Lines 18 to 33 are left out; the box names the first fifteen.
+        QCOMPARE(left.count(QStringLiteral("длинная копия.csv:")), 15);
+        QVERIFY2(left.contains(QStringLiteral("длинная копия.csv:32: 49915")), qPrintable(left));
+        QVERIFY2(!left.contains(QStringLiteral("49916")), qPrintable(left));
+        QVERIFY2(left.contains(QStringLiteral("\n… и ещё 1\n")), qPrintable(left));
     }
 
     void a_cancelled_dialog_or_a_refused_file_changes_nothing() {
@@ -315,10 +353,39 @@ private slots:
             okonh::WriteUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(), tables),
             std::string());
         Start();
+        // Opened from the search window, as the user opens it.
+        m_program->Main().Button4Click();
         const QTextDocument* text =
             Control<QPlainTextEdit>(&m_program->Info(), "Memo1")->document();
         QCOMPARE(text->blockCount(), 2);
         QCOMPARE(text->findBlockByNumber(1).text(), QStringLiteral("\tтестовый абзац"));
+    }
+
+    // The stored tables are not read while the windows are made: after the search window's
+    // first paint, or at once when a look-up needs them before.
+    void stored_tables_are_read_after_the_first_paint_or_when_first_needed() {
+        okonh::UserTables tables;
+        tables.citations = {{"пробный.csv", "2026-12-22"}};
+        tables.names = {{"21241", "тестовое имя птицеводства", 0}};
+        QCOMPARE(
+            okonh::WriteUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(), tables),
+            std::string());
+        const auto stored = [this] {
+            const okonh::ClassifierTable& names = m_program->Main().Names();
+            return okonh::FindByCodes("21241", names) ==
+                   okonh::Utf8ToCp1251("тестовое имя птицеводства");
+        };
+        Start();
+        QVERIFY(!stored());
+        m_program->Main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_program->Main()));
+        QTRY_VERIFY(stored());
+
+        m_program.reset();
+        Start();
+        QVERIFY(!stored());
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+        QVERIFY(m_messages.isEmpty());
     }
 
     // A store that cannot be trusted: the compiled-in tables, and one box once the window is up.
