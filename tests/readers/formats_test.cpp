@@ -126,6 +126,8 @@ TEST(encoding, stated_code_page_that_the_letters_belie_is_refused_until_one_is_g
             EXPECT_NE(std::string(e.what()).find("but the text reads as Windows-1251"),
                       std::string::npos)
                 << e.what();
+            EXPECT_NE(std::string(e.what()).find("with --encoding"), std::string::npos)
+                << "names the option: " << e.what();
         }
     }
     ReadOptions options;
@@ -145,7 +147,8 @@ TEST(encoding, text_in_an_encoding_it_cannot_tell_is_refused) {
         ReadClassifier(iso, {});
         FAIL() << "read";
     } catch (const ReadError& e) {
-        EXPECT_NE(std::string(e.what()).find("encoding"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("name it with --encoding"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -157,10 +160,11 @@ TEST(encoding, text_named_utf8_that_is_not_is_refused_naming_its_line) {
     ExpectRefused(
         {
             {"csv", MakeDelimited(Sample(), k1251, {';', true, true, false}),
-             "not well-formed UTF-8 at line 1"},
+             "not well-formed UTF-8 at line 1; name the text's own encoding with --encoding"},
             {"published text", fixtures::MakePublished(Sample(), k1251),
              "not well-formed UTF-8 at line 1"},
-            {"dbf", MakeDbf(Sample(), k1251, 0xC9), "not well-formed UTF-8 in record 1"},
+            {"dbf", MakeDbf(Sample(), k1251, 0xC9),
+             "not well-formed UTF-8 in record 1; name the table's own encoding with --encoding"},
         },
         options);
 }

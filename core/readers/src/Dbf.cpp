@@ -419,7 +419,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                 if (FirstMalformedUtf8(cell) != std::string_view::npos)
                     throw ReadError(
                         Msg("not well-formed UTF-8 in record %1$s; name the table's own encoding "
-                            "with the encoding option, or leave it out to have it told",
+                            "with --encoding, or leave it out to have it told",
                             rowNumbers[k]));
 
     std::vector<std::string> header;

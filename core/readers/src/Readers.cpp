@@ -78,12 +78,12 @@ Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadRe
     }
     if (options.format == Format::NamesList || options.layout == Layout::Names ||
         (options.layout == Layout::Auto && options.format != Format::PublishedText &&
-         LooksLikeNamesList(lines, options))) {
+         LooksLikeNamesList(lines))) {
         ReadNamesList(lines, options, result);
         return Format::NamesList;
     }
     const bool columns = ShowsSecondColumn(lines);
-    ReadPublishedText(std::move(lines), options, result);
+    ReadPublishedText(std::move(lines), options, result, columns);
     // Read as a table, a text with no list column beside its names loses its lines to it.
     if (!columns)
         for (ReadProblem& p : result.problems)
