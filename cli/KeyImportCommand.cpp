@@ -34,8 +34,10 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
         return kExitImportFailed;
     }
     for (const auto& f : run.files) {
-        out << Msg("read %1$s: %2$s, %3$s, %4$s pair(s), %5$s OKVED name(s), edition %6$s", f.path,
-                   Msg(f.format), f.encoding, f.pairs, f.names, EditionName(*f.edition))
+        // A form that keeps its text in Unicode itself names no encoding.
+        out << Msg("read %1$s: %2$s, %3$s pair(s), %4$s OKVED name(s), edition %5$s", f.path,
+                   f.encoding.empty() ? Msg(f.format) : Msg(f.format) + ", " + f.encoding, f.pairs,
+                   f.names, EditionName(*f.edition))
             << "\n";
     }
     if (!run.leftOut.empty()) {
@@ -69,7 +71,15 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
             << "\n";
     }
     out << Msg("after the import, ") << KeyReport(after);
-    if (!run.leftOut.empty()) {
+    const bool partial = !run.leftOut.empty();
+    const std::string done =
+        dryRun    ? Msg("dry run: nothing was stored")
+        : partial ? Msg("%1$s line(s) or code(s) were left out; the rest is stored in %2$s",
+                        run.leftOut.size(), KeyStorePath(folder))
+                  : Msg("the key is stored in %1$s", KeyStorePath(folder));
+    if (!ReportWritten(out, err, done))
+        return kExitOutputFailureSaid;
+    if (partial) {
         err << "okonh: "
             << (dryRun ? Msg("%1$s line(s) or code(s) were left out; the rest is what would be "
                              "stored",

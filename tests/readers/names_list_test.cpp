@@ -220,12 +220,21 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"90001", "пробная", ""}}),
                         Layout::Table)),
              Format::PublishedText, 2, "ambiguous"),
-        // The name the tables hold, with more after it: a list whose column was lost.
+        // The name the tables hold, with more after it: a list whose column was lost, or a
+        // fuller name. No line shows which, so it is left out, never split at the known name.
         With(Whole(Known(Names("known_name_with_more_after_it",
                                "90001 пробная отрасль первая пробные склады\n"
                                "90002 пробная отрасль вторая\n",
-                               {{"90001", "пробная отрасль первая", "пробные склады"}}),
+                               {{"90002", "пробная отрасль вторая", ""}}),
                          {{"90001", "пробная отрасль первая"}})),
+             Format::NamesList, 1, "goes on past the name the names table holds"),
+        // Told it is the published table, the known name settles the collapsed line.
+        With(Whole(Laid(Known(Names("known_name_with_more_after_it_in_a_table_when_told",
+                                    "90001 пробная отрасль первая пробные склады\n"
+                                    "90002 пробная отрасль вторая\n",
+                                    {{"90001", "пробная отрасль первая", "пробные склады"}}),
+                              {{"90001", "пробная отрасль первая"}}),
+                        Layout::Table)),
              Format::PublishedText, 2, "ambiguous"),
         // One name runs past the one the tables hold, among plain ones: still a names list, that
         // line left out with the options that read it either way.
@@ -239,18 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    TailRecords(5))),
                    {{"90001", "пробная отрасль первая"}}),
              Layout::Names),
-        // Most lines run past the names the tables hold: the published table with its columns
-        // run together, read as a table.
-        With(Whole(Known(Names("collapsed_table_most_lines_past_known_names",
-                               "90001 пробная отрасль первая пробные склады\n"
-                               "90002 пробная отрасль вторая пробные цеха\n"
-                               "90003 проверочное хозяйство\n",
-                               {{"90001", "пробная отрасль первая", "пробные склады"},
-                                {"90002", "пробная отрасль вторая", "пробные цеха"}}),
-                         {{"90001", "пробная отрасль первая"},
-                          {"90002", "пробная отрасль вторая"},
-                          {"90004", "пробная отрасль четвёртая"}})),
-             Format::PublishedText, 3, "--layout=names"),
         Known(Names("known_name_alone", "90001 пробная отрасль первая\n"
                                         "90002 пробная отрасль вторая\n"),
               {{"90001", "пробная отрасль первая"}}),
@@ -262,6 +259,134 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"90002", "пробная отрасль вторая", ""}}),
                          {{"90002", "пробная отрасль вторая"}})),
              Format::PublishedText)),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No line shows a second column, and some lines go on past a name the tables know: a fuller name
+// or a list run into it, which only the user can tell. However many they are, none is split
+// at the known name (a name's tail stored as a list); each is left out with the options that
+// read it either way, and the rest is read as the names it is. Where the text shows itself
+// the published table (lists too long for a name) or the user says so, the known names settle
+// the collapsed lines as before.
+struct PastKnown {
+    const char* name;
+    std::string text; // UTF-8
+    Layout layout;
+    const char* fixture; // read instead of `text` when set
+    std::map<std::string, std::string> known;
+    Format format;
+    std::vector<Record> records;
+    std::vector<std::size_t> leftOut; // lines
+    const char* said;                 // in each of them
+};
+
+void PrintTo(const PastKnown& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class past_known_names : public testing::TestWithParam<PastKnown> {};
+
+TEST_P(past_known_names, are_never_split_at_the_known_name_alone) {
+    const PastKnown& c = GetParam();
+    ReadOptions options;
+    options.layout = c.layout;
+    options.endsWhole = true;
+    for (const auto& [code, name] : c.known)
+        options.knownNames[code] = Utf8ToCp1251(name);
+    const ReadResult result =
+        ReadClassifier(c.fixture != nullptr ? ReadFixture(c.fixture) : c.text, options);
+    EXPECT_EQ(FormatName(result.format), FormatName(c.format));
+    ASSERT_EQ(result.records.size(), c.records.size()) << AllProblems(result);
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+        EXPECT_EQ(result.records[i].code, c.records[i].code) << i;
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].name), c.records[i].name) << i;
+        EXPECT_EQ(Cp1251ToUtf8(result.records[i].enterprises), c.records[i].enterprises) << i;
+    }
+    std::vector<std::size_t> lines;
+    for (const auto& p : result.problems) {
+        lines.push_back(p.line);
+        EXPECT_NE(p.message.find(c.said), std::string::npos) << p.message;
+    }
+    EXPECT_EQ(lines, c.leftOut) << AllProblems(result);
+}
+
+// Made up: five lines of one blank each, two going on past the names held.
+constexpr const char* kFivePast = "90001 пробная отрасль добавка\n"
+                                  "90002 пробная отрасль вторая пробное продолжение\n"
+                                  "90003 пробное имя три\n"
+                                  "90004 пробное имя четыре\n"
+                                  "90005 пробное имя пять\n";
+const std::map<std::string, std::string> kFiveKnown = {{"90001", "пробная отрасль"},
+                                                       {"90002", "пробная отрасль вторая"}};
+
+// `count` lines of made-up names, 90011 on, the first `past` of them going on past their names
+// held; the known names and the records a names list takes.
+std::string LongText(std::size_t count, std::size_t past) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::to_string(90011 + i) + " пробная подотрасль номер " + std::to_string(i + 1) +
+                (i < past ? " пробное продолжение\n" : "\n");
+    return text;
+}
+std::map<std::string, std::string> LongKnown(std::size_t count) {
+    std::map<std::string, std::string> known;
+    for (std::size_t i = 0; i < count; ++i)
+        known[std::to_string(90011 + i)] = "пробная подотрасль номер " + std::to_string(i + 1);
+    return known;
+}
+std::vector<Record> LongNames(std::size_t count, std::size_t past) {
+    std::vector<Record> records = TailRecords(count);
+    records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(past));
+    return records;
+}
+std::vector<std::size_t> FirstLines(std::size_t count) {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 1; i <= count; ++i)
+        lines.push_back(i);
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, past_known_names,
+    testing::Values(
+        PastKnown{"five_lines_two_past_known_names",
+                  kFivePast,
+                  Layout::Auto,
+                  nullptr,
+                  kFiveKnown,
+                  Format::NamesList,
+                  {{"90003", "пробное имя три", ""},
+                   {"90004", "пробное имя четыре", ""},
+                   {"90005", "пробное имя пять", ""}},
+                  {1, 2},
+                  "if the file is the published table with its columns run together, with "
+                  "--layout=table"},
+        PastKnown{"five_lines_told_table_split_at_the_known_names",
+                  kFivePast,
+                  Layout::Table,
+                  nullptr,
+                  kFiveKnown,
+                  Format::PublishedText,
+                  {{"90001", "пробная отрасль", "добавка"},
+                   {"90002", "пробная отрасль вторая", "пробное продолжение"}},
+                  {3, 4, 5},
+                  "ambiguous"},
+        PastKnown{"long_file_a_few_past_known_names", LongText(20, 3), Layout::Auto, nullptr,
+                  LongKnown(20), Format::NamesList, LongNames(20, 3), FirstLines(3),
+                  "goes on past the name the names table holds"},
+        PastKnown{"long_file_most_past_known_names", LongText(20, 12), Layout::Auto, nullptr,
+                  LongKnown(20), Format::NamesList, LongNames(20, 12), FirstLines(12),
+                  "goes on past the name the names table holds"},
+        // A page of the published table: its lists run over more lines than a name does, so the
+        // known name settles the collapsed line of 51222 (as the data tables are rebuilt).
+        PastKnown{"published_page_split_at_the_known_name",
+                  "",
+                  Layout::Auto,
+                  "transport-51221-51300.txt",
+                  {{"51222", "лесосплав"}, {"51300", "авиационный транспорт"}},
+                  Format::PublishedText,
+                  {{"51222", "лесосплав", "предприятия по лесосплаву и лесоперевалочные базы"}},
+                  {1, 22},
+                  "incomplete"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A page of the published table whose columns were all lost: its lists run over many lines, so
@@ -278,8 +403,41 @@ TEST(names_list, a_plain_list_read_as_a_table_points_to_the_names_layout) {
     options.format = Format::PublishedText;
     const ReadResult result = ReadClassifier(kFour, options);
     ASSERT_FALSE(result.problems.empty());
-    for (const auto& p : result.problems)
-        EXPECT_NE(p.message.find("import with --layout=names"), std::string::npos) << p.message;
+    for (const auto& p : result.problems) {
+        const auto at = p.message.find("--layout=names");
+        EXPECT_NE(at, std::string::npos) << p.message;
+        EXPECT_EQ(p.message.find("--layout=names", at + 1), std::string::npos)
+            << "said once: " << p.message;
+    }
+}
+
+// Told to read a plain list as CSV, the reader finds no fields; its refusal names what reads it,
+// not a column of codes the list does not have.
+TEST(names_list, read_as_csv_points_to_what_reads_a_plain_list) {
+    for (const char* column : {"", "1"}) {
+        ReadOptions options;
+        options.format = Format::Delimited;
+        options.columns.code = column;
+        try {
+            ReadClassifier(kFour, options);
+            ADD_FAILURE() << "read, code column \"" << column << "\"";
+        } catch (const ReadError& e) {
+            const std::string why = e.what();
+            EXPECT_NE(why.find("import it without --input-format, or with --layout=names"),
+                      std::string::npos)
+                << why;
+            EXPECT_EQ(why.find("--code-column"), std::string::npos) << why;
+        }
+    }
+    // A table whose codes are elsewhere keeps the advice that finds them.
+    ReadOptions options;
+    options.format = Format::Delimited;
+    try {
+        ReadClassifier("имя;код\nпробная отрасль;9001\n", options);
+        ADD_FAILURE() << "read";
+    } catch (const ReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("--code-column"), std::string::npos) << e.what();
+    }
 }
 
 TEST(names_list, layout_option_values) {

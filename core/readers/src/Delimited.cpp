@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "Formats.h"
 #include "Grid.h"
+#include "PublishedText.h"
 #include "okonh/Messages.h"
 
 #include <algorithm>
@@ -195,12 +196,23 @@ void ReadDelimited(std::vector<TextLine> lines, char separator, const ReadOption
                 separator = candidate;
             }
     }
+    // Told to read fields, a plain list of codes and names finds none: said so, with what reads
+    // it, rather than sent to name a column of codes it does not have.
+    const bool plainList = options.sink == nullptr && LooksLikeNamesList(lines);
     // The lines go as they are split: the rows hold their text.
     std::vector<Row> rows;
     rows.reserve(lines.size());
     SplitRows(lines, separator, [&rows](Row&& row) { rows.push_back(std::move(row)); });
     lines.clear();
     lines.shrink_to_fit();
+    if (plainList && std::none_of(rows.begin(), rows.end(), [](const Row& row) {
+            return std::any_of(row.cells.begin(), row.cells.end(),
+                               [](const std::string& cell) { return IsCodeCell(CleanText(cell)); });
+        }))
+        throw ReadError(Msg("no column of five-digit codes found: each line holds a code and a "
+                            "name, as a plain list does, not fields parted by a TAB, ';' or ','; "
+                            "import it without --input-format, or with --layout=names in its "
+                            "place"));
     ReadRows(std::move(rows), {}, options, result);
 }
 

@@ -208,10 +208,9 @@ std::string Unquoted(const std::string& text) {
 
 namespace {
 
-// Why the record's text looks like more than a name, or empty: far longer than a name, over
-// more lines than one takes, or the name the tables hold with more after it (a list whose
-// column was lost).
-std::string MoreThanAName(const NameRecord& r, const ReadOptions& options) {
+// Why the record's text is too big for a name, or empty: far longer than a name, or over more
+// lines than one takes. Only this shows a list run into it by itself.
+std::string Oversized(const NameRecord& r) {
     if (r.text.size() > kLongestName)
         return NMsg("its text of %1$s character is longer than any name of the classifier",
                     "its text of %1$s characters is longer than any name of the classifier",
@@ -220,6 +219,14 @@ std::string MoreThanAName(const NameRecord& r, const ReadOptions& options) {
         return NMsg("its text runs over %1$s line, more than any name of the classifier",
                     "its text runs over %1$s lines, more than any name of the classifier", r.lines,
                     r.lines);
+    return {};
+}
+
+// Why the record's text looks like more than a name, or empty: too big for one, or the name the
+// tables hold with more after it (a list whose column was lost, or a fuller name).
+std::string MoreThanAName(const NameRecord& r, const ReadOptions& options) {
+    if (std::string why = Oversized(r); !why.empty())
+        return why;
     const auto known = options.knownNames.find(r.start.code);
     if (known != options.knownNames.end() && r.text.size() > known->second.size() &&
         r.text[known->second.size()] == ' ' &&
@@ -235,16 +242,18 @@ bool ShowsSecondColumn(const std::vector<TextLine>& lines) {
     return ScanLines(lines).columns;
 }
 
-bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options) {
+bool LooksLikeNamesList(const std::vector<TextLine>& lines) {
     const Scan scan = ScanLines(lines);
     if (scan.records.empty() || scan.columns)
         return false;
-    // A published table copied with single blanks has a list run into most of its lines (all
-    // but those of groupings without one); a names list may hold a few fuller names than the
-    // tables do, which must not turn the whole file into a table.
+    // A published table copied with single blanks has lists run into its lines, and they show
+    // as texts longer, or over more lines, than any name. A text that only goes on past a name
+    // the tables know is no such sign: a fuller name does that too, and taken for a table the
+    // file would have that name's tail stored as a list. Such lines are left out of the names
+    // list instead, however many.
     const auto more = static_cast<std::size_t>(
         std::count_if(scan.records.begin(), scan.records.end(),
-                      [&](const NameRecord& r) { return !MoreThanAName(r, options).empty(); }));
+                      [](const NameRecord& r) { return !Oversized(r).empty(); }));
     return more * kMostMoreThanAName <= scan.records.size();
 }
 

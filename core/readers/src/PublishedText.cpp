@@ -303,7 +303,8 @@ std::string JoinedText(const RawRecord& r) {
 
 } // namespace
 
-void ReadPublishedText(std::vector<TextLine> text, const ReadOptions& options, ReadResult& result) {
+void ReadPublishedText(std::vector<TextLine> text, const ReadOptions& options, ReadResult& result,
+                       bool namesHint) {
     // Each line is held once at a time: as read, then laid out, then in its record.
     std::vector<SourceLine> lines;
     lines.reserve(text.size());
@@ -410,11 +411,14 @@ void ReadPublishedText(std::vector<TextLine> text, const ReadOptions& options, R
             } else {
                 // Said so that a user of the installed program, who has no names table to
                 // edit, can act on it too.
-                problem(Msg("ambiguous: where the name ends and the list of enterprises begins is "
-                            "not evident (columns collapsed to single blanks); set the columns "
-                            "apart by two blanks or more, or import the name first (from a "
-                            "table); if every line holds only a code and a name, import with "
-                            "--layout=names"));
+                const std::string ambiguous =
+                    Msg("ambiguous: where the name ends and the list of enterprises begins is "
+                        "not evident (columns collapsed to single blanks); set the columns apart "
+                        "by two blanks or more, or import the name first (from a table)");
+                problem(namesHint ? Msg("%1$s; if every line holds only a code and a name, import "
+                                        "with --layout=names",
+                                        ambiguous)
+                                  : ambiguous);
                 continue;
             }
         }

@@ -16,12 +16,16 @@ namespace okonh::readers::detail {
 // ReadError when no line begins with a code.
 // The lines are taken by value: a caller done with them moves them in, and each goes as it is
 // laid out.
-void ReadPublishedText(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result);
+// `namesHint`: a line it cannot split says that a list of names is read with --layout=names
+// (false where the caller says it of every line left out).
+void ReadPublishedText(std::vector<TextLine> lines, const ReadOptions& options, ReadResult& result,
+                       bool namesHint = true);
 
 // A text of lines that begin with a code, none of them showing a second column (a TAB or two
 // blanks after the name), whose texts, but for at most one in five, are no longer than names are
-// and do not go on past a name the names table knows: one name to a code.
-bool LooksLikeNamesList(const std::vector<TextLine>& lines, const ReadOptions& options);
+// and run over no more lines: one name to a code. (A text going on past a name the names table
+// knows does not count against it: the names list leaves that line out.)
+bool LooksLikeNamesList(const std::vector<TextLine>& lines);
 
 // Whether a line beginning with a code shows a second column (a TAB or two blanks after the name).
 bool ShowsSecondColumn(const std::vector<TextLine>& lines);

@@ -46,8 +46,35 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options, Owned ow
     return result;
 }
 
+ReadResult ReadForm(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                    Owned owned);
+
+// A text, a table or a web page is in the encoding it was told or found in; the other forms name
+// their own code page, where they have one.
 ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
-                Owned owned);
+                Owned owned) {
+    ReadResult result = ReadForm(bytes, options, memo, owned);
+    switch (result.format) {
+    case Format::Xlsx:
+    case Format::Ods:
+    case Format::Docx:
+    case Format::Xls:
+    case Format::Doc:
+    case Format::Rtf:
+    case Format::Pdf:
+        break;
+    case Format::Auto:
+    case Format::PublishedText:
+    case Format::Delimited:
+    case Format::NamesList:
+    case Format::Dbf:
+    case Format::Html:
+        if (result.encodingName.empty())
+            result.encodingName = EncodingName(result.encoding);
+        break;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -78,12 +105,12 @@ Format ReadLines(std::vector<TextLine> lines, const ReadOptions& options, ReadRe
     }
     if (options.format == Format::NamesList || options.layout == Layout::Names ||
         (options.layout == Layout::Auto && options.format != Format::PublishedText &&
-         LooksLikeNamesList(lines, options))) {
+         LooksLikeNamesList(lines))) {
         ReadNamesList(lines, options, result);
         return Format::NamesList;
     }
     const bool columns = ShowsSecondColumn(lines);
-    ReadPublishedText(std::move(lines), options, result);
+    ReadPublishedText(std::move(lines), options, result, columns);
     // Read as a table, a text with no list column beside its names loses its lines to it.
     if (!columns)
         for (ReadProblem& p : result.problems)
@@ -108,8 +135,8 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
 namespace {
 
 // `owned`: the caller's own bytes, which a reader may let go once it has read them.
-ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
-                Owned owned) {
+ReadResult ReadForm(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                    Owned owned) {
     if (bytes.empty())
         throw ReadError(Msg("the file is empty"));
     Format format = options.format;

@@ -154,7 +154,7 @@ void CheckStatedEncoding(std::string_view bytes, TextEncoding stated, const char
     if (!letters.clear || letters.best == stated)
         return;
     throw ReadError(Msg("%1$s states %2$s, but the text reads as %3$s; name the encoding with "
-                        "the encoding option",
+                        "--encoding",
                         Msg(statedBy), EncodingName(stated),
                         letters.best == TextEncoding::Auto ? std::string_view(letters.bestName)
                                                            : EncodingName(letters.best)));
@@ -202,8 +202,8 @@ TextEncoding DetectEncoding(std::string_view bytes) {
     else if (!found.empty())
         guess = Msg(" (it looks like %1$s)", found);
     throw ReadError(Msg("the encoding of the text cannot be told%1$s; only UTF-8, Windows-1251, "
-                        "CP866 and KOI8-R are read: if it is one of these, name it with the "
-                        "encoding option",
+                        "CP866 and KOI8-R are read: if it is one of these, name it with "
+                        "--encoding",
                         guess));
 }
 
@@ -251,7 +251,8 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
 void CheckBound(std::size_t count, std::size_t most, const char* what) {
     if (count > most)
         throw ReadError(
-            Msg("holds more than %1$s %2$s, more than any copy of the classifier has; not read",
+            Msg("the file holds more than %1$s %2$s, far more than any copy of the classifier has; "
+                "not read",
                 most, Msg(what)));
 }
 
@@ -287,7 +288,7 @@ std::vector<TextLine> DecodeLines(std::string_view bytes, TextEncoding encoding)
     if (encoding == TextEncoding::Utf8)
         if (const std::size_t bad = FirstMalformedUtf8(bytes); bad != std::string_view::npos)
             throw ReadError(Msg("not well-formed UTF-8 at line %1$s; name the text's own encoding "
-                                "with the encoding option, or leave it out to have it told",
+                                "with --encoding, or leave it out to have it told",
                                 LineOf(bytes, bad)));
     std::vector<TextLine> lines;
     std::size_t start = 0;
