@@ -899,11 +899,18 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         }
         from.resize(kept);
         std::sort(again.begin(), again.end());
-        for (const auto& [later, before] : again)
+        for (const auto& [later, before] : again) {
+            // Given again word for word (part files that overlap, one copy in two encodings),
+            // a record loses nothing: it is one record, and no line is left out.
+            if (later->name == before->name && later->enterprises == before->enterprises) {
+                ++outcome.repeated;
+                continue;
+            }
             outcome.leftOut.push_back({before->file, before->line,
                                        Msg("%1$s: given again at %2$s:%3$s; the later record is "
                                            "taken",
                                            later->code, CitedFileName(later->file), later->line)});
+        }
     }
     const auto fromOf = [&](std::string_view code) {
         return FindCode(from, code,

@@ -125,6 +125,8 @@ ImportCounts CountImport(const ImportRun& run) {
     for (const auto& f : run.files)
         if (f.format != "text")
             counts.records += f.records + f.leftOut;
+    // A record given again word for word is one record.
+    counts.records -= std::min(counts.records, run.outcome.repeated);
     return counts;
 }
 

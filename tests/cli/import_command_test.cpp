@@ -6,6 +6,7 @@
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "TempFolder.h"
+#include "okonh/Encoding.h"
 #include "okonh/UserTables.h"
 
 #include <array>
@@ -363,6 +364,19 @@ TEST_F(command_line_import, the_export_imported_again_keeps_every_text) {
                     << trace << ", round " << round;
             }
         }
+}
+
+// One copy in UTF-8 and again in Windows-1251: the same records word for word, nothing lost.
+TEST_F(command_line_import, the_same_records_in_two_files_are_taken_once_and_the_import_whole) {
+    const std::string table = "Код;Наименование;Перечень\n90001;пробная отрасль;\n"
+                              "90011;пробная подотрасль;пробные склады\n";
+    const std::string utf8 = home / "t-u8.csv", cp1251 = home / "t-w.csv";
+    WriteText(utf8, table);
+    WriteText(cp1251, Utf8ToCp1251(table));
+    const auto r = Call({"--import", "--dry-run", utf8, cp1251});
+    EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 2 of 2 records; 0 lines left out");
+    EXPECT_EQ(r.out.find("left out:"), std::string::npos) << r.out;
 }
 
 // The commonest copy, a code and a name a line with one blank between, is taken whole; where

@@ -65,7 +65,8 @@ enum class ImportStatus {
 // The counts an import's report begins with: taken N of M records; K lines left out.
 struct ImportCounts {
     std::size_t taken = 0;   // groupings taken
-    std::size_t records = 0; // records the files gave, and lines the readers could not take
+    std::size_t records = 0; // records the files gave (one given again word for word counted once),
+                             // and lines the readers could not take
     std::size_t leftOut = 0; // lines (and files' notes) left out, by the readers or the check
 };
 
