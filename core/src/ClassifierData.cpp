@@ -1010,6 +1010,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     }
 
     // What the check rejects is put back as it was, until the tables pass.
+    // The notes of records the check refused, each with its record in `from`.
+    std::vector<std::pair<std::size_t, std::size_t>> refused;
     for (;;) {
         std::vector<DataError> errors;
         std::vector<std::string> codes; // of each error's record, taken before any changes
@@ -1044,6 +1046,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             const auto f = static_cast<std::size_t>(source - from.begin());
             outcome.leftOut.push_back({(*source)->file, (*source)->line,
                                        Msg("%1$s: %2$s; not imported", code, error.message)});
+            refused.push_back({outcome.leftOut.size() - 1, f});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
             if (!inNames)
                 flags[f] &= static_cast<unsigned char>(~kListTaken);
@@ -1070,14 +1073,26 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         const UserRecord* r = held(table, code);
         return r && r->citation >= earlierCitations;
     };
+    std::vector<bool> taken(from.size(), false);
     for (std::size_t f = 0; f < from.size(); ++f) {
         const std::string& code = from[f]->code;
         const bool changed = stored(tables.names, code) || stored(tables.enterprises, code);
         const bool confirmed = flags[f] & kConfirmed;
+        taken[f] = changed || confirmed;
         if (changed || confirmed)
             ++outcome.taken;
         if (!changed && confirmed)
             ++outcome.unchanged;
+    }
+    // A line counts once: a record taken but for a text is taken in part, and a record refused
+    // for its name and its list is one line left out.
+    std::vector<bool> counted(from.size(), false);
+    for (const auto& [note, f] : refused) {
+        if (taken[f])
+            outcome.leftOut[note].inPart = true;
+        else if (counted[f])
+            outcome.leftOut[note].records = 0;
+        counted[f] = true;
     }
 
     // Only the citations still cited are kept, renumbered in order.

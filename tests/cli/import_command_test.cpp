@@ -406,6 +406,25 @@ TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
     EXPECT_EQ(Call({"--import", "--layout=columns", list}).status, kExitUsage);
 }
 
+// Each line counts once, so the count adds up: a record whose name is taken and whose list is
+// refused is taken in part, not left out as well; one refused for its name and its list is one
+// line left out.
+TEST_F(command_line_import, each_line_counts_once) {
+    const std::string table = home / "mixed.csv";
+    WriteText(table, "Код;Наименование;Перечень\n"
+                     "10000;тестовая промышленность;тестовый список ветви\n"
+                     "49991;тестовая запретная группа;тестовый запретный список\n"
+                     "90001;;\n"
+                     "90002;пробная отрасль;\n");
+    const auto r = Call({"--import", "--dry-run", table});
+    EXPECT_EQ(r.status, kExitImportPartial) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "taken 2 of 4 records, 1 of them in part; 2 lines left out")
+        << r.out;
+    EXPECT_NE(r.out.find("mixed.csv:2: 10000: "), std::string::npos) << "said: " << r.out;
+    EXPECT_NE(r.err.find("3 line(s) left out, listed above"), std::string::npos) << r.err;
+}
+
 // A table whose lists stand in a memo file: read with it, and without it the names are stored
 // but the import says the lists were left out and does not exit 0.
 TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
@@ -417,8 +436,8 @@ TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
     const auto without = Call({"--import", table});
     EXPECT_EQ(without.status, kExitImportPartial) << without.err;
     EXPECT_EQ(without.out.substr(0, without.out.find('\n')),
-              "taken 3 of 3 records; 2 lines left out")
-        << "each of the two lists in the memo file counts";
+              "taken 3 of 3 records, 2 of them in part; 0 lines left out")
+        << "each of the two lists in the memo file counts, its record taken";
     EXPECT_NE(without.out.find("table.fpt or "), std::string::npos) << without.out;
     EXPECT_NE(without.out.find("the texts of 2 records are left out"), std::string::npos)
         << without.out;

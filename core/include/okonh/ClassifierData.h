@@ -117,6 +117,7 @@ struct ImportNote {
     int line = 0;
     std::string message;
     std::size_t records = 1; // the records left out, or whose text was, that it stands for
+    bool inPart = false;     // those records were taken, only a text of them left out
 };
 
 struct ImportChange {
