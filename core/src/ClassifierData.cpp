@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace okonh {
 namespace {
@@ -375,72 +376,170 @@ bool Build(UserTables user, ClassifierData& data, std::string& error, bool check
 
 } // namespace
 
-// A store sealed by this program is laid over the compiled-in tables as it is parsed, each text
-// going from the file straight into its table: no copy of the store's records is kept, and
-// ClassifierData::User() makes them from the tables only when something asks for them.
-class SealedLoad {
+namespace {
+
+// A store's text as it is read, a piece of whole lines at a time: the lines up to its magic line
+// gathered however the pieces cut them, then the seal checked over the rest as it goes.
+class SealedPieces {
 public:
-    // False, with `data` untouched, for anything but what the program itself writes: a line out
-    // of place, a code not of five digits or a text not wholly in Windows-1251. The full parse
-    // then judges the store as before.
-    static bool Into(std::string_view content, ClassifierData& data) {
-        ClassifierData out;
-        UserTables& user = out.m_user;
-        Overlay names(CompiledNames(), out.names, content.size(), &out.m_nameFrom);
-        Overlay lists(CompiledEnterprises(), out.enterprises, content.size(),
-                      &out.m_enterpriseFrom);
-        std::string error;
-        const bool taken = detail::ReadStoreLines(
-            content, kUserTablesMagic, "another store",
-            [&](std::string_view kind, std::string_view line) -> std::string {
-                static const std::string kRefused = "refused";
-                std::size_t index = 0;
-                if (kind == "source") {
-                    std::array<std::string_view, 4> f;
-                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
-                        index != user.citations.size())
-                        return kRefused;
-                    user.citations.push_back({std::string(f[3]), std::string(f[2])});
-                } else if (kind == "name" || kind == "list") {
-                    std::array<std::string_view, 4> f;
-                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[2], index) ||
-                        index >= user.citations.size() ||
-                        !(kind == "name" ? names : lists).Append(f[1], f[3], index))
-                        return kRefused;
-                } else if (kind == "intro") {
-                    std::array<std::string_view, 3> f;
-                    if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
-                        index >= user.citations.size())
-                        return kRefused;
-                    user.introductionCitation = index;
-                    std::string text;
-                    if (!AppendCp1251(text, f[2]))
-                        return kRefused;
-                    out.introduction.push_back(std::move(text));
-                    out.m_introductionImported = true;
-                } else {
-                    return kRefused;
-                }
-                return {};
-            },
-            error);
-        if (!taken || !names.Finish() || !lists.Finish())
-            return false;
-        if (!out.m_introductionImported)
-            for (const auto line : CompiledIntroduction())
-                out.introduction.emplace_back(line);
-        out.m_userMade = false;
-        out.status = data.status;
-        data = std::move(out);
-        return true;
+    SealedPieces() : m_seal(CheckedBy()) {}
+
+    // The sealed text in `piece`; an empty one while the lines before the magic line are not
+    // all there; nothing when no seal of this program stands just before that line.
+    std::optional<std::string_view> Next(std::string_view piece) {
+        if (m_begun) {
+            m_seal.Add(piece);
+            return piece;
+        }
+        // Copied only when the first piece does not hold them all.
+        const std::string magic = "\n" + std::string(kUserTablesMagic) + "\n";
+        std::string_view head = piece;
+        if (!m_head.empty() || head.find(magic) == std::string_view::npos) {
+            m_head += piece;
+            head = m_head;
+            if (m_head.find(magic) == std::string::npos && m_head.size() < kMostHeadBytes)
+                return std::string_view();
+        }
+        const std::size_t at = m_seal.Begin(head);
+        if (at == std::string_view::npos)
+            return std::nullopt;
+        m_begun = true;
+        return head.substr(at);
     }
+
+    // Once the whole text went in: whether the seal holds for it.
+    bool Holds() { return m_begun && m_seal.Holds(); }
+
+private:
+    // The program writes a few comment lines before the magic line.
+    static constexpr std::size_t kMostHeadBytes = 4096;
+    SealCheck m_seal;
+    std::string m_head;
+    bool m_begun = false;
 };
 
-bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
-    return Build(std::move(user), data, error, true);
+// A store read a piece at a time: about this much, whole lines.
+constexpr std::size_t kStorePieceBytes = 64 * 1024;
+
+// `content` handed to `feed` as the file reader hands a file over, `pieceBytes` at a time in
+// whole lines, until it returns false.
+template <typename Feed>
+void InPieces(std::string_view content, std::size_t pieceBytes, Feed&& feed) {
+    for (std::size_t at = 0; at < content.size();) {
+        std::size_t end = std::min(content.size(), at + std::max<std::size_t>(pieceBytes, 1));
+        if (end < content.size()) {
+            const std::size_t before = content.rfind('\n', end - 1);
+            const std::size_t after = content.find('\n', end);
+            end = before != std::string_view::npos && before >= at ? before + 1
+                  : after == std::string_view::npos                ? content.size()
+                                                                   : after + 1; // a long line
+        }
+        if (!feed(content.substr(at, end - at)))
+            return;
+        at = end;
+    }
 }
 
-ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path) {
+} // namespace
+
+// A store sealed by this program is laid over the compiled-in tables as it is read, each text
+// going from the file straight into its table: neither the store's text nor a copy of its
+// records is kept, and ClassifierData::User() makes them from the tables only when something
+// asks for them. Nothing is taken unless the seal holds for the whole text.
+class SealedLoad {
+public:
+    // `bytes`: about the store's size, room for its texts.
+    explicit SealedLoad(std::size_t bytes)
+        : m_names(CompiledNames(), m_out.names, bytes, &m_out.m_nameFrom),
+          m_lists(CompiledEnterprises(), m_out.enterprises, bytes, &m_out.m_enterpriseFrom) {}
+
+    // The next piece; false for anything but what the program itself writes (a line out of
+    // place, a code not of five digits, a text not wholly in Windows-1251), and reading may stop.
+    // The full parse then judges the store as before.
+    bool Feed(std::string_view piece) {
+        if (m_failed)
+            return false;
+        const std::optional<std::string_view> body = m_pieces.Next(piece);
+        if (!body)
+            return !(m_failed = true);
+        for (std::string_view rest = *body; !rest.empty();) {
+            const std::size_t nl = rest.find('\n');
+            if (nl == std::string_view::npos || !Line(rest.substr(0, nl)))
+                return !(m_failed = true); // a cut file, or a line the program does not write
+            rest.remove_prefix(nl + 1);
+        }
+        return true;
+    }
+
+    // Once the whole store went in: its tables, when the seal holds.
+    bool Finish(ClassifierData& data) {
+        if (m_failed || !m_ended || !m_pieces.Holds() || !m_names.Finish() || !m_lists.Finish())
+            return false;
+        if (!m_out.m_introductionImported)
+            for (const auto line : CompiledIntroduction())
+                m_out.introduction.emplace_back(line);
+        m_out.m_userMade = false;
+        m_out.status = data.status;
+        data = std::move(m_out);
+        return true;
+    }
+
+private:
+    bool Line(std::string_view line) {
+        if (!m_magicSeen)
+            return m_magicSeen = line == kUserTablesMagic;
+        if (m_ended)
+            return false;
+        UserTables& user = m_out.m_user;
+        const std::string_view kind = line.substr(0, line.find('\t'));
+        std::size_t index = 0;
+        if (kind == "end") {
+            std::array<std::string_view, 2> f;
+            return (m_ended = detail::SplitFields(line, f) && detail::ParseIndex(f[1], index) &&
+                              index == m_dataLines);
+        }
+        ++m_dataLines;
+        if (kind == "source") {
+            std::array<std::string_view, 4> f;
+            if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                index != user.citations.size())
+                return false;
+            user.citations.push_back({std::string(f[3]), std::string(f[2])});
+            return true;
+        }
+        if (kind == "name" || kind == "list") {
+            std::array<std::string_view, 4> f;
+            return detail::SplitFields(line, f) && detail::ParseIndex(f[2], index) &&
+                   index < user.citations.size() &&
+                   (kind == "name" ? m_names : m_lists).Append(f[1], f[3], index);
+        }
+        if (kind == "intro") {
+            std::array<std::string_view, 3> f;
+            if (!detail::SplitFields(line, f) || !detail::ParseIndex(f[1], index) ||
+                index >= user.citations.size())
+                return false;
+            user.introductionCitation = index;
+            std::string text;
+            if (!AppendCp1251(text, f[2]))
+                return false;
+            m_out.introduction.push_back(std::move(text));
+            m_out.m_introductionImported = true;
+            return true;
+        }
+        return false;
+    }
+
+    ClassifierData m_out;
+    Overlay m_names, m_lists;
+    SealedPieces m_pieces;
+    std::size_t m_dataLines = 0;
+    bool m_magicSeen = false, m_ended = false, m_failed = false;
+};
+
+namespace {
+
+// The store's text whole: the full parse, and the data check unless the seal holds.
+ClassifierData WholeLoad(std::string_view content, const std::string& path) {
     UserDataStatus status;
     status.path = path;
     std::string error;
@@ -448,8 +547,6 @@ ClassifierData ClassifierDataFromStore(std::string_view content, const std::stri
     data.status = status;
     data.status.state = UserDataState::InUse;
     const bool sealed = IsSealedBy(content, CheckedBy());
-    if (sealed && SealedLoad::Into(content, data))
-        return data;
     UserTables user;
     if (!ParseUserTables(content, user, error)) {
         status.state = UserDataState::Damaged;
@@ -464,6 +561,23 @@ ClassifierData ClassifierDataFromStore(std::string_view content, const std::stri
     return data;
 }
 
+} // namespace
+
+bool BuildClassifierData(UserTables user, ClassifierData& data, std::string& error) {
+    return Build(std::move(user), data, error, true);
+}
+
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path,
+                                       std::size_t pieceBytes) {
+    SealedLoad load(content.size());
+    InPieces(content, pieceBytes, [&load](std::string_view piece) { return load.Feed(piece); });
+    ClassifierData data;
+    data.status = {UserDataState::InUse, path, {}};
+    if (load.Finish(data))
+        return data;
+    return WholeLoad(content, path);
+}
+
 namespace {
 
 // One look-up's records found in a sealed store's text as it is read, a piece of whole lines at
@@ -476,7 +590,7 @@ namespace {
 // written leaves the look-up to the whole load.
 class KeyedLoad {
 public:
-    explicit KeyedLoad(const std::vector<std::string>& keys) : m_seal(CheckedBy()) {
+    explicit KeyedLoad(const std::vector<std::string>& keys) {
         for (const auto& key : keys)
             if (IsCode(key) && std::find(m_codes.begin(), m_codes.end(), key) == m_codes.end())
                 m_codes.push_back(key); // a longer key: no record holds it
@@ -487,25 +601,10 @@ public:
     bool Feed(std::string_view piece) {
         if (m_failed)
             return false;
-        if (!m_begun) {
-            // The lines before the magic one, however the pieces cut them: copied only when
-            // the first piece does not hold them all.
-            const std::string magic = "\n" + std::string(kUserTablesMagic) + "\n";
-            std::string_view head = piece;
-            if (!m_head.empty() || head.find(magic) == std::string_view::npos) {
-                m_head += piece;
-                head = m_head;
-                if (m_head.find(magic) == std::string::npos && m_head.size() < kMostHeadBytes)
-                    return true;
-            }
-            const std::size_t at = m_seal.Begin(head);
-            if (at == std::string_view::npos)
-                return !(m_failed = true);
-            m_begun = true;
-            piece = head.substr(at);
-        } else {
-            m_seal.Add(piece);
-        }
+        const std::optional<std::string_view> body = m_pieces.Next(piece);
+        if (!body)
+            return !(m_failed = true);
+        piece = *body;
         for (std::size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i])
                 continue;
@@ -521,7 +620,7 @@ public:
 
     // Once the whole text went in: the records, when the seal holds.
     bool Finish(LookupTables& out) {
-        if (m_failed || !m_begun || !m_seal.Holds())
+        if (m_failed || !m_pieces.Holds())
             return false;
         std::vector<std::string> names, lists;
         for (std::size_t i = 0; i < m_lines.size(); ++i)
@@ -621,19 +720,12 @@ private:
 
     static constexpr std::string_view kName = "name";
     static constexpr std::string_view kList = "list";
-    SealCheck m_seal;
+    SealedPieces m_pieces;
     std::vector<std::string> m_codes;
     // For each code, its name line and its list line once found.
     std::vector<std::optional<std::string>> m_lines;
-    std::string m_head; // the text up to the magic line, until it is all there
-    bool m_begun = false;
     bool m_failed = false;
-    // The program writes a few comment lines before the magic line.
-    static constexpr std::size_t kMostHeadBytes = 4096;
 };
-
-// A store read a piece at a time: about this much, whole lines.
-constexpr std::size_t kStorePieceBytes = 64 * 1024;
 
 LookupTables WholeLookupTables(ClassifierData data) {
     return {std::move(data.names), std::move(data.enterprises), std::move(data.status)};
@@ -644,19 +736,7 @@ LookupTables WholeLookupTables(ClassifierData data) {
 LookupTables LookupTablesFromStore(std::string_view content, const std::string& path,
                                    const std::vector<std::string>& keys, std::size_t pieceBytes) {
     KeyedLoad load(keys);
-    for (std::size_t at = 0; at < content.size();) {
-        std::size_t end = std::min(content.size(), at + std::max<std::size_t>(pieceBytes, 1));
-        if (end < content.size()) {
-            const std::size_t nl = content.rfind('\n', end - 1);
-            end = nl != std::string_view::npos && nl >= at ? nl + 1
-                  : content.find('\n', end) == std::string_view::npos
-                      ? content.size()
-                      : content.find('\n', end) + 1; // a line longer than a piece
-        }
-        if (!load.Feed(content.substr(at, end - at)))
-            break;
-        at = end;
-    }
+    InPieces(content, pieceBytes, [&load](std::string_view piece) { return load.Feed(piece); });
     LookupTables out;
     if (load.Finish(out)) {
         out.status = {UserDataState::InUse, path, {}};
@@ -686,10 +766,23 @@ ClassifierData LoadClassifierData(const std::string& folder) {
     UserDataStatus status;
     if (!folder.empty())
         status.path = UserTablesPath(folder);
-    FileBytes file;
     if (!folder.empty() && HasUserTables(folder)) {
+        // A sealed store from the file straight into the tables, through one small buffer:
+        // fresh memory for the whole text would cost more than reading it.
+        struct stat info {};
+        SealedLoad load(
+            ::stat(status.path.c_str(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0);
+        ClassifierData data;
+        data.status = {UserDataState::InUse, status.path, {}};
+        std::string why;
+        if (ReadRegularFileLines(
+                status.path, kMaxUserTablesBytes, kStorePieceBytes,
+                [&load](std::string_view piece) { return load.Feed(piece); }, why) &&
+            load.Finish(data))
+            return data;
+        FileBytes file;
         if (ReadRegularFile(status.path, kMaxUserTablesBytes, file, status.detail))
-            return ClassifierDataFromStore(file.View(), status.path);
+            return WholeLoad(file.View(), status.path);
         status.detail = status.path + ": " + status.detail;
         status.state = UserDataState::Unreadable;
     }

@@ -40,6 +40,10 @@ std::string CheckSealed(std::string_view input) {
     if (!IsSealedBy(sealed, CheckedBy()))
         return "a store sealed by this program does not hold its seal";
     const ClassifierData data = ClassifierDataFromStore(sealed, "store");
+    // Read a few lines at a time, as from the file, it gives the same.
+    const ClassifierData inPieces = ClassifierDataFromStore(sealed, "store", 40);
+    if (inPieces.status.state != data.status.state || !SameTables(inPieces, data))
+        return "a sealed store read in pieces gives other tables than read whole";
     UserTables parsed;
     std::string error;
     const bool parses = ParseUserTables(sealed, parsed, error);

@@ -156,6 +156,46 @@ TEST(lookup_tables, a_look_up_from_the_store_agrees_with_the_whole_tables_on_ran
     }
 }
 
+std::string TablesOf(const ClassifierData& data) {
+    std::string out;
+    for (const auto* table : {&data.names, &data.enterprises})
+        for (std::size_t i = 0; i < table->Count(); ++i)
+            out += std::string(table->At(i)) + "\n";
+    for (const auto& line : data.introduction)
+        out += line + "\n";
+    return out;
+}
+
+// The whole tables of a sealed store, read from its text a piece at a time, are those of the same
+// records checked, however the pieces cut the text; a store changed after sealing is judged as
+// when read whole.
+TEST(sealed_load, read_in_pieces_gives_the_tables_of_the_records_checked) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        RandomStore random(seed);
+        const UserTables tables = random.Make();
+        ClassifierData checked;
+        std::string error;
+        ASSERT_TRUE(BuildClassifierData(tables, checked, error)) << error;
+        const std::string sealed = FormatUserTables(tables, CheckedBy());
+        std::string changed = sealed;
+        changed[changed.size() / 2] = changed[changed.size() / 2] == '1' ? '2' : '1';
+        for (const std::size_t piece : {64 * 1024, 1, 97, 1000}) {
+            for (const std::string& content : {sealed, WithFirstSeal(sealed)}) {
+                const ClassifierData data = ClassifierDataFromStore(content, "store", piece);
+                EXPECT_EQ(data.status.state, UserDataState::InUse) << seed << " " << piece;
+                EXPECT_EQ(TablesOf(data), TablesOf(checked)) << seed << " " << piece;
+                EXPECT_EQ(FormatUserTables(data.User()), FormatUserTables(tables))
+                    << seed << " " << piece;
+            }
+            const ClassifierData a = ClassifierDataFromStore(changed, "store", piece);
+            const ClassifierData b = ClassifierDataFromStore(changed, "store", changed.size());
+            EXPECT_EQ(a.status.state, b.status.state) << seed << " " << piece;
+            EXPECT_EQ(a.status.detail, b.status.detail) << seed << " " << piece;
+            EXPECT_EQ(TablesOf(a), TablesOf(b)) << seed << " " << piece;
+        }
+    }
+}
+
 // Synthetic records made for these tests; 21240 and 21241 are compiled in, 19991 and 19992 not.
 UserTables Sample() {
     UserTables t;

@@ -468,6 +468,7 @@ struct PdfWrapped {
     std::vector<std::string> page;
     std::vector<fixtures::Record> taken;
     std::vector<const char*> leftOut; // codes said to be left out
+    bool columnsNamed = false;        // by number, as --name-column=2 --enterprises-column=3
 };
 
 void PrintTo(const PdfWrapped& table, std::ostream* os) {
@@ -477,7 +478,12 @@ void PrintTo(const PdfWrapped& table, std::ostream* os) {
 class pdf_wrapped_cells : public testing::TestWithParam<PdfWrapped> {};
 
 TEST_P(pdf_wrapped_cells, go_to_the_row_their_cells_stand_in) {
-    const ReadResult result = ReadClassifier(fixtures::MakeLaidOutPdf({GetParam().page}), {});
+    ReadOptions options;
+    if (GetParam().columnsNamed) {
+        options.columns.name = "2";
+        options.columns.enterprises = "3";
+    }
+    const ReadResult result = ReadClassifier(fixtures::MakeLaidOutPdf({GetParam().page}), options);
     ExpectRecords(result, GetParam().taken);
     ASSERT_EQ(result.problems.size(), GetParam().leftOut.size()) << AllProblems(result);
     for (const char* code : GetParam().leftOut)
@@ -533,6 +539,22 @@ INSTANTIATE_TEST_SUITE_P(
                        {"90002", "пробная вторая, названная длинно", "завод второй"},
                    },
                    {}},
+        // A document's table with no header (its columns named), under a line of text that
+        // keeps to its columns: that line is no row's first, and, with nothing else to tell,
+        // the table keeps to the top.
+        PdfWrapped{"under_a_line_of_text_in_a_document_at_the_top",
+                   {
+                       "       выдержка из перечня",
+                       "90001  пробная первая,       завод первый",
+                       "       названная длинно",
+                       "90002  пробная вторая        завод второй",
+                   },
+                   {
+                       {"90001", "пробная первая, названная длинно", "завод первый"},
+                       {"90002", "пробная вторая", "завод второй"},
+                   },
+                   {},
+                   true},
         // Cells set in the middle of their rows: lines above the first row and below the last.
         // Whose the lines between are cannot be told; the rows beside them are left out, and the
         // row with none beside it is taken.

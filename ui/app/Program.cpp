@@ -15,6 +15,9 @@
 #include "tree/TfrmTree.h"
 #include "wait/TfrmWait.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <functional>
 #include <utility>
 
 namespace okonh::ui {
@@ -26,6 +29,28 @@ void BringUp(QWidget* window) {
     window->raise();
     window->activateWindow();
 }
+
+// Runs an action in a turn of the event loop after the window's first paint.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> action)
+        : QObject(window), m_action(std::move(action)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, m_action);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 // The names never outlive the windows, also when making one of them fails.
 void ClearNames() {
@@ -57,25 +82,25 @@ Program::Program(QStringList arguments) try {
     frmAbout = m_about.get();
 
     TfrmMain* main = m_main.get();
-    QObject::connect(main, &TfrmMain::TreeRequested, m_tree.get(),
-                     [tree = m_tree.get()] { BringUp(tree); });
-    QObject::connect(main, &TfrmMain::InfoRequested, m_info.get(),
-                     [info = m_info.get()] { BringUp(info); });
+    QObject::connect(main, &TfrmMain::TreeRequested, m_tree.get(), [this] {
+        UseStoredTables();
+        BringUp(m_tree.get());
+    });
+    QObject::connect(main, &TfrmMain::InfoRequested, m_info.get(), [this] {
+        UseStoredTables();
+        BringUp(m_info.get());
+    });
+    QObject::connect(main, &TfrmMain::TablesNeeded, main, [this] { UseStoredTables(); });
     QObject::connect(main, &TfrmMain::AboutRequested, m_about.get(),
                      [about = m_about.get()] { about->ShowModal(); });
     QObject::connect(main, &TfrmMain::TablesReplaced, m_tree.get(), &TfrmTree::TablesChanged);
     QObject::connect(m_info.get(), &TfrmInfo::ImportRequested, m_main.get(),
                      [this](const QStringList& files) { Import(files); });
 
-    // The user's imported tables, when there are any; a store that cannot be trusted leaves
-    // the compiled-in tables in use and is told once the search window is up.
-    const std::string folder = okonh::UserDataFolder();
-    if (okonh::HasUserTables(folder)) {
-        okonh::ClassifierData data = okonh::LoadClassifierData(folder);
-        const QString warning = UntrustedTablesMessage(data.status);
-        if (!warning.isEmpty())
-            ShowWhenShown(m_main.get(), warning);
-        Use(std::move(data));
+    // The user's imported tables, when there are any, once the search window is painted.
+    if (const std::string folder = okonh::UserDataFolder(); okonh::HasUserTables(folder)) {
+        m_storeFolder = folder;
+        new AfterFirstPaint(m_main.get(), [this] { UseStoredTables(); });
     }
 } catch (...) {
     ClearNames();
@@ -87,7 +112,25 @@ void Program::Use(okonh::ClassifierData data) {
     m_main->SetTables(std::move(data.names), std::move(data.enterprises));
 }
 
+void Program::UseStoredTables() {
+    if (m_storeFolder.empty())
+        return;
+    const std::string folder = std::exchange(m_storeFolder, {});
+    // Memory run out leaves the compiled-in tables in use.
+    ReportFaults(m_main.get(), [&] {
+        okonh::ClassifierData data = okonh::LoadClassifierData(folder);
+        // A store that cannot be trusted leaves the compiled-in tables in use and is told once
+        // the search window is up.
+        const QString warning = UntrustedTablesMessage(data.status);
+        if (!warning.isEmpty())
+            ShowWhenShown(m_main.get(), warning);
+        Use(std::move(data));
+    });
+}
+
 void Program::Import(const QStringList& chosen) {
+    // The import builds on the stored tables and replaces them: they must be read first.
+    UseStoredTables();
     // A transition key is told by its columns or heading and goes to its own store; the rest
     // is the classifier.
     // Telling them reads the files: without the import's library the box says so.

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <string>
 
 class TfrmAbout;
 class TfrmInfo;
@@ -38,6 +39,10 @@ public:
 private:
     // Puts tables into use in every window at once.
     void Use(okonh::ClassifierData data);
+    // The stored tables go into use in the turn after the search window's first paint, or
+    // before, when a look-up, a window or an import needs them: the first window pays nothing
+    // for reading them.
+    void UseStoredTables();
     void Import(const QStringList& files);
 
     // Read when an answer first shows an OKVED code; it outlives the windows that read it.
@@ -47,6 +52,7 @@ private:
     std::unique_ptr<TfrmWait> m_wait;
     std::unique_ptr<TfrmInfo> m_info;
     std::unique_ptr<TfrmAbout> m_about;
+    std::string m_storeFolder; // holding stored tables not read yet; empty once read
 };
 
 } // namespace okonh::ui

@@ -227,7 +227,11 @@ WindowImport ImportInWindow(const QStringList& files) {
 
 void ShowWhenShown(QWidget* window, const QString& text) {
     QPointer<QWidget> target(window);
-    new OnFirstEvent(window, QEvent::Show, [target, text] { ShowWhenFree(target, text); });
+    if (window->isVisible())
+        QMetaObject::invokeMethod(
+            window, [target, text] { ShowWhenFree(target, text); }, Qt::QueuedConnection);
+    else
+        new OnFirstEvent(window, QEvent::Show, [target, text] { ShowWhenFree(target, text); });
 }
 
 } // namespace okonh::ui

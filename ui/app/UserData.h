@@ -23,7 +23,8 @@ struct WindowImport {
 };
 WindowImport ImportInWindow(const QStringList& files);
 
-// Shows a message box once `window` has been shown and no modal window stands before it.
+// Shows a message box once `window` has been shown (in the next turn of the event loop when it
+// is already) and no modal window stands before it.
 void ShowWhenShown(QWidget* window, const QString& text);
 
 } // namespace okonh::ui

@@ -239,6 +239,7 @@ std::vector<std::string> TfrmMain::HistoryItems() const {
 
 void TfrmMain::Button1Click() {
     okonh::ui::ReportFaults(this, [this] {
+        emit TablesNeeded();
         const QString typed = txtKod->currentText();
         const std::string query = okonh::ui::ToCore(typed);
         if (okonh::IsBlankText(query)) {

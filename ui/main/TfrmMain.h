@@ -54,6 +54,8 @@ signals:
     void AboutRequested();
     // SetTables replaced the tables that Names() and Enterprises() refer to.
     void TablesReplaced();
+    // A look-up is about to read the tables: any not yet in use are put in use now.
+    void TablesNeeded();
 
 public slots:
     void Button1Click();

@@ -76,7 +76,9 @@ ClassifierData LoadClassifierData(const std::string& folder);
 ClassifierData LoadClassifierData();
 // What a load makes of the store's text read from `path`: its tables in use, or the
 // compiled-in ones with the status saying why not.
-ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path);
+// The text is read as from the file, `pieceBytes` at a time.
+ClassifierData ClassifierDataFromStore(std::string_view content, const std::string& path,
+                                       std::size_t pieceBytes = 64 * 1024);
 
 // The two tables as one look-up by codes reads them. When the store's seal holds, only the
 // records FindByCodes answers `keys` (SearchKeys of the query) with, found in the store's text as

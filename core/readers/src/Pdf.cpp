@@ -476,9 +476,19 @@ bool ReadLaidOutTable(const std::vector<TextLine>& lines, const std::vector<std:
     // The header: the line above, when it keeps to the columns. A line of the text above the
     // table does not, and its words cut at the columns would name them wrongly ("перечень" over
     // the names).
-    std::size_t header = lead;
-    while (header > firstPage && FirstInk(text[header - 1]) == kNone)
-        --header;
+    const auto headerAbove = [&](std::size_t from) {
+        while (from > firstPage && FirstInk(text[from - 1]) == kNone)
+            --from;
+        return from;
+    };
+    std::size_t header = headerAbove(lead);
+    // In a document, such lines with no header above them are more likely a line of text set
+    // above the table (its title) than a row's first: they are read as before, as its header.
+    if (lead < first && !spreadsheet &&
+        !(header > firstPage && KeepsToColumns(text[header - 1], firstColumns))) {
+        lead = first;
+        header = headerAbove(lead);
+    }
     std::vector<std::string> headerCells;
     if (header > firstPage && KeepsToColumns(text[header - 1], firstColumns)) {
         Row r;

@@ -11,6 +11,7 @@
 #include "main/TfrmMain.h"
 #include "okonh/Encoding.h"
 #include "okonh/UserTables.h"
+#include "okonh/utils.h"
 #include "tree/TfrmTree.h"
 
 #include <QComboBox>
@@ -315,10 +316,39 @@ private slots:
             okonh::WriteUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(), tables),
             std::string());
         Start();
+        // Opened from the search window, as the user opens it.
+        m_program->Main().Button4Click();
         const QTextDocument* text =
             Control<QPlainTextEdit>(&m_program->Info(), "Memo1")->document();
         QCOMPARE(text->blockCount(), 2);
         QCOMPARE(text->findBlockByNumber(1).text(), QStringLiteral("\tтестовый абзац"));
+    }
+
+    // The stored tables are not read while the windows are made: after the search window's
+    // first paint, or at once when a look-up needs them before.
+    void stored_tables_are_read_after_the_first_paint_or_when_first_needed() {
+        okonh::UserTables tables;
+        tables.citations = {{"пробный.csv", "2026-12-22"}};
+        tables.names = {{"21241", "тестовое имя птицеводства", 0}};
+        QCOMPARE(
+            okonh::WriteUserTables(m_home->filePath(QStringLiteral("okonh")).toStdString(), tables),
+            std::string());
+        const auto stored = [this] {
+            const okonh::ClassifierTable& names = m_program->Main().Names();
+            return okonh::FindByCodes("21241", names) ==
+                   okonh::Utf8ToCp1251("тестовое имя птицеводства");
+        };
+        Start();
+        QVERIFY(!stored());
+        m_program->Main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_program->Main()));
+        QTRY_VERIFY(stored());
+
+        m_program.reset();
+        Start();
+        QVERIFY(!stored());
+        QCOMPARE(Search(QStringLiteral("21241")), QStringLiteral("тестовое имя птицеводства"));
+        QVERIFY(m_messages.isEmpty());
     }
 
     // A store that cannot be trusted: the compiled-in tables, and one box once the window is up.
