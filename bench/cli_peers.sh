@@ -5,7 +5,9 @@
 # busy machine slows all of them alike. Made-up tables (okonh_cli_peer_tables) of the published
 # size and ten times it, stored as an import leaves them; awk loads the same records from TSV
 # into a hash and prints code, name and list for each line; sqlite3 joins the codes with an
-# indexed table. Then --find at the published size and a hundred times it (shorter lists, so
+# indexed table. --export of each of these tables, TSV, JSON and CSV, against that awk given
+# every code of the table, and a plain awk that prints the TSV for reference. Then --find at the
+# published size and a hundred times it (shorter lists, so
 # the larger store stays under its 16 MiB), and one look-up against a C++ program that prints
 # two lines.
 #
@@ -40,6 +42,7 @@ make_tables() { # folder scale list-items [--codes N FILE]...
 }
 
 awk_peer='awk -F"\t" -v OFS="\t" '\''NR == FNR { n[$1] = $2; l[$1] = $3; next } { print $1, n[$1], l[$1] }'\'
+awk_print='awk -F"\t" -v OFS="\t" '\''{ print $1, $2, $3 }'\'
 sqlite_peer='sqlite3 -tabs'
 sql="SELECT q.code, t.name, t.list FROM q LEFT JOIN t ON t.code = q.code ORDER BY q.rowid;"
 
@@ -58,6 +61,18 @@ for scale in 1 10; do
             -n "sqlite3" "$sqlite_peer $dir/table.db 'CREATE TEMP TABLE q(code TEXT);' '.import /dev/stdin q' '$sql' < $codes"
         cat "$out/per-code-scale$scale-$count.md"
     done
+    echo "== --export at $scale times the published size"
+    # Started without a shell (the codes as awk's second file), so that a few milliseconds of
+    # sh do not hide the difference; each command through env alike.
+    cut -f1 "$dir/table.tsv" > "$dir/all.txt"
+    hyperfine -N --runs $((runs * 4)) --warmup 3 -i --style basic \
+        --export-markdown "$out/export-scale$scale.md" \
+        -n "okonh --export" "env XDG_DATA_HOME=$dir/data $okonh --export" \
+        -n "okonh --export JSON" "env XDG_DATA_HOME=$dir/data $okonh --export --format=json" \
+        -n "okonh --export CSV" "env XDG_DATA_HOME=$dir/data $okonh --export --format=csv" \
+        -n "awk, the table's codes" "env $awk_peer $dir/table.tsv $dir/all.txt" \
+        -n "awk printing the TSV" "env $awk_print $dir/table.tsv"
+    cat "$out/export-scale$scale.md"
 done
 
 echo "== --find, the published size and a hundred times it"

@@ -18,6 +18,7 @@
 #include "okonh/Messages.h"
 #include "okonh/utils.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -168,6 +169,15 @@ void AnswerDefault(const Options& o, const ClassifierTable& nameTable,
     }
 }
 
+// The input named by --input could not be read; `error` is the system's number, or 0.
+int Unreadable(const std::string& input, int error, std::ostream& err) {
+    err << "okonh: "
+        << (error != 0 ? input + ": " + Msg("cannot be read: %1$s", SystemError(error))
+                       : Msg("%1$s: cannot be read", input))
+        << "\n";
+    return kExitIoError;
+}
+
 int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostream& err) {
     std::ifstream file;
     std::istream* in = nullptr;
@@ -175,9 +185,15 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
         if (*o.input == "-") {
             in = &stdIn;
         } else {
+            errno = 0;
             file.open(*o.input, std::ios::binary);
             if (!file) {
-                err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
+                // As the import says it: the system's reason, in the message language.
+                const int error = errno;
+                if (error == 0)
+                    return Unreadable(*o.input, 0, err);
+                err << "okonh: " << *o.input << ": "
+                    << Msg("cannot be opened: %1$s", SystemError(error)) << "\n";
                 return kExitIoError;
             }
             in = &file;
@@ -187,26 +203,21 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     for (const auto& w : o.words)
         joined += (joined.empty() ? "" : " ") + w;
 
-    bool readOk = true;
     if (!o.perCode) {
-        if (in) {
-            const ClassifierData tables = LoadTablesForRun(err);
-            QueryReader reader(*in, out);
-            readOk =
-                reader.ForEachLine([&](std::size_t n, std::string_view head, std::size_t length) {
-                    AnswerDefault(o, tables.names, tables.enterprises, head, length, n, out, err);
-                });
-        } else {
+        if (!in) {
             // One query: only the records that answer it are read from the store.
             const LookupTables tables =
                 LoadLookupTablesForRun(SearchKeys(DefaultQuery(joined)), err);
             AnswerDefault(o, tables.names, tables.enterprises, joined, Utf8ToCp1251(joined).size(),
                           0, out, err);
+            return kExitOk;
         }
-        if (!readOk) {
-            err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
-            return kExitIoError;
-        }
+        const ClassifierData tables = LoadTablesForRun(err);
+        QueryReader reader(*in, out);
+        if (!reader.ForEachLine([&](std::size_t n, std::string_view head, std::size_t length) {
+                AnswerDefault(o, tables.names, tables.enterprises, head, length, n, out, err);
+            }))
+            return Unreadable(*o.input, reader.ReadError(), err);
         return kExitOk;
     }
 
@@ -217,20 +228,15 @@ int Answer(const Options& o, std::istream& stdIn, std::ostream& out, std::ostrea
     const KeyLoad key = LoadKey(UserDataFolder());
     writer.SetKey(&key);
     writer.Begin();
-    bool allFound = true;
-    if (in) {
-        const auto answered = AnswerPerCodeLines(*in, out, tables.View(), writer);
-        allFound = answered.allFound;
-        readOk = answered.readOk;
-    } else {
-        allFound = AnswerPerCodeQuery(joined, 1, tables.View(), writer);
-    }
+    LinesAnswered answered;
+    if (in)
+        answered = AnswerPerCodeLines(*in, out, tables.View(), writer);
+    else
+        answered.allFound = AnswerPerCodeQuery(joined, 1, tables.View(), writer);
     writer.End();
-    if (!readOk) {
-        err << "okonh: " << Msg("%1$s: cannot be read", *o.input) << "\n";
-        return kExitIoError;
-    }
-    return allFound ? kExitOk : kExitNotFound;
+    if (!answered.readOk)
+        return Unreadable(*o.input, answered.readError, err);
+    return answered.allFound ? kExitOk : kExitNotFound;
 }
 
 int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -301,6 +307,9 @@ int RunOnce(const std::vector<std::string>& args, std::istream& in, std::ostream
         } else if (OptionValue(args, i, "--input-format", value)) {
             return UsageError(err, Msg("--input-format goes with --import: it names the format "
                                        "of the files read"));
+        } else if (OptionValue(args, i, "--limit", value)) {
+            return UsageError(err, Msg("--limit N goes with --find: the search prints at most N "
+                                       "branches"));
         } else if (OptionValue(args, i, "--input", value)) {
             if (value->empty())
                 return UsageError(err, Msg("--input needs a file, or - for standard input"));
@@ -358,6 +367,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     // once it is flushed.
     out.flush();
     err.tie(tied);
+    if (status == kExitOutputFailureSaid)
+        return kExitIoError;
     if (!out) {
         err << "okonh: " << Msg("the output could not be written") << "\n";
         return kExitIoError;

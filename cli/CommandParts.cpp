@@ -29,6 +29,14 @@ bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std
     return false;
 }
 
+bool ReportWritten(std::ostream& out, std::ostream& err, const std::string& done) {
+    if (out.flush())
+        return true;
+    err << "okonh: "
+        << Msg("%1$s; the report could not be written (status %2$s)", done, kExitIoError) << "\n";
+    return false;
+}
+
 bool IsImportCommand(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         if (a == "--")
@@ -72,8 +80,15 @@ RunTables::RunTables(std::ostream& err)
 void AppendJsonString(std::string& out, std::string_view utf8) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : utf8) {
+    // As in TSV, the runs between characters to escape go in whole.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
         const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.substr(from, i - from));
+        from = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -91,15 +106,12 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
             out += "\\t";
             break;
         default:
-            if (b < 0x20) {
-                out += "\\u00";
-                out += kHex[b >> 4];
-                out += kHex[b & 15];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
         }
     }
+    out.append(utf8.substr(from));
     out += '"';
 }
 
@@ -110,24 +122,23 @@ std::string JsonString(std::string_view utf8) {
 }
 
 void AppendTsvField(std::string& out, std::string_view utf8) {
-    for (const char c : utf8) {
-        switch (c) {
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            out += c;
-        }
+    // The runs between characters to escape go in whole: most fields hold none, and a whole
+    // table exported a byte at a time spends a fifth of its time here.
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const char* const escaped = c == '\t'   ? "\\t"
+                                    : c == '\n' ? "\\n"
+                                    : c == '\r' ? "\\r"
+                                    : c == '\\' ? "\\\\"
+                                                : nullptr;
+        if (escaped == nullptr)
+            continue;
+        out.append(utf8.substr(from, i - from));
+        out.append(escaped, 2);
+        from = i + 1;
     }
+    out.append(utf8.substr(from));
 }
 
 std::string TsvField(std::string_view utf8) {

@@ -28,6 +28,10 @@ inline constexpr int kExitImportFailed = kExitIoError;
 // An import that left lines out but stored the rest: neither success nor the look-up's "no
 // record".
 inline constexpr int kExitImportPartial = 4;
+// Never an exit status: returned by a command whose report could not be written once it has
+// said on standard error what it did all the same (an import stored), so that the dispatcher
+// exits kExitIoError without a second word.
+inline constexpr int kExitOutputFailureSaid = -1;
 
 // "okonh: MESSAGE (see okonh --help)" on `err`; returns kExitUsage.
 int UsageError(std::ostream& err, const std::string& message);
@@ -36,6 +40,11 @@ int UsageError(std::ostream& err, const std::string& message);
 // args[i] is not that option. A value left out reads as empty, for the caller to refuse.
 bool OptionValue(const std::vector<std::string>& args, std::size_t& i, const std::string& name,
                  std::optional<std::string>& value);
+
+// For a command that changed the data folder, or in a dry run left it alone: flushes `out`,
+// and when its report cannot be written says on `err` what was done all the same (`done`) and
+// returns false. A script that reads status 1 must not take a stored import for a refused one.
+bool ReportWritten(std::ostream& out, std::ostream& err, const std::string& done);
 
 // True when `args` ask for an import or for forgetting one.
 bool IsImportCommand(const std::vector<std::string>& args);

@@ -82,7 +82,8 @@ const char* const kImportHelp =
              "  --forget-import       go back to the compiled-in tables\n"
              "The report begins \"taken N of M records; K lines left out\". An import that\n"
              "leaves out any line stores the rest and exits 4; one that takes nothing stores\n"
-             "nothing and exits 1; a dry run exits as the import would.\n");
+             "nothing and exits 1; a dry run exits as the import would. A report that\n"
+             "cannot be written ends in status 1, and standard error says what was stored.\n");
 
 std::string_view ImportHelp() {
     // The catalogue's text ends with a NUL, as the id does: the module hands over its data().
@@ -152,9 +153,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
             err << "okonh: " << error << "\n";
             return kExitImportFailed;
         }
-        out << Msg("the imported classifier is forgotten; the compiled-in tables are in use")
-            << "\n";
-        return kExitOk;
+        const std::string done =
+            Msg("the imported classifier is forgotten; the compiled-in tables are in use");
+        out << done << "\n";
+        return ReportWritten(out, err, done) ? kExitOk : kExitOutputFailureSaid;
     }
     if (files.empty() && !introduction)
         return UsageError(err, Msg("--import needs at least one file"));
@@ -221,7 +223,17 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
     else
         out << Msg("stored in %1$s", UserTablesPath(folder)) << "\n";
     out << Msg("after the import, ") << DataReport(result.after);
-    if (result.status == ImportStatus::Partial) {
+    const bool partial = result.status == ImportStatus::Partial;
+    const std::string done =
+        dryRun    ? (partial ? Msg("dry run: %1$s line(s) would be left out; nothing was stored",
+                                   result.counts.leftOut)
+                             : Msg("dry run: nothing was stored"))
+        : partial ? Msg("%1$s line(s) left out; the rest is stored in %2$s", result.counts.leftOut,
+                        UserTablesPath(folder))
+                  : Msg("the imported tables are stored in %1$s", UserTablesPath(folder));
+    if (!ReportWritten(out, err, done))
+        return kExitOutputFailureSaid;
+    if (partial) {
         err << "okonh: "
             << (dryRun ? Msg("%1$s line(s) left out, listed above; the rest would be stored "
                              "(status %2$s)",

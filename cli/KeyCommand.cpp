@@ -180,8 +180,9 @@ int RunKeyCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << "okonh: " << error << "\n";
         return kExitImportFailed;
     }
-    out << Msg("the imported OKVED key is forgotten") << "\n";
-    return kExitOk;
+    const std::string done = Msg("the imported OKVED key is forgotten");
+    out << done << "\n";
+    return ReportWritten(out, err, done) ? kExitOk : kExitOutputFailureSaid;
 }
 
 } // namespace okonh::cli

@@ -69,7 +69,15 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
             << "\n";
     }
     out << Msg("after the import, ") << KeyReport(after);
-    if (!run.leftOut.empty()) {
+    const bool partial = !run.leftOut.empty();
+    const std::string done =
+        dryRun    ? Msg("dry run: nothing was stored")
+        : partial ? Msg("%1$s line(s) or code(s) were left out; the rest is stored in %2$s",
+                        run.leftOut.size(), KeyStorePath(folder))
+                  : Msg("the key is stored in %1$s", KeyStorePath(folder));
+    if (!ReportWritten(out, err, done))
+        return kExitOutputFailureSaid;
+    if (partial) {
         err << "okonh: "
             << (dryRun ? Msg("%1$s line(s) or code(s) were left out; the rest is what would be "
                              "stored",

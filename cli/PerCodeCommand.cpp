@@ -34,6 +34,7 @@ LinesAnswered AnswerPerCodeLines(std::istream& in, std::ostream& out, const Code
                 result.allFound = false;
             }
         });
+    result.readError = reader.ReadError();
     return result;
 }
 

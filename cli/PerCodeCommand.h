@@ -19,6 +19,7 @@ bool AnswerPerCodeQuery(std::string_view utf8, std::size_t line, const CodeTable
 struct LinesAnswered {
     bool allFound = true;
     bool readOk = true;
+    int readError = 0; // QueryReader::ReadError
 };
 
 // Answers `in` one line a query, each key as soon as it is read, however long its line, until

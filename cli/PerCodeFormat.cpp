@@ -61,7 +61,9 @@ std::optional<std::string> Utf8(const std::optional<std::string>& cp1251) {
 }
 
 void AppendCsvField(std::string& out, std::string_view utf8) {
-    if (utf8.find_first_of(";\"\r\n") == std::string_view::npos) {
+    // A plain loop: find_first_of looks each byte up in the set with a call of its own.
+    const auto special = [](char c) { return c == ';' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::none_of(utf8.begin(), utf8.end(), special)) {
         out += utf8;
         return;
     }

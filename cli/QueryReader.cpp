@@ -10,6 +10,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace okonh::cli {
 namespace {
@@ -55,8 +56,12 @@ bool QueryReader::Blocks(const std::function<void(std::string_view)>& block) {
                 break;
             block(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         }
-    } catch (const std::ios_base::failure&) {
-        // A file stream reports a failed read by throwing.
+    } catch (const std::ios_base::failure& e) {
+        // A file stream reports a failed read by throwing, with the system's error number (a
+        // folder: EISDIR) in its code.
+        if (e.code().category() == std::system_category() ||
+            e.code().category() == std::generic_category())
+            m_readError = e.code().value();
         m_in.setstate(std::ios::badbit);
         return false;
     }

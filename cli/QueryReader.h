@@ -30,11 +30,15 @@ public:
     // input could not be read.
     bool ForEachLine(const std::function<void(std::size_t, std::string_view, std::size_t)>& line);
 
+    // The system's error number of the read that failed, when it gave one; else 0.
+    int ReadError() const { return m_readError; }
+
 private:
     bool Blocks(const std::function<void(std::string_view)>& block);
 
     std::istream& m_in;
     std::ostream& m_out;
+    int m_readError = 0;
 };
 
 } // namespace okonh::cli

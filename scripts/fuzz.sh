@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-all=(find_by_codes encoding data_check ini_file published_text names_list delimited dbf html
+all=(find_by_codes encoding data_check code_index ini_file published_text names_list delimited dbf html
     user_tables key_reader word_search xlsx ods docx rtf xls doc pdf)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 build=${OKONH_FUZZ_BUILD:-build/fuzz}

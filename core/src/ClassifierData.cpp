@@ -1005,11 +1005,6 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
                                            later->code, CitedFileName(later->file), later->line)});
         }
     }
-    const auto fromOf = [&](std::string_view code) {
-        return FindCode(from, code,
-                        [](const ImportedRecord* r) -> std::string_view { return r->code; });
-    };
-
     // A text the import only repeats keeps the record in use and its source: every shipped
     // kind ranks above the imported one.
     const auto same = [](const TextsInUse& before, const std::string& code,
@@ -1065,6 +1060,29 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     while (nextList < listsEarlier.size())
         tables.enterprises.push_back(*listsEarlier[nextList++]);
 
+    // The texts are in the tables now: what a rejection names of each record is kept apart, in
+    // code order, and the records go before the check.
+    struct Origin {
+        std::string code;
+        std::size_t file; // in `files`
+        int line;
+    };
+    std::vector<std::string> files;
+    std::vector<Origin> origins;
+    origins.reserve(from.size());
+    for (ImportedRecord* r : from) {
+        auto file = std::find(files.begin(), files.end(), r->file);
+        if (file == files.end())
+            file = files.insert(file, r->file);
+        origins.push_back(
+            {std::move(r->code), static_cast<std::size_t>(file - files.begin()), r->line});
+    }
+    std::vector<ImportedRecord*>().swap(from);
+    std::vector<ImportedRecord>().swap(records);
+    const auto fromOf = [&](std::string_view code) {
+        return FindCode(origins, code, [](const Origin& o) -> std::string_view { return o.code; });
+    };
+
     const auto held = [](std::vector<UserRecord>& table, std::string_view code) -> UserRecord* {
         const auto it =
             FindCode(table, code, [](const UserRecord& r) -> std::string_view { return r.code; });
@@ -1103,7 +1121,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     }
 
     // What the check rejects is put back as it was, until the tables pass.
-    // The notes of records the check refused, each with its record in `from`.
+    // The notes of records the check refused, each with its record in `origins`.
     std::vector<std::pair<std::size_t, std::size_t>> refused;
     for (;;) {
         std::vector<DataError> errors;
@@ -1134,10 +1152,10 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             const auto source = fromOf(code);
             auto& table = inNames ? tables.names : tables.enterprises;
             const UserRecord* r = held(table, code);
-            if (source == from.end() || !r || r->citation < earlierCitations)
+            if (source == origins.end() || !r || r->citation < earlierCitations)
                 continue;
-            const auto f = static_cast<std::size_t>(source - from.begin());
-            outcome.leftOut.push_back({(*source)->file, (*source)->line,
+            const auto f = static_cast<std::size_t>(source - origins.begin());
+            outcome.leftOut.push_back({files[source->file], source->line,
                                        Msg("%1$s: %2$s; not imported", code, error.message)});
             refused.push_back({outcome.leftOut.size() - 1, f});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
@@ -1166,9 +1184,9 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         const UserRecord* r = held(table, code);
         return r && r->citation >= earlierCitations;
     };
-    std::vector<bool> taken(from.size(), false);
-    for (std::size_t f = 0; f < from.size(); ++f) {
-        const std::string& code = from[f]->code;
+    std::vector<bool> taken(origins.size(), false);
+    for (std::size_t f = 0; f < origins.size(); ++f) {
+        const std::string& code = origins[f].code;
         const bool changed = stored(tables.names, code) || stored(tables.enterprises, code);
         const bool confirmed = flags[f] & kConfirmed;
         taken[f] = changed || confirmed;
@@ -1179,7 +1197,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     }
     // A line counts once: a record taken but for a text is taken in part, and a record refused
     // for its name and its list is one line left out.
-    std::vector<bool> counted(from.size(), false);
+    std::vector<bool> counted(origins.size(), false);
     for (const auto& [note, f] : refused) {
         if (taken[f])
             outcome.leftOut[note].inPart = true;

@@ -97,21 +97,23 @@ std::size_t ClassifierTable::FindFirstContaining(std::string_view needle) const 
     }
     if (needle.empty())
         return m_starts.empty() ? npos : 0;
+    // Counted in places, not pointers: an empty table has no buffer, and a pointer past the end
+    // of one is undefined even when it is only compared.
+    if (needle.size() > m_joined.size())
+        return npos;
     // memchr skips the Cyrillic text at memory speed; only a byte equal to the key's first
-    // digit costs a comparison.
+    // digit costs a comparison. It looks only where the whole needle still fits.
     const char* const begin = m_joined.data();
-    const char* const end = begin + m_joined.size();
-    for (const char* p = begin; p + needle.size() <= end; ++p) {
-        p = static_cast<const char*>(
-            std::memchr(p, needle.front(), static_cast<std::size_t>(end - p)));
-        if (!p || p + needle.size() > end)
+    const std::size_t last = m_joined.size() - needle.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        const void* hit = std::memchr(begin + at, needle.front(), last - at + 1);
+        if (!hit)
             return npos;
-        if (std::memcmp(p, needle.data(), needle.size()) == 0) {
-            const auto at = static_cast<std::size_t>(p - begin);
+        at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
+        if (std::memcmp(begin + at, needle.data(), needle.size()) == 0)
             return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), at) -
                                             m_starts.begin()) -
                    1;
-        }
     }
     return npos;
 }

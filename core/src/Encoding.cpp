@@ -27,6 +27,29 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 
+// The UTF-8 of each byte 0x80..0xFF (U+FFFD for the unassigned one): its length, then its
+// bytes.
+struct HighUtf8 {
+    unsigned char size;
+    std::array<char, 3> bytes;
+};
+constexpr std::array<HighUtf8, 128> MakeHighUtf8() {
+    std::array<HighUtf8, 128> table{};
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        const char32_t cp = kHigh[i] == 0 ? U'\uFFFD' : kHigh[i];
+        if (cp < 0x800)
+            table[i] = {
+                2, {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}};
+        else
+            table[i] = {3,
+                        {static_cast<char>(0xE0 | (cp >> 12)),
+                         static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                         static_cast<char>(0x80 | (cp & 0x3F))}};
+    }
+    return table;
+}
+constexpr std::array<HighUtf8, 128> kHighUtf8 = MakeHighUtf8();
+
 int ToCp1251(char32_t cp) {
     if (cp < 0x80)
         return static_cast<int>(cp);
@@ -294,23 +317,29 @@ std::string Utf16ToCp1251(std::string_view bytes, ByteOrder order) {
 }
 
 std::string Cp1251ToUtf8(std::string_view cp1251) {
-    // Sized exactly: an import holds thousands of these at once.
+    // Sized exactly: an import holds thousands of these at once. Written through a pointer from
+    // a table: an export of the whole tables spent a quarter of its time here a character at a
+    // time.
     std::size_t size = cp1251.size();
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80)
-            size += kHigh[b - 0x80] == 0 || kHigh[b - 0x80] >= 0x800 ? 2 : 1;
+            size += kHighUtf8[b - 0x80].size - 1u;
     }
-    std::string out;
-    out.reserve(size);
+    std::string out(size, '\0');
+    char* to = out.data();
     for (const char c : cp1251) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            out += c;
+            *to++ = c;
             continue;
         }
-        const char32_t cp = kHigh[b - 0x80];
-        AppendUtf8(out, cp == 0 ? U'\uFFFD' : cp);
+        const HighUtf8& utf8 = kHighUtf8[b - 0x80];
+        to[0] = utf8.bytes[0];
+        to[1] = utf8.bytes[1];
+        if (utf8.size == 3)
+            to[2] = utf8.bytes[2];
+        to += utf8.size;
     }
     return out;
 }

@@ -75,13 +75,20 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                 notes.push_back(
                     {path, static_cast<int>(p.line), p.message, p.records, p.textsOnly});
             records.reserve(records.size() + result.records.size());
-            for (auto& r : result.records) {
-                records.push_back({r.code, Cp1251ToUtf8(r.name), Cp1251ToUtf8(r.enterprises), path,
-                                   static_cast<int>(r.line)});
+            // The file's name goes with every record, made before the texts: the copies lie
+            // together, and what the merge frees of them comes back together.
+            const std::size_t first = records.size();
+            for (const auto& r : result.records)
+                records.push_back({r.code, {}, {}, path, static_cast<int>(r.line)});
+            for (std::size_t i = 0; i < result.records.size(); ++i) {
+                auto& r = result.records[i];
+                ImportedRecord& to = records[first + i];
+                to.name = Cp1251ToUtf8(r.name);
+                to.enterprises = Cp1251ToUtf8(r.enterprises);
                 // Each text is held once: the converted one.
                 std::string().swap(r.name);
                 std::string().swap(r.enterprises);
-                for (const std::string* text : {&records.back().name, &records.back().enterprises})
+                for (const std::string* text : {&to.name, &to.enterprises})
                     if (!text->empty()) {
                         const std::size_t size = text->size() + 14;
                         room = size < room ? room - size : 1;
@@ -112,6 +119,9 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
     if (run.refused)
         return run;
     run.outcome = MergeImport(current, std::move(records), introduction, date);
+    // And what the merge let go (the records the check refused, its working copies), before the
+    // tables in use are made.
+    ::malloc_trim(0);
     run.outcome.leftOut.insert(run.outcome.leftOut.begin(), notes.begin(), notes.end());
     return run;
 }

@@ -23,6 +23,13 @@ std::string CheckWordSearch(std::string_view input);
 // The input is taken both as Windows-1251 and as UTF-8 text.
 std::string CheckEncoding(std::string_view input);
 
+// The input makes tables as the tests' random tables are made, each choice from its next bytes;
+// on those the data check accepts, the per-code answers through the index by code agree with
+// scans about every code and its neighbours, the tree with the window's walk, and what --find
+// prints with scans, also with the tables imported over the compiled-in ones, whose sealed store
+// a one-shot look-up reads as the whole tables answer.
+std::string CheckCodeIndex(std::string_view input);
+
 // The input is four data files (names, enterprises, introduction, sources) split at form feeds.
 std::string CheckDataFiles(std::string_view input);
 

@@ -298,9 +298,32 @@ TEST(command_line, queries_from_a_file) {
     std::filesystem::remove(path);
     EXPECT_EQ(r.status, kExitOk);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;
-    const auto missing = Call({"--per-code", "--input=" + path.string()});
-    EXPECT_EQ(missing.status, kExitIoError);
-    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos);
+}
+
+// A file of queries that cannot be read is named with the system's reason, as the import names
+// it, in the default and the per-code form alike.
+TEST(command_line, an_unreadable_query_file_says_why) {
+    const std::string absent = "/nonexistent/queries.txt";
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        {"absent", {"--input=" + absent}, absent + ": cannot be opened: No such file or directory"},
+        {"absent_per_code",
+         {"--per-code", "--input", absent},
+         absent + ": cannot be opened: No such file or directory"},
+        {"folder", {"--input=" + folder}, folder + ": cannot be read: Is a directory"},
+        {"folder_per_code",
+         {"--format=json", "--input=" + folder},
+         folder + ": cannot be read: Is a directory"},
+    };
+    for (const auto& row : rows) {
+        const auto r = Call(row.args);
+        EXPECT_EQ(r.status, kExitIoError) << row.name;
+        EXPECT_EQ(r.err, "okonh: " + row.err + "\n") << row.name;
+    }
 }
 
 TEST(command_line, per_code_usage_errors) {

@@ -149,7 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"tsv_tab_and_backslash", PerCodeFormat::Tsv, "а\tб\\", "\tа\\tб\\\\\t"},
         FieldCase{"tsv_semicolon_stays", PerCodeFormat::Tsv, "а; б", "\tа; б\t"},
         FieldCase{"json_quote_and_control", PerCodeFormat::Json, "а\"\x01",
-                  "\"name\": \"а\\\"\\u0001\""}),
+                  "\"name\": \"а\\\"\\u0001\""},
+        // The plain runs between escapes are copied whole: escapes first, last and side by side.
+        FieldCase{"csv_lone_cr_is_quoted", PerCodeFormat::Csv, "а\rб", ";\"а\rб\";"},
+        FieldCase{"tsv_escapes_at_both_ends", PerCodeFormat::Tsv, "\tа\r\n\\",
+                  "\t\\tа\\r\\n\\\\\t"},
+        FieldCase{"json_escapes_at_both_ends", PerCodeFormat::Json, "\\а\n\t",
+                  "\"name\": \"\\\\а\\n\\t\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -172,6 +172,19 @@ TEST(find_command, usage_errors_exit_2_with_one_line) {
     }
 }
 
+// --help lists --limit N on its own line: given without --find, it is pointed to it, whether
+// its count is there or not, rather than called unknown.
+TEST(find_command, limit_without_find_is_pointed_to_it) {
+    const std::string said = "okonh: --limit N goes with --find: the search prints at most N "
+                             "branches (see okonh --help)\n";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--limit"}, {"--limit", "3", "21241"}, {"21241", "--limit=3"}}) {
+        const auto r = Call(args);
+        EXPECT_EQ(r.status, 2) << args.front();
+        EXPECT_EQ(r.err, said) << args.front();
+    }
+}
+
 TEST(find_command, help_names_the_option_and_its_exit_status) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"--find", "-h"}}) {
         const auto r = Call(args);

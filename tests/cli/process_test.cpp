@@ -2,11 +2,15 @@
 // SPDX-License-Identifier: MIT
 // The installed program talking through real pipes: what an in-process call cannot show.
 #include "ChildProcess.h"
+#include "TempFolder.h"
+#include "okonh/KeyStore.h"
+#include "okonh/UserTables.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,8 +31,12 @@ struct Child {
     int err = -1;
 };
 
-// Starts okonh with `args`; `closedOutput` gives it a pipe whose reading end is already closed.
-Child Start(std::vector<std::string> args, bool closedOutput = false) {
+// Where the started program's standard output goes: a pipe we read, one whose reading end is
+// already closed, or /dev/full (a full disk).
+enum class Output { Pipe, Closed, Full };
+
+// Starts okonh with `args`.
+Child Start(std::vector<std::string> args, Output output = Output::Pipe) {
     int in[2], out[2], err[2];
     EXPECT_EQ(::pipe(in), 0);
     EXPECT_EQ(::pipe(out), 0);
@@ -39,10 +47,12 @@ Child Start(std::vector<std::string> args, bool closedOutput = false) {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     // Closed before the child starts: closed after, it could write its few bytes first.
-    if (closedOutput) {
+    if (output == Output::Closed) {
         ::close(out[0]);
         out[0] = -1;
     }
+    if (output == Output::Full)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
     for (const int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
         if (fd >= 0)
             posix_spawn_file_actions_addclose(&actions, fd);
@@ -164,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(command_line_process, closed_output_exits_1) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"21241"}, {"--export"}, {"--export", "--format=json"}}) {
-        Child c = Start(args, true);
+        Child c = Start(args, Output::Closed);
         ::close(c.in);
         const std::string err = ReadAll(c.err);
         const int status = Wait(c.pid);
@@ -172,6 +182,95 @@ TEST(command_line_process, closed_output_exits_1) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << args.front();
         EXPECT_EQ(err, "okonh: the output could not be written\n");
         ::close(c.err);
+    }
+}
+
+// An import whose report cannot be written has still stored its tables, or in a dry run has
+// not: status 1 says only that the output failed, and standard error says what became of the
+// tables, so that a script does not take a stored import for a refused one.
+TEST(command_line_process, an_import_whose_report_is_lost_says_what_it_stored) {
+    okonh::test::TempFolder home;
+    const okonh::test::DataHome dataHome(home.Path());
+    const std::string store = okonh::UserTablesPath(home / "okonh");
+    const std::string all = home / "all.csv";
+    const std::string partial = home / "partial.csv";
+    const std::string keyStore = okonh::KeyStorePath(home / "okonh");
+    const std::string key = home / "key.csv";
+    okonh::test::WriteText(key, "21241;01.24\n");
+    okonh::test::WriteText(all, "90001;пробная отрасль первая\n");
+    okonh::test::WriteText(partial,
+                           "90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n");
+    const std::string lost = "; the report could not be written (status 1)\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        Output output;
+        std::string err;
+        bool stored;
+        const std::string* file = nullptr; // the store the row asks of; the tables' if none
+    } rows[] = {
+        {"stored_into_a_closed_pipe",
+         {"--import", all},
+         Output::Closed,
+         "okonh: the imported tables are stored in " + store + lost,
+         true},
+        {"stored_onto_a_full_disk",
+         {"--import", all},
+         Output::Full,
+         "okonh: the imported tables are stored in " + store + lost,
+         true},
+        {"partial_onto_a_full_disk",
+         {"--import", partial},
+         Output::Full,
+         "okonh: 1 line(s) left out; the rest is stored in " + store + lost,
+         true},
+        {"dry_run_onto_a_full_disk",
+         {"--import", "--dry-run", all},
+         Output::Full,
+         "okonh: dry run: nothing was stored" + lost,
+         false},
+        {"partial_dry_run_into_a_closed_pipe",
+         {"--import", "--dry-run", partial},
+         Output::Closed,
+         "okonh: dry run: 1 line(s) would be left out; nothing was stored" + lost,
+         false},
+        {"forgotten_onto_a_full_disk",
+         {"--forget-import"},
+         Output::Full,
+         "okonh: the imported classifier is forgotten; the compiled-in tables are in use" + lost,
+         false},
+        {"key_stored_into_a_closed_pipe",
+         {"--import-key", "--edition=2001", key},
+         Output::Closed,
+         "okonh: the key is stored in " + keyStore + lost,
+         true,
+         &keyStore},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string& file = row.file != nullptr ? *row.file : store;
+        std::filesystem::remove(file);
+        if (std::string(row.name).rfind("forgotten", 0) == 0) {
+            Child c = Start({"--import", all});
+            ::close(c.in);
+            ReadAll(c.out);
+            ReadAll(c.err);
+            Wait(c.pid);
+            ::close(c.out);
+            ::close(c.err);
+            ASSERT_TRUE(std::filesystem::exists(store));
+        }
+        Child c = Start(row.args, row.output);
+        ::close(c.in);
+        if (c.out >= 0)
+            ::close(c.out);
+        const std::string err = ReadAll(c.err);
+        const int status = Wait(c.pid);
+        ::close(c.err);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(err, row.err);
+        EXPECT_EQ(std::filesystem::exists(file), row.stored);
     }
 }
 

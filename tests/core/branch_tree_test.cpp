@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
+#include "RandomTables.h"
+#include "ScanAgreement.h"
 #include "okonh/BranchTree.h"
 
 #include <functional>
@@ -126,6 +128,24 @@ TEST(branch_tree, orphan_key_becomes_a_top_level_node) {
     const BranchTree tree = BranchTree::Build(table, TreeView::ByCodes);
     ASSERT_EQ(tree.Roots().size(), 2u);
     EXPECT_EQ(tree.Roots()[1].value, 21241);
+}
+
+// What --tree prints against the window's walk and the per-code answers, on made-up tables of
+// every shape the data check accepts.
+TEST(branch_tree, is_the_walk_and_holds_the_per_code_parents_on_random_tables) {
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("test::MakeRandomTables(" + std::to_string(seed) + ")");
+        const test::RandomTables made = test::MakeRandomTables(seed);
+        ASSERT_EQ(test::CheckFaults(made), "");
+        const ClassifierTable names = test::TableOf(made.names);
+        const ClassifierTable enterprises = test::TableOf(made.enterprises);
+        const RecordKinds nameKinds = test::KindsOf(made.names);
+        const RecordKinds enterpriseKinds = test::KindsOf(made.enterprises);
+        const CodeIndex nameIndex(names), enterpriseIndex(enterprises);
+        const std::string disagreement = test::TreeDisagreement(
+            names, {names, enterprises, nameKinds, enterpriseKinds, &nameIndex, &enterpriseIndex});
+        EXPECT_TRUE(disagreement.empty()) << disagreement;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace okonh {
 namespace {
@@ -94,6 +95,40 @@ TEST(classifier_table, first_containing_follows_table_order_after_any_insertion)
     EXPECT_EQ(table.FindFirstContaining("40000"), ClassifierTable::npos);
     EXPECT_EQ(ClassifierTable().FindFirstContaining("1"), ClassifierTable::npos);
 }
+
+struct FirstContainingCase {
+    const char* name;
+    std::vector<const char*> records;
+    std::string needle;
+    std::size_t found;
+};
+
+class first_containing : public testing::TestWithParam<FirstContainingCase> {};
+
+// Where the needle barely fits or does not: the scan must look at every place it fits and never
+// reach past the records (an empty table has no buffer at all).
+TEST_P(first_containing, looks_only_where_the_needle_fits) {
+    ClassifierTable table;
+    for (const char* record : GetParam().records)
+        table.Add(record);
+    EXPECT_EQ(table.FindFirstContaining(GetParam().needle), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, first_containing,
+    testing::Values(
+        // Found by the code_index fuzzer: tables without a single list of enterprises.
+        FirstContainingCase{"empty_table", {}, "10000", ClassifierTable::npos},
+        FirstContainingCase{
+            "longer_than_the_table", {"10000\ta\t"}, "10000\ta\tb", ClassifierTable::npos},
+        FirstContainingCase{"the_whole_table", {"10000\ta\t"}, "10000\ta\t", 0},
+        FirstContainingCase{
+            "ending_at_the_last_record_s_end", {"10000\ta\t", "20000\tb\t"}, "b\t", 1},
+        FirstContainingCase{"first_byte_only_where_the_rest_cannot_fit",
+                            {"10000\tab\t", "20000\tcb\t"},
+                            "b\tx",
+                            ClassifierTable::npos}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace okonh

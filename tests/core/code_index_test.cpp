@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
+#include "RandomTables.h"
+#include "ScanAgreement.h"
 #include "okonh/Classifier.h"
 #include "okonh/CodeAnswer.h"
 #include "okonh/CodeIndex.h"
@@ -102,6 +104,32 @@ TEST(code_index_answers, agree_with_the_scan_on_every_key_of_the_compiled_tables
             return;
     }
     EXPECT_EQ(found, names.Count());
+}
+
+// Made-up tables of every shape the data check accepts, each remade from its seed alone.
+void ExpectAgreement(std::uint32_t seed, bool everyKey) {
+    SCOPED_TRACE("test::MakeRandomTables(" + std::to_string(seed) + ")");
+    const test::RandomTables made = test::MakeRandomTables(seed);
+    ASSERT_EQ(test::CheckFaults(made), "");
+    const ClassifierTable names = test::TableOf(made.names);
+    const ClassifierTable enterprises = test::TableOf(made.enterprises);
+    ASSERT_EQ(names.Count(), made.names.size());
+    std::vector<std::string> keys = test::KeysNear(names, enterprises);
+    if (everyKey)
+        keys.insert(keys.end(), test::EveryKey().begin(), test::EveryKey().end());
+    const std::string disagreement = test::PerCodeDisagreement(
+        names, enterprises, test::KindsOf(made.names), test::KindsOf(made.enterprises), keys);
+    EXPECT_TRUE(disagreement.empty()) << disagreement;
+}
+
+TEST(code_index_answers, agree_with_the_scan_on_every_key_of_random_tables) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed)
+        ExpectAgreement(seed, true);
+}
+
+TEST(code_index_answers, agree_with_the_scan_about_every_code_of_random_tables) {
+    for (std::uint32_t seed = 5; seed <= 28; ++seed)
+        ExpectAgreement(seed, false);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
 #include "Fixture.h"
+#include "RandomTables.h"
 #include "RecordingFileSystem.h"
+#include "ScanAgreement.h"
 #include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
@@ -492,6 +494,35 @@ TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_
               std::string::npos)
         << report;
     EXPECT_NE(report.find("by kind: classifier "), std::string::npos);
+}
+
+// The tables in use with a made-up import laid over the compiled-in ones, as the command line
+// answers from them: the index and the tree agree with scans about every imported code.
+TEST(classifier_data, tables_with_a_random_import_answer_as_a_scan_does) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("test::MakeRandomTables(" + std::to_string(seed) + ")");
+        const test::RandomTables made = test::MakeRandomTables(seed);
+        UserTables user;
+        user.citations = {{"made-up.csv", "2026-01-02"}};
+        for (const DataRecord& r : made.names)
+            user.names.push_back({r.code, r.text, 0});
+        for (const DataRecord& r : made.enterprises)
+            user.enterprises.push_back({r.code, r.text, 0});
+        ClassifierData data;
+        std::string error;
+        ASSERT_TRUE(BuildClassifierData(std::move(user), data, error)) << error;
+        const RecordKinds nameKinds = NameKindsInUse(data);
+        const RecordKinds enterpriseKinds = EnterpriseKindsInUse(data);
+        const std::string disagreement = test::PerCodeDisagreement(
+            data.names, data.enterprises, nameKinds, enterpriseKinds,
+            test::KeysNear(test::TableOf(made.names), test::TableOf(made.enterprises)));
+        EXPECT_TRUE(disagreement.empty()) << disagreement;
+        const CodeIndex nameIndex(data.names), enterpriseIndex(data.enterprises);
+        const std::string inTree =
+            test::TreeDisagreement(data.names, {data.names, data.enterprises, nameKinds,
+                                                enterpriseKinds, &nameIndex, &enterpriseIndex});
+        EXPECT_TRUE(inTree.empty()) << inTree;
+    }
 }
 
 TEST(classifier_data, a_store_that_cannot_be_trusted_gives_the_compiled_in_tables) {

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 okonh developers
 // SPDX-License-Identifier: MIT
+#include "FindAgreement.h"
 #include "Fixture.h"
+#include "RandomTables.h"
 #include "okonh/WordIndex.h"
 
 #include <algorithm>
@@ -311,6 +313,23 @@ TEST(word_forms, a_blank_or_line_break_ends_a_word_whatever_stands_beside_it) {
         EXPECT_EQ(whole[i].offset, byStretch[i].offset) << i;
         EXPECT_EQ(whole[i].length, byStretch[i].length) << i;
         EXPECT_EQ(whole[i].number, byStretch[i].number) << i;
+    }
+}
+
+// What --find prints for the branches it finds, against scans, on made-up tables of every shape
+// the data check accepts.
+TEST(word_index, found_branches_answer_as_a_scan_does_on_random_tables) {
+    WordForms forms;
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("test::MakeRandomTables(" + std::to_string(seed) + ")");
+        const test::RandomTables made = test::MakeRandomTables(seed);
+        ASSERT_EQ(test::CheckFaults(made), "");
+        const ClassifierTable names = test::TableOf(made.names);
+        const ClassifierTable enterprises = test::TableOf(made.enterprises);
+        const std::string disagreement = test::FindDisagreement(
+            names, enterprises, test::KindsOf(made.names), test::KindsOf(made.enterprises),
+            test::QueriesOf(names, enterprises, forms, 30), forms);
+        EXPECT_TRUE(disagreement.empty()) << disagreement;
     }
 }
 

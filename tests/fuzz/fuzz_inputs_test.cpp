@@ -31,6 +31,7 @@ const std::vector<Target>& Targets() {
         {"find_by_codes", CheckFindByCodes},
         {"encoding", CheckEncoding},
         {"data_check", CheckDataFiles},
+        {"code_index", CheckCodeIndex},
         {"published_text", CheckPublishedText},
         {"names_list", CheckNamesList},
         {"delimited", CheckDelimited},

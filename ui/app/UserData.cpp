@@ -166,34 +166,43 @@ WindowImport ImportInWindow(const QStringList& files) {
                   .arg(replaced)
                   .arg(added)
                   .arg(done.counts.leftOut);
-    const auto list = [&report](const QString& heading, const std::vector<QString>& lines) {
-        if (lines.empty())
+    // Only the lines the box shows are made: an import of thousands of records would otherwise
+    // hold each text once more, in UTF-16, for a box that shows fifteen.
+    const auto list = [&report](const QString& heading, const std::vector<QString>& lines,
+                                std::size_t total) {
+        if (total == 0)
             return;
         report += QLatin1Char('\n') + heading + QLatin1Char('\n');
-        for (std::size_t i = 0; i < lines.size() && i < kListedInBox; ++i)
-            report += lines[i] + QLatin1Char('\n');
-        if (lines.size() > kListedInBox)
-            report += QStringLiteral("… и ещё %1\n").arg(lines.size() - kListedInBox);
+        for (const auto& line : lines)
+            report += line + QLatin1Char('\n');
+        if (total > kListedInBox)
+            report += QStringLiteral("… и ещё %1\n").arg(total - kListedInBox);
     };
     std::vector<QString> replacedLines, addedLines, left;
     for (const auto& c : o.changes) {
+        auto& lines = c.before.empty() ? addedLines : replacedLines;
+        if (lines.size() == kListedInBox)
+            continue;
         const QString what =
             c.enterprises ? QStringLiteral("предприятия") : QStringLiteral("наименование");
         if (c.before.empty())
-            addedLines.push_back(QStringLiteral("%1 (%2): %3").arg(U(c.code), what, U(c.after)));
+            lines.push_back(QStringLiteral("%1 (%2): %3").arg(U(c.code), what, U(c.after)));
         else
-            replacedLines.push_back(
+            lines.push_back(
                 QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
     }
-    for (const auto& n : o.leftOut)
+    for (const auto& n : o.leftOut) {
+        if (left.size() == kListedInBox)
+            break;
         left.push_back(QStringLiteral("%1%2: %3")
                            .arg(QFile::decodeName(n.file.c_str()),
                                 n.line > 0 ? QStringLiteral(":%1").arg(n.line) : QString(),
                                 U(n.message)));
+    }
     // Headed as the counts above name them.
-    list(QStringLiteral("Заменено:"), replacedLines);
-    list(QStringLiteral("Добавлено:"), addedLines);
-    list(QStringLiteral("Пропущено:"), left);
+    list(QStringLiteral("Заменено:"), replacedLines, replaced);
+    list(QStringLiteral("Добавлено:"), addedLines, added);
+    list(QStringLiteral("Пропущено:"), left, o.leftOut.size());
     // The window reads a published text's last record as possibly cut, as the command line does
     // by default; only the command line can be told otherwise.
     for (const auto& n : o.leftOut)

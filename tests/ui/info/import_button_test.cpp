@@ -156,6 +156,43 @@ private slots:
                  stored ? QStringLiteral("пробная отрасль первая") : QString());
     }
 
+    // A long list shows its first fifteen lines and says how many more there are.
+    void the_box_lists_fifteen_lines_of_each_kind() {
+        Start();
+        QByteArray content;
+        for (int i = 1; i <= 17; ++i)
+            content += QStringLiteral("900%1;пробная отрасль номер %2\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .arg(i)
+                           .toUtf8();
+        for (int i = 1; i <= 16; ++i)
+            content += QStringLiteral("499%1;пробная ветвь на четвёрку\n")
+                           .arg(i, 2, 10, QLatin1Char('0'))
+                           .toUtf8();
+        const QString path = m_home->filePath(QStringLiteral("длинная копия.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        m_answer = {path};
+        QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
+        QCOMPARE(m_messages.size(), 1);
+        const QString report = m_messages.front();
+        QString added = QStringLiteral("Добавлено:\n");
+        for (int i = 1; i <= 15; ++i)
+            added += QStringLiteral("900%1 (наименование): пробная отрасль номер %2\n")
+                         .arg(i, 2, 10, QLatin1Char('0'))
+                         .arg(i);
+        added += QStringLiteral("… и ещё 2\n");
+        QVERIFY2(report.contains(added), qPrintable(report));
+        const QString left = report.section(QStringLiteral("Пропущено:\n"), 1);
+        // Lines 18 to 33 are left out; the box names the first fifteen.
+        QCOMPARE(left.count(QStringLiteral("длинная копия.csv:")), 15);
+        QVERIFY2(left.contains(QStringLiteral("длинная копия.csv:32: 49915")), qPrintable(left));
+        QVERIFY2(!left.contains(QStringLiteral("49916")), qPrintable(left));
+        QVERIFY2(left.contains(QStringLiteral("\n… и ещё 1\n")), qPrintable(left));
+    }
+
     void a_cancelled_dialog_or_a_refused_file_changes_nothing() {
         Start();
         auto* import = Control<QToolButton>(&m_program->Info(), "Button3");
