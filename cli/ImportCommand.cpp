@@ -17,15 +17,25 @@ std::string Where(const std::string& file, int line) {
     return line > 0 ? file + ":" + std::to_string(line) : file;
 }
 
+// "CSV/TSV, KOI8-R"; a form that keeps its text in Unicode itself names no encoding: "XLSX".
+std::string FormRead(const std::string& format, const std::string& encoding) {
+    return encoding.empty() ? Msg(format) : Msg(format) + ", " + encoding;
+}
+
 void PrintOutcome(std::ostream& out, const ImportRun& run, const ImportCounts& counts) {
     for (const auto& f : run.files)
-        out << (f.format == "text" ? NMsg("read %1$s: %2$s, %3$s, %4$s line(s)",
-                                          "read %1$s: %2$s, %3$s, %4$s line(s)", f.records, f.path,
-                                          f.format, f.encoding, f.records)
-                                   : NMsg("read %1$s: %2$s, %3$s, %4$s record(s)",
-                                          "read %1$s: %2$s, %3$s, %4$s record(s)", f.records,
-                                          f.path, Msg(f.format), f.encoding, f.records))
+        out << (f.format == "text"
+                    ? NMsg("read %1$s: %2$s, %3$s, %4$s line(s)",
+                           "read %1$s: %2$s, %3$s, %4$s line(s)", f.records, f.path, f.format,
+                           f.encoding, f.records)
+                    : NMsg("read %1$s: %2$s, %3$s record(s)", "read %1$s: %2$s, %3$s record(s)",
+                           f.records, f.path, FormRead(f.format, f.encoding), f.records))
             << "\n";
+    if (!run.passedOver.empty()) {
+        out << Msg("passed over, as no records:") << "\n";
+        for (const auto& n : run.passedOver)
+            out << "  " << Where(n.file, n.line) << ": " << n.message << "\n";
+    }
     const ImportOutcome& o = run.outcome;
     if (!o.leftOut.empty()) {
         out << Msg("left out:") << "\n";

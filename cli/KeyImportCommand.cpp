@@ -34,8 +34,10 @@ int ImportKey(const std::vector<std::string>& files, const std::optional<OkvedEd
         return kExitImportFailed;
     }
     for (const auto& f : run.files) {
-        out << Msg("read %1$s: %2$s, %3$s, %4$s pair(s), %5$s OKVED name(s), edition %6$s", f.path,
-                   Msg(f.format), f.encoding, f.pairs, f.names, EditionName(*f.edition))
+        // A form that keeps its text in Unicode itself names no encoding.
+        out << Msg("read %1$s: %2$s, %3$s pair(s), %4$s OKVED name(s), edition %5$s", f.path,
+                   f.encoding.empty() ? Msg(f.format) : Msg(f.format) + ", " + f.encoding, f.pairs,
+                   f.names, EditionName(*f.edition))
             << "\n";
     }
     if (!run.leftOut.empty()) {

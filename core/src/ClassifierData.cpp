@@ -39,8 +39,9 @@ std::vector<Source> SourcesInUse(const UserTables& user) {
         Source s;
         s.key = ImportedKey(i);
         s.kind = SourceKind::Imported;
-        s.title = "a copy of the classifier the user imported";
-        s.date = "imported " + user.citations[i].date;
+        // Written by the program, not by a source: in the user's language, as the report is.
+        s.title = Msg("a copy of the classifier the user imported");
+        s.date = Msg("imported %1$s", user.citations[i].date);
         s.where = user.citations[i].file;
         sources.push_back(std::move(s));
     }

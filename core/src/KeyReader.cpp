@@ -488,9 +488,7 @@ KeyImportRun ImportKeyFiles(const std::vector<std::string>& files,
             file.format = readers::FormatName(content.format);
             if (content.format == readers::Format::PublishedText)
                 file.format = "text";
-            file.encoding = content.encodingName.empty()
-                                ? std::string(readers::EncodingName(content.encoding))
-                                : content.encodingName;
+            file.encoding = content.encodingName;
             file.pairs = content.pairs.size();
             file.names = content.names.size();
             for (const auto& p : content.pairs)

@@ -47,7 +47,8 @@ int OpenRegular(const std::string& path, std::size_t maxBytes, std::size_t& size
     else if (!S_ISREG(info.st_mode))
         why = Msg("is not a regular file (a device, a pipe or a socket); only files are read");
     else if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        why = Msg("is larger than %1$s, more than any copy of the classifier needs; not read",
+        why = Msg("the file is larger than %1$s, far more than any copy of the classifier takes; "
+                  "not read",
                   SizeName(maxBytes));
     else {
         size = static_cast<std::size_t>(info.st_size);

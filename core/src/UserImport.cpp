@@ -63,9 +63,7 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
             read.storeLimitBytes = kMaxUserTablesBytes;
             readers::ReadResult result = readers::ReadClassifierFile(path, read);
             file.format = readers::FormatName(result.format);
-            file.encoding = result.encodingName.empty()
-                                ? std::string(readers::EncodingName(result.encoding))
-                                : result.encodingName;
+            file.encoding = result.encodingName;
             file.records = result.records.size();
             // A note on the whole file (a memo field not read) is no line of records.
             file.leftOut = static_cast<std::size_t>(
@@ -74,6 +72,8 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
             for (const auto& p : result.problems)
                 notes.push_back(
                     {path, static_cast<int>(p.line), p.message, p.records, p.textsOnly});
+            for (const auto& p : result.passedOver)
+                run.passedOver.push_back({path, static_cast<int>(p.line), p.message, 0});
             records.reserve(records.size() + result.records.size());
             // The file's name goes with every record, made before the texts: the copies lie
             // together, and what the merge frees of them comes back together.

@@ -57,21 +57,25 @@ std::string Archive(std::string_view input, std::initializer_list<const char*> n
 
 } // namespace
 
+// The form's own checks, then the store's bound, which these readers end early.
+std::string CheckBounded(const std::string& archive, readers::Format format) {
+    std::string failed = CheckFormat(archive, format, kMostRowNumber);
+    return failed.empty() ? CheckStoreBound(archive, format) : failed;
+}
+
 std::string CheckXlsx(std::string_view input) {
-    return CheckFormat(
+    return CheckBounded(
         Archive(input, {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
                         "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"}),
-        readers::Format::Xlsx, kMostRowNumber);
+        readers::Format::Xlsx);
 }
 
 std::string CheckOds(std::string_view input) {
-    return CheckFormat(Archive(input, {"content.xml", "mimetype"}), readers::Format::Ods,
-                       kMostRowNumber);
+    return CheckBounded(Archive(input, {"content.xml", "mimetype"}), readers::Format::Ods);
 }
 
 std::string CheckDocx(std::string_view input) {
-    return CheckFormat(Archive(input, {"word/document.xml"}), readers::Format::Docx,
-                       kMostRowNumber);
+    return CheckBounded(Archive(input, {"word/document.xml"}), readers::Format::Docx);
 }
 
 std::string CheckRtf(std::string_view input) {

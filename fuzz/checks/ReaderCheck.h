@@ -16,4 +16,10 @@ namespace okonh::fuzz {
 std::string CheckFormat(std::string_view input, readers::Format format, std::size_t lines,
                         const readers::MemoFile* memo = nullptr);
 
+bool Same(const readers::ReadResult& a, const readers::ReadResult& b);
+
+// A read ended at the store's bound (ReadOptions::mostStoredBytes) keeps its promise: a bound
+// the records just fit changes nothing, one they pass by a byte ends the read for the store.
+std::string CheckStoreBound(std::string_view input, readers::Format format);
+
 } // namespace okonh::fuzz

@@ -58,6 +58,8 @@ std::string CheckResult(const ReadResult& result, std::size_t lines) {
     return {};
 }
 
+} // namespace
+
 bool Same(const ReadResult& a, const ReadResult& b) {
     if (a.records.size() != b.records.size() || a.problems.size() != b.problems.size())
         return false;
@@ -69,7 +71,60 @@ bool Same(const ReadResult& a, const ReadResult& b) {
     return true;
 }
 
+namespace {
+
+// What a record takes stored, as the readers count it: each text, its line, and one more for
+// each byte outside ASCII.
+std::size_t StoredCost(const readers::ReadRecord& record) {
+    std::size_t cost = 0;
+    for (const std::string* text : {&record.name, &record.enterprises})
+        if (!text->empty())
+            cost += text->size() + 14 +
+                    static_cast<std::size_t>(std::count_if(text->begin(), text->end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0x80;
+                    }));
+    return cost;
+}
+
 } // namespace
+
+std::string CheckStoreBound(std::string_view input, Format format) {
+    readers::ReadOptions options;
+    options.format = format;
+    ReadResult whole;
+    try {
+        whole = readers::ReadClassifier(input, options);
+    } catch (const readers::ReadError&) {
+        return {};
+    }
+    // Records met on two sheets with other texts count on their own sheet but are not taken:
+    // there the bound may be passed by what was never taken.
+    for (const auto& p : whole.problems)
+        if (p.message.find("already read from sheet") != std::string::npos)
+            return {};
+    std::size_t taken = 0;
+    for (const auto& r : whole.records)
+        taken += StoredCost(r);
+    if (taken == 0)
+        return {};
+    options.mostStoredBytes = taken;
+    try {
+        if (!Same(whole, readers::ReadClassifier(input, options)))
+            return "a bound its records just fit changed the reading";
+    } catch (const readers::ReadError& e) {
+        return std::string("a bound its records just fit made it refuse: ") + e.what();
+    }
+    options.mostStoredBytes = taken - 1;
+    try {
+        readers::ReadClassifier(input, options);
+        return "a bound its records pass by a byte did not end the read";
+    } catch (const readers::ReadError& e) {
+        if (std::string(e.what()).find("already take more than") == std::string::npos)
+            return std::string("a bound its records pass refused it for another reason: ") +
+                   e.what();
+    }
+    return {};
+}
 
 // Reads the input as `format`; a refusal is an answer too. Reading again with the encoding it
 // found named gives the same records: detection only chooses, it does not change the reading.

@@ -249,6 +249,22 @@ TEST_F(command_line_import, the_status_and_first_line_say_whether_all_was_taken)
     }
 }
 
+// A note under the table is no record left out: the import is whole, and the report says what
+// it passed over.
+TEST_F(command_line_import, a_note_under_the_table_is_said_to_be_passed_over_not_left_out) {
+    const std::string file = home / "signed.csv";
+    WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n;\n"
+                    ";Составил: пробный сотрудник\n");
+    const auto r = Call({"--import", file});
+    EXPECT_EQ(r.status, kExitOk) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 2 of 2 records; 0 lines left out");
+    EXPECT_NE(r.out.find("\npassed over, as no records:\n  " + file +
+                         ":4: a line under the table, holding no code\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Call({"--names", "90002"}).out, "пробная отрасль вторая\n");
+}
+
 TEST_F(command_line_import, no_data_folder_refuses_a_dry_run_with_the_import_status) {
     const std::string file = home / "two.csv";
     WriteText(file, "90001;пробная отрасль первая\n90002;пробная отрасль вторая\n");
@@ -476,59 +492,62 @@ TEST_P(command_line_imports_each_format, and_a_new_run_looks_it_up) {
 
 INSTANTIATE_TEST_SUITE_P(
     formats, command_line_imports_each_format,
-    testing::Values(Format{"published_windows_1251", "table.txt",
-                           [] {
-                               return readers::fixtures::MakePublished(
-                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251);
-                           },
-                           "published text, Windows-1251"},
-                    Format{"csv_koi8r", "table.csv",
-                           [] {
-                               return readers::fixtures::MakeDelimited(
-                                   readers::fixtures::Sample(), readers::TextEncoding::Koi8r);
-                           },
-                           "CSV/TSV, KOI8-R"},
-                    Format{"tsv_utf8", "table.tsv",
-                           [] {
-                               return readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
-                                                                       readers::TextEncoding::Utf8,
-                                                                       {'\t', false, false, false});
-                           },
-                           "CSV/TSV, UTF-8"},
-                    Format{"dbf_cp866", "table.dbf",
-                           [] {
-                               return readers::fixtures::MakeDbf(
-                                   readers::fixtures::Sample(), readers::TextEncoding::Cp866, 0x26);
-                           },
-                           "DBF, CP866"},
-                    Format{"html_windows_1251", "table.html",
-                           [] {
-                               return readers::fixtures::MakeHtml(
-                                   readers::fixtures::Sample(), readers::TextEncoding::Windows1251,
-                                   true);
-                           },
-                           "HTML, Windows-1251"},
-                    Format{"xlsx", "table.xlsx",
-                           [] { return readers::fixtures::MakeXlsx(readers::fixtures::Sample()); },
-                           "XLSX, UTF-8"},
-                    Format{"ods", "table.ods",
-                           [] { return readers::fixtures::MakeOds(readers::fixtures::Sample()); },
-                           "ODS, UTF-8"},
-                    Format{"xls", "table.xls",
-                           [] { return readers::fixtures::MakeXls(readers::fixtures::Sample()); },
-                           "XLS, UTF-8"},
-                    Format{"docx", "table.docx",
-                           [] { return readers::fixtures::MakeDocx(readers::fixtures::Sample()); },
-                           "DOCX, UTF-8"},
-                    Format{"doc", "table.doc",
-                           [] { return readers::fixtures::MakeDoc(readers::fixtures::Sample()); },
-                           "DOC, UTF-8"},
-                    Format{"rtf_windows_1251", "table.rtf",
-                           [] { return readers::fixtures::MakeRtf(readers::fixtures::Sample()); },
-                           "RTF, Windows-1251"},
-                    Format{"pdf", "table.pdf",
-                           [] { return readers::fixtures::MakePdf(readers::fixtures::Sample()); },
-                           "PDF, UTF-8"}),
+    testing::Values(
+        Format{"published_windows_1251", "table.txt",
+               [] {
+                   return readers::fixtures::MakePublished(readers::fixtures::Sample(),
+                                                           readers::TextEncoding::Windows1251);
+               },
+               "published text, Windows-1251"},
+        Format{"csv_koi8r", "table.csv",
+               [] {
+                   return readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
+                                                           readers::TextEncoding::Koi8r);
+               },
+               "CSV/TSV, KOI8-R"},
+        Format{"tsv_utf8", "table.tsv",
+               [] {
+                   return readers::fixtures::MakeDelimited(readers::fixtures::Sample(),
+                                                           readers::TextEncoding::Utf8,
+                                                           {'\t', false, false, false});
+               },
+               "CSV/TSV, UTF-8"},
+        Format{"dbf_cp866", "table.dbf",
+               [] {
+                   return readers::fixtures::MakeDbf(readers::fixtures::Sample(),
+                                                     readers::TextEncoding::Cp866, 0x26);
+               },
+               "DBF, CP866"},
+        Format{"html_windows_1251", "table.html",
+               [] {
+                   return readers::fixtures::MakeHtml(readers::fixtures::Sample(),
+                                                      readers::TextEncoding::Windows1251, true);
+               },
+               "HTML, Windows-1251"},
+        Format{"xlsx", "table.xlsx",
+               [] { return readers::fixtures::MakeXlsx(readers::fixtures::Sample()); }, "XLSX"},
+        Format{"ods", "table.ods",
+               [] { return readers::fixtures::MakeOds(readers::fixtures::Sample()); }, "ODS"},
+        Format{"xls", "table.xls",
+               [] { return readers::fixtures::MakeXls(readers::fixtures::Sample()); }, "XLS"},
+        Format{"xls_excel_5_in_its_code_page", "table5.xls",
+               [] { return readers::fixtures::MakeXls5(readers::fixtures::Sample()); },
+               "XLS, Windows-1251"},
+        Format{"docx", "table.docx",
+               [] { return readers::fixtures::MakeDocx(readers::fixtures::Sample()); }, "DOCX"},
+        Format{"doc", "table.doc",
+               [] { return readers::fixtures::MakeDoc(readers::fixtures::Sample()); }, "DOC"},
+        Format{"rtf_windows_1251", "table.rtf",
+               [] { return readers::fixtures::MakeRtf(readers::fixtures::Sample()); },
+               "RTF, Windows-1251"},
+        Format{"rtf_unicode", "table-u.rtf",
+               [] {
+                   return readers::fixtures::MakeRtf(readers::fixtures::Sample(),
+                                                     {readers::fixtures::RtfStyle::Unicode});
+               },
+               "RTF"},
+        Format{"pdf", "table.pdf",
+               [] { return readers::fixtures::MakePdf(readers::fixtures::Sample()); }, "PDF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(command_line_import, usage_errors_exit_2) {

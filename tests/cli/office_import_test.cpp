@@ -58,9 +58,9 @@ TEST_P(office_file_import, stores_every_record_and_a_new_run_finds_them) {
 
 INSTANTIATE_TEST_SUITE_P(
     saved_by, office_file_import,
-    testing::Values(OfficeImport{"libreoffice_excel_97", "workbook.xls", "XLS, UTF-8"},
-                    OfficeImport{"gnumeric_excel_95", "workbook-biff5.xls", "XLS, UTF-8"},
-                    OfficeImport{"libreoffice_pdf", "document.pdf", "PDF, UTF-8"}),
+    testing::Values(OfficeImport{"libreoffice_excel_97", "workbook.xls", "XLS"},
+                    OfficeImport{"gnumeric_excel_95", "workbook-biff5.xls", "XLS, UTF-16"},
+                    OfficeImport{"libreoffice_pdf", "document.pdf", "PDF"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -186,12 +186,13 @@ TEST(key_reader, reads_the_key_in_every_form_the_classifier_import_reads) {
     const struct {
         const char* name;
         std::string bytes;
-        const char* encodingName = ""; // as the report names it, where the form says it alone
+        const char* encodingName = ""; // as the report names it: none for a Unicode form
     } forms[] = {
-        {"csv", fx::MakeDelimited(rows, TextEncoding::Utf8, {';', true, false, false})},
-        {"tsv_koi8r", fx::MakeDelimited(rows, TextEncoding::Koi8r, {'\t', false, true, true})},
-        {"dbf_cp866", fx::MakeDbf(rows, TextEncoding::Cp866, 0x26)},
-        {"html", fx::MakeHtml(rows, TextEncoding::Windows1251, true)},
+        {"csv", fx::MakeDelimited(rows, TextEncoding::Utf8, {';', true, false, false}), "UTF-8"},
+        {"tsv_koi8r", fx::MakeDelimited(rows, TextEncoding::Koi8r, {'\t', false, true, true}),
+         "KOI8-R"},
+        {"dbf_cp866", fx::MakeDbf(rows, TextEncoding::Cp866, 0x26), "CP866"},
+        {"html", fx::MakeHtml(rows, TextEncoding::Windows1251, true), "Windows-1251"},
         {"xlsx", fx::MakeXlsx(rows)},
         {"ods", fx::MakeOds(rows)},
         {"xls", fx::MakeXls(rows)},

@@ -8,6 +8,7 @@
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
 #include "okonh/KeyStore.h"
+#include "okonh/Messages.h"
 #include "okonh/Record.h"
 #include "okonh/RegularFile.h"
 #include "okonh/UserTables.h"
@@ -494,6 +495,22 @@ TEST(classifier_data, imported_records_replace_those_of_their_code_and_the_rest_
               std::string::npos)
         << report;
     EXPECT_NE(report.find("by kind: classifier "), std::string::npos);
+}
+
+// The shipped sources' descriptions are data; an imported copy's is the program's own words, in
+// the report's language.
+TEST(classifier_data, the_report_describes_an_imported_copy_in_the_users_language) {
+    TempFolder home;
+    ASSERT_EQ(WriteUserTables(home.Path(), Sample()), "");
+    const ClassifierData data = LoadClassifierData(home.Path());
+    const Language was = MessageLanguage();
+    SetMessageLanguage(Language::Russian);
+    const std::string report = DataReport(data);
+    SetMessageLanguage(was);
+    EXPECT_NE(report.find("    копия классификатора, загруженная пользователем | загружена "
+                          "2026-03-04 | second.dbf"),
+              std::string::npos)
+        << report;
 }
 
 // The tables in use with a made-up import laid over the compiled-in ones, as the command line

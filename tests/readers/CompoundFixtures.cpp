@@ -109,6 +109,12 @@ std::string MakeXls(const std::vector<Record>& records, WorkbookStyle style) {
             rows.push_back({{}, {}, {}, {second}});
         }
     }
+    if (style.notesUnder) {
+        rows.emplace_back(4);
+        rows.emplace_back(4);
+        rows.push_back({{}, {}, {kNoteUnder}});
+        rows.push_back({{}, {}, {}, {}, {kSignatureUnder}});
+    }
     // Without the hidden column, the logical column of old names is not written.
     const auto physical = [&](std::size_t c) {
         return static_cast<unsigned>(style.hiddenColumn ? c : c == 0 ? 0 : c - 1);
@@ -374,6 +380,12 @@ std::string MakeDoc(const std::vector<Record>& records, DocStyle style) {
         }
         if (i == 0)
             eightBitParagraphs = paragraphs.size();
+    }
+    if (style.table && style.notesUnder) {
+        row({"", "", ""});
+        row({"", "", ""});
+        row({"", kNoteUnder, ""});
+        row({"", "", kSignatureUnder});
     }
     paragraphs.push_back(Para(u"\r"));
     if (!style.eightBit)

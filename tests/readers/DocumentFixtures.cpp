@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "DocumentFixtures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <zip.h>
@@ -88,6 +89,14 @@ std::vector<Table> Layout(const std::vector<Record>& records, WorkbookStyle styl
             next.back().text = second;
             main.rows.push_back(next);
         }
+    }
+    if (style.notesUnder) {
+        main.rows.emplace_back(width);
+        main.rows.emplace_back(width);
+        main.rows.push_back({{}, {kNoteUnder}});
+        std::vector<Cell> signature(width + 2);
+        signature.back().text = kSignatureUnder;
+        main.rows.push_back(signature);
     }
     std::vector<Table> tables{main};
     if (style.listsOnOwnSheet) {
@@ -197,6 +206,10 @@ std::string MakeXlsx(const std::vector<Record>& records, WorkbookStyle style) {
         std::string merges;
         for (std::size_t r = 0; r < table.rows.size(); ++r) {
             const std::string number = std::to_string(r + 1);
+            if (std::all_of(table.rows[r].begin(), table.rows[r].end(), [](const Cell& cell) {
+                    return cell.text.empty() && cell.down == 1 && cell.across == 1;
+                }))
+                continue;
             xml += "<row r=\"" + number + "\">";
             for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
                 const Cell& cell = table.rows[r][c];
@@ -434,6 +447,12 @@ std::string MakeRtf(const std::vector<Record>& records, RtfStyle style) {
         } else {
             row({r.code, r.name, r.enterprises}, "\\cellx1000\\cellx5000\\cellx9000");
         }
+    }
+    if (style.notesUnder) {
+        row({"", "", ""}, "\\cellx1000\\cellx5000\\cellx9000");
+        row({"", "", ""}, "\\cellx1000\\cellx5000\\cellx9000");
+        row({"", kNoteUnder, ""}, "\\cellx1000\\cellx5000\\cellx9000");
+        row({"", "", kSignatureUnder}, "\\cellx1000\\cellx5000\\cellx9000");
     }
     return out + "\\pard\\par\n}\n";
 }

@@ -22,7 +22,14 @@ struct WorkbookStyle {
     bool listsOnOwnSheet = false;
     // A title row over the header, its cell spanning the columns.
     bool title = false;
+    // Under the table, two blank rows (left out of an XLSX, as Excel leaves them) and two notes
+    // as accounting documents sign them: in the names column, and in a column of its own.
+    bool notesUnder = false;
 };
+
+// The notes under the table, and their rows: two after the last record's (from 1).
+inline const char* const kNoteUnder = "Составил: пробный сотрудник";
+inline const char* const kSignatureUnder = "Главный бухгалтер: пробная подпись";
 
 // A ZIP archive of the members (name, bytes), deflated.
 std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& members);
@@ -43,6 +50,7 @@ struct RtfStyle {
     enum Text { CodePage1251, FontCharset, Unicode } text = CodePage1251;
     bool mergedList = false; // as WorkbookStyle's, with \clvmgf and \clvmrg
     bool paragraphs = false; // no table: a paragraph a record, fields parted by \tab
+    bool notesUnder = false; // as WorkbookStyle's, both in the table's own columns
 };
 std::string MakeRtf(const std::vector<Record>& records, RtfStyle style = {});
 
@@ -60,6 +68,7 @@ struct DocStyle {
     bool mergedList = false;   // as WorkbookStyle's, with the row ends' vertical merges
     bool eightBit = false;     // the first record in an 8-bit piece, the rest in a UTF-16 one
     bool pieceOutside = false; // the UTF-16 piece said to stand past the end of the stream
+    bool notesUnder = false;   // as WorkbookStyle's, both in the table's own columns
 };
 // A Word 97 document: its FIB, the text in pieces, the piece table and the paragraph
 // properties that mark a table's cells and row ends.

@@ -30,6 +30,7 @@ struct Made {
     std::function<std::string()> make;
     std::size_t titleLine = 0; // a title row above the header, reported as holding no code
     bool endsWhole = false;    // a published text's last record is whole
+    std::size_t notesFrom = 0; // the notes under the table, passed over: their first row
 };
 
 void PrintTo(const Made& made, std::ostream* os) {
@@ -47,6 +48,16 @@ TEST_P(each_document, reads_the_records_record_for_record) {
         EXPECT_TRUE(p.line == GetParam().titleLine && GetParam().titleLine != 0)
             << p.line << ": " << p.message;
     ExpectRecords(result, Sample());
+    if (GetParam().notesFrom == 0) {
+        EXPECT_TRUE(result.passedOver.empty()) << result.passedOver[0].message;
+    } else {
+        ASSERT_EQ(result.passedOver.size(), 1u);
+        EXPECT_EQ(result.passedOver[0].line, GetParam().notesFrom);
+        EXPECT_NE(result.passedOver[0].message.find(
+                      "to line " + std::to_string(GetParam().notesFrom + 1) + ", holding no code"),
+                  std::string::npos)
+            << result.passedOver[0].message;
+    }
 }
 
 WorkbookStyle Style(void (*set)(WorkbookStyle&)) {
@@ -55,14 +66,22 @@ WorkbookStyle Style(void (*set)(WorkbookStyle&)) {
     return style;
 }
 
+// Under the header and the sample's records, two blank rows: the notes stand from row 7, a row
+// lower below a title or with the first list going on in a row of its own.
+std::size_t NotesFrom(WorkbookStyle style) {
+    return style.notesUnder ? 7 + (style.title ? 1 : 0) + (style.mergedList ? 1 : 0) : 0;
+}
 Made Xlsx(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
-    return {name, Format::Xlsx, [=] { return fixtures::MakeXlsx(Sample(), style); }, titleLine};
+    return {name,      Format::Xlsx, [=] { return fixtures::MakeXlsx(Sample(), style); },
+            titleLine, false,        NotesFrom(style)};
 }
 Made Ods(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
-    return {name, Format::Ods, [=] { return fixtures::MakeOds(Sample(), style); }, titleLine};
+    return {name,      Format::Ods, [=] { return fixtures::MakeOds(Sample(), style); },
+            titleLine, false,       NotesFrom(style)};
 }
 Made Docx(const char* name, WorkbookStyle style, std::size_t titleLine = 0) {
-    return {name, Format::Docx, [=] { return fixtures::MakeDocx(Sample(), style); }, titleLine};
+    return {name,      Format::Docx, [=] { return fixtures::MakeDocx(Sample(), style); },
+            titleLine, false,        NotesFrom(style)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(
         Xlsx("xlsx_lists_on_a_sheet_of_their_own",
              Style([](auto& s) { s.listsOnOwnSheet = true; })),
         Xlsx("xlsx_title_merged_across", Style([](auto& s) { s.title = true; }), 1),
+        Xlsx("xlsx_notes_under_the_table_after_rows_left_out",
+             Style([](auto& s) { s.notesUnder = true; })),
+        Xlsx("xlsx_notes_under_a_table_with_a_title", Style([](auto& s) {
+                 s.title = true;
+                 s.notesUnder = true;
+             }),
+             1),
+        Xlsx("xlsx_notes_under_a_table_with_a_record_merged_down",
+             Style([](auto& s) { s.notesUnder = s.mergedList = true; })),
         Ods("ods_russian_header", {}),
         Ods("ods_codes_as_numbers_shown_with_a_blank",
             Style([](auto& s) { s.codesAsNumbers = true; })),
@@ -87,10 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
             Style([](auto& s) { s.hiddenColumn = true; })),
         Ods("ods_lists_on_a_sheet_of_their_own", Style([](auto& s) { s.listsOnOwnSheet = true; })),
         Ods("ods_title_spanning_columns", Style([](auto& s) { s.title = true; }), 1),
+        Ods("ods_notes_under_the_table_after_empty_rows",
+            Style([](auto& s) { s.notesUnder = true; })),
         Docx("docx_table", {}),
         Docx("docx_list_over_two_rows_under_a_vmerge_code",
              Style([](auto& s) { s.mergedList = true; })),
         Docx("docx_title_cell_with_grid_span", Style([](auto& s) { s.title = true; }), 1),
+        Docx("docx_notes_in_the_tables_last_rows_after_empty_ones",
+             Style([](auto& s) { s.notesUnder = true; })),
         Made{"docx_paragraphs_with_tabs_read_as_text", Format::Docx,
              [] { return fixtures::MakeDocx(Sample(), {}, true); }, 1},
         Made{"rtf_table_in_ansicpg1251", Format::Rtf, [] { return fixtures::MakeRtf(Sample()); }},
@@ -102,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
              [] {
                  return fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::CodePage1251, true});
              }},
+        Made{"rtf_notes_in_the_tables_last_rows_after_empty_ones", Format::Rtf,
+             [] {
+                 fixtures::RtfStyle style;
+                 style.notesUnder = true;
+                 return fixtures::MakeRtf(Sample(), style);
+             },
+             0, false, 7},
         Made{
             "rtf_paragraphs_with_tabs_read_as_text", Format::Rtf,
             [] {
@@ -123,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
              [] {
                  return fixtures::MakeXls(Sample(), Style([](auto& s) { s.hiddenColumn = true; }));
              }},
+        Made{
+            "xls_notes_under_the_table_after_rows_left_out", Format::Xls,
+            [] { return fixtures::MakeXls(Sample(), Style([](auto& s) { s.notesUnder = true; })); },
+            0, false, 7},
         Made{"xls_excel_5_windows_1251_labels_and_rk_codes", Format::Xls,
              [] { return fixtures::MakeXls5(Sample()); }},
         Made{"doc_table_cells_and_row_ends_by_paragraph_properties", Format::Doc,
@@ -135,6 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
              [] {
                  return fixtures::MakeDoc(Sample(), {true, true, false});
              }},
+        Made{"doc_notes_in_the_tables_last_rows_after_empty_ones", Format::Doc,
+             [] {
+                 fixtures::DocStyle style;
+                 style.notesUnder = true;
+                 return fixtures::MakeDoc(Sample(), style);
+             },
+             0, false, 7},
         Made{"doc_paragraphs_with_tabs_read_as_text", Format::Doc,
              [] {
                  return fixtures::MakeDoc(Sample(), {false, false, true});
@@ -196,12 +246,63 @@ TEST(rtf, names_the_encoding_its_text_was_read_in) {
         {"bytes_of_a_cyrillic_font_under_ansicpg1252",
          fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::FontCharset}), "Windows-1251"},
         {"letters_as_unicode_with_fallbacks",
-         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}), "Unicode"},
+         fixtures::MakeRtf(Sample(), {fixtures::RtfStyle::Unicode}), ""},
         {"ascii_only_under_ansicpg866", "{\\rtf1\\ansi\\ansicpg866 90001 proba\\par}", "CP866"},
     };
     for (const auto& c : cases) {
         const ReadResult result = ReadClassifier(c.bytes, {});
         EXPECT_EQ(result.encodingName, c.encoding) << c.name;
+    }
+}
+
+// A text that names no font is in the default font (\deffN), and \plain goes back to it: its
+// character set says the code page where the document states none.
+TEST(rtf, text_in_the_default_font_is_read_in_that_fonts_character_set) {
+    const auto bytes = [](const std::string& utf8) {
+        std::string out;
+        for (const char c : fixtures::Encode(utf8, TextEncoding::Windows1251)) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                out += c;
+                continue;
+            }
+            out += "\\'";
+            out += "0123456789abcdef"[b >> 4];
+            out += "0123456789abcdef"[b & 15];
+        }
+        return out;
+    };
+    const std::string name = bytes("пробная отрасль");
+    const std::string list = bytes("пробные склады");
+    const std::string fonts = "{\\fonttbl{\\f0\\fcharset204 Times New Roman Cyr;}"
+                              "{\\f1\\fcharset0 Arial;}}\n";
+    const std::string row = "\\trowd\\cellx1000\\cellx4000\\cellx8000\n\\pard\\intbl ";
+    const std::string header =
+        row + bytes("Код\\cell Наименование\\cell Перечень предприятий\\cell \\row\n");
+    const struct {
+        const char* name;
+        std::string rtf;
+    } cases[] = {
+        {"table_in_the_default_cyrillic_font_without_ansicpg",
+         "{\\rtf1\\ansi\\deff0" + fonts + header + row + "90001\\cell " + name + "\\cell " + list +
+             "\\cell \\row\n}"},
+        {"paragraphs_in_the_default_cyrillic_font_without_ansicpg",
+         "{\\rtf1\\ansi\\deff0" + fonts + "\\pard " +
+             bytes("Код\\tab Наименование\\tab Перечень предприятий\\par\n") +
+             "\\pard 90001\\tab " + name + "\\tab " + list + "\\par\n}"},
+        {"plain_goes_back_to_the_default_font_after_a_western_one",
+         "{\\rtf1\\ansi\\deff0" + fonts + header + row + "\\f1 90001\\cell \\plain " + name +
+             "\\cell \\plain " + list + "\\cell \\row\n}"},
+        {"default_western_font_keeps_the_documents_code_page",
+         "{\\rtf1\\ansi\\ansicpg1251\\deff1" + fonts + header + row + "90001\\cell " + name +
+             "\\cell " + list + "\\cell \\row\n}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = ReadClassifier(c.rtf, {});
+        EXPECT_EQ(result.encodingName, "Windows-1251");
+        EXPECT_TRUE(result.problems.empty()) << AllProblems(result);
+        ExpectRecords(result, {{"90001", "пробная отрасль", "пробные склады"}});
     }
 }
 

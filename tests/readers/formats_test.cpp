@@ -5,6 +5,7 @@
 #include "okonh/Encoding.h"
 #include "okonh/readers/Readers.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -351,6 +352,126 @@ TEST(delimited, record_whose_texts_go_on_in_rows_without_a_code_is_left_out_not_
               std::string::npos)
         << AllProblems(result);
     EXPECT_NE(ProblemAt(result, 2).find("no code in this row"), std::string::npos);
+}
+
+// Under a table stand its notes and signatures, set apart by a blank row or in a column of their
+// own: passed over, as its title is, and the last record above them taken. Text that may still
+// be a record's (right under it, or inside the table past a blank row) keeps leaving the record
+// out, with the reason.
+TEST(notes_under_the_table, are_passed_over_and_the_last_record_taken) {
+    const std::string csv = "Код;Наименование;Перечень предприятий\n"
+                            "90001;пробная отрасль первая;склады\n"
+                            "90002;пробная отрасль вторая;базы\n";
+    const std::string html =
+        "<html><head><meta charset=\"utf-8\"></head><body><table>\n"
+        "<tr><th>Код</th><th>Наименование</th><th>Перечень</th></tr>\n"
+        "<tr><td>90001</td><td>пробная отрасль первая</td><td>склады</td></tr>\n"
+        "<tr><td>90002</td><td>пробная отрасль вторая</td><td>базы</td></tr>\n";
+    const std::vector<fixtures::Record> both{{"90001", "пробная отрасль первая", "склады"},
+                                             {"90002", "пробная отрасль вторая", "базы"}};
+    const std::vector<fixtures::Record> first{both[0]};
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<fixtures::Record> taken;
+        std::vector<std::pair<std::size_t, std::string>> problems;
+        std::size_t notesFrom = 0;
+        std::size_t notesTo = 0;
+    } cases[] = {
+        {"note_in_the_names_column_after_a_blank_row",
+         csv + ";;\n;Составил: пробный сотрудник;\n",
+         both,
+         {},
+         5,
+         5},
+        {"signature_in_a_column_the_table_does_not_use_after_empty_lines",
+         csv + "\n\n;;;;Главный бухгалтер: пробная подпись\n",
+         both,
+         {},
+         6,
+         6},
+        {"note_in_the_code_column_after_a_blank_row",
+         csv + ";;\nПримечание: выборка пробная;;\n",
+         both,
+         {},
+         5,
+         5},
+        {"notes_with_a_blank_row_between_them",
+         csv + ";;\n;Составил: пробный сотрудник;\n;;\n;Главный бухгалтер: пробная подпись;\n",
+         both,
+         {},
+         5,
+         7},
+        {"signature_right_under_in_a_column_the_table_does_not_use",
+         csv + ";;;;Составил: пробный сотрудник\n",
+         both,
+         {},
+         4,
+         4},
+        {"name_going_on_right_under_the_last_record",
+         csv + ";и её продолжение;\n",
+         first,
+         {{3, "90002: the rows under it, to line 4, hold no code"}, {4, "no code in this row"}}},
+        {"name_going_on_then_a_blank_row_then_a_note",
+         csv + ";и её продолжение;\n;;\n;Составил: пробный сотрудник;\n",
+         first,
+         {{3, "90002: the rows under it, to line 4, hold no code"}, {4, "no code in this row"}},
+         6,
+         6},
+        {"text_past_a_blank_row_inside_the_table_may_be_the_records",
+         csv + ";;\n;пробный раздел;\n90003;проверочное хозяйство;цеха\n",
+         {both[0], {"90003", "проверочное хозяйство", "цеха"}},
+         {{3, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"row_holding_a_code_past_the_blank_row_is_no_note",
+         csv + ";;\n;Составил: пробный сотрудник;90004\n",
+         first,
+         {{3, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"digits_in_the_code_column_past_the_blank_row_are_said",
+         csv + ";;\n1. Составил: пробный сотрудник;;\n",
+         both,
+         {{5, "\"1. Составил: пробный сотрудник\" is not a five-digit code"}}},
+        {"html_note_in_the_tables_last_row_after_an_empty_one",
+         html + "<tr><td></td><td></td><td></td></tr>\n"
+                "<tr><td></td><td>Составил: пробный сотрудник</td><td></td></tr>\n"
+                "</table><p>Примечание под таблицей</p></body></html>\n",
+         both,
+         {},
+         6,
+         6},
+        {"html_name_going_on_in_the_last_row",
+         html + "<tr><td></td><td>и её продолжение</td><td></td></tr>\n</table></body></html>\n",
+         first,
+         {{4, "90002: the rows under it, to line 5, hold no code"}, {5, "no code in this row"}}},
+        {"dbf_note_after_an_empty_record",
+         fixtures::MakeDbf({both[0], both[1], {}, {"", "Составил: пробный сотрудник", ""}},
+                           TextEncoding::Windows1251, 0xC9),
+         both,
+         {},
+         4,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadResult result = ReadClassifier(c.bytes, {});
+        ExpectRecords(result, c.taken);
+        EXPECT_EQ(result.problems.size(), c.problems.size()) << AllProblems(result);
+        for (const auto& [line, says] : c.problems)
+            EXPECT_NE(ProblemAt(result, line).find(says), std::string::npos) << AllProblems(result);
+        if (c.notesFrom == 0) {
+            EXPECT_TRUE(result.passedOver.empty()) << result.passedOver[0].line;
+            continue;
+        }
+        if (result.passedOver.size() != 1) {
+            ADD_FAILURE() << result.passedOver.size() << " passed over";
+            continue;
+        }
+        EXPECT_EQ(result.passedOver[0].line, c.notesFrom);
+        EXPECT_EQ(result.passedOver[0].message,
+                  c.notesTo == c.notesFrom ? "a line under the table, holding no code"
+                                           : "lines under the table, to line " +
+                                                 std::to_string(c.notesTo) + ", holding no code");
+        EXPECT_EQ(result.passedOver[0].records, 0u);
+    }
 }
 
 TEST(delimited, columns_found_by_content_in_any_order) {
@@ -738,8 +859,8 @@ TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) 
     std::ofstream(dir / "table.dbt", std::ios::binary) << memo;
     const ReadResult cut = ReadClassifierFile(dir / "table.dbf", {});
     ExpectRecords(cut, {Sample()[0], Sample()[1]});
-    EXPECT_NE(ProblemAt(cut, 3).find("90003: the memo field PRED: its memo points at block 2, "
-                                     "outside the memo file"),
+    EXPECT_NE(ProblemAt(cut, 3).find("90003: the memo field PRED: it points at block 2, past "
+                                     "the end of the memo file"),
               std::string::npos)
         << AllProblems(cut);
 
@@ -748,6 +869,86 @@ TEST_F(read_file, a_missing_or_broken_memo_file_is_said_and_its_texts_left_out) 
     fs::create_directory(dir / "table.dbt");
     EXPECT_NE(Refusal(dir / "table.dbf").find("the memo file"), std::string::npos)
         << Refusal(dir / "table.dbf");
+}
+
+// A memo that cannot be read leaves its record out, and the reason says what is wrong with it:
+// where its block stands, or how its text overruns the file, once each.
+TEST(dbf, a_memo_that_cannot_be_read_leaves_its_record_out_saying_why) {
+    using fixtures::MemoKind;
+    // The third record's memo: its block number in the table, the block's place in the memo.
+    const auto blockField = [](const std::string& dbf) {
+        const auto u16 = [&](std::size_t at) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(dbf[at]) |
+                                            static_cast<unsigned char>(dbf[at + 1]) << 8);
+        };
+        return u16(8) + 2 * u16(10) + 1 + 5 + 120;
+    };
+    const auto blockOf = [&](const std::string& dbf) {
+        return std::stoul(dbf.substr(blockField(dbf), 10));
+    };
+    const auto put32 = [](std::string& memo, std::size_t at, std::uint32_t value, bool big) {
+        for (std::size_t i = 0; i < 4; ++i)
+            memo[at + i] = static_cast<char>(value >> (big ? 24 - 8 * i : 8 * i));
+    };
+    const struct {
+        const char* name;
+        MemoKind kind;
+        std::function<void(std::string& dbf, std::string& memo, std::size_t blockAt)> damage;
+        std::string says; // after "90003: the memo field PRED: "; %1 the block
+    } cases[] = {
+        {"dbase3_block_past_the_end", MemoKind::DBase3,
+         [](std::string&, std::string& memo, std::size_t) { memo.resize(memo.size() - 512); },
+         "it points at block %1, past the end of the memo file table.dbt"},
+        {"dbase3_text_without_its_end_mark", MemoKind::DBase3,
+         [](std::string&, std::string& memo, std::size_t at) {
+             std::replace(memo.begin() + static_cast<std::ptrdiff_t>(at), memo.end(), '\x1A', ' ');
+         },
+         "its text at block %1 has no end mark in the memo file table.dbt"},
+        {"dbase4_length_past_the_end", MemoKind::DBase4,
+         [&](std::string&, std::string& memo, std::size_t at) {
+             put32(memo, at + 4, 0xFFFFFFF0u, false);
+         },
+         "its text at block %1 runs past the end of the memo file table.dbt"},
+        {"dbase4_length_shorter_than_the_blocks_header", MemoKind::DBase4,
+         [&](std::string&, std::string& memo, std::size_t at) { put32(memo, at + 4, 4, false); },
+         "its text at block %1 gives a length shorter than the block's own header"},
+        {"foxpro_length_past_the_end", MemoKind::FoxPro,
+         [&](std::string&, std::string& memo, std::size_t at) {
+             put32(memo, at + 4, 0xFFFFFFF0u, true);
+         },
+         "its text at block %1 runs past the end of the memo file table.fpt"},
+        {"foxpro_block_of_a_picture", MemoKind::FoxPro,
+         [&](std::string&, std::string& memo, std::size_t at) { put32(memo, at, 0, true); },
+         "block %1 holds no text"},
+        {"foxpro_block_inside_the_header", MemoKind::FoxPro,
+         [&](std::string& dbf, std::string&, std::size_t) {
+             dbf.replace(blockField(dbf), 10, "         1");
+         },
+         "it points at block 1, inside the header of the memo file table.fpt"},
+        {"negative_block_number", MemoKind::DBase3,
+         [&](std::string& dbf, std::string&, std::size_t) {
+             dbf.replace(blockField(dbf), 10, "        -5");
+         },
+         "its block number, \"-5\", is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto made = fixtures::MakeDbfWithMemo(Sample(), k1251, 0xC9, c.kind);
+        const std::size_t block = blockOf(made.dbf);
+        const std::size_t blockSize = c.kind == MemoKind::FoxPro   ? 64
+                                      : c.kind == MemoKind::DBase4 ? 1024
+                                                                   : 512;
+        c.damage(made.dbf, made.memo, block * blockSize);
+        const bool fox = c.kind == MemoKind::FoxPro;
+        const MemoFile memo{fox ? "table.fpt" : "table.dbt", made.memo, true, fox};
+        const ReadResult result = ReadClassifier(made.dbf, {}, &memo);
+        ExpectRecords(result, {Sample()[0], Sample()[1]});
+        std::string says = c.says;
+        if (const auto at = says.find("%1"); at != std::string::npos)
+            says.replace(at, 2, std::to_string(block));
+        EXPECT_EQ(ProblemAt(result, 3), "90003: the memo field PRED: " + says + "; not imported")
+            << AllProblems(result);
+    }
 }
 
 TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
@@ -764,7 +965,7 @@ TEST_F(read_file, refuses_what_is_not_a_regular_file_of_a_sane_size) {
         {(dir / "fifo").string(), "not a regular file"},
         {"/dev/zero", "not a regular file"},
         {dir.string(), "folder"},
-        {(dir / "large.csv").string(), "64 MiB"},
+        {(dir / "large.csv").string(), "the file is larger than 64 MiB"},
         {(dir / "absent.csv").string(), "cannot be opened"},
         {(dir / "empty.csv").string(), "empty"},
     };

@@ -281,7 +281,7 @@ TEST(office_file_cut_short, rtf_without_its_last_bytes_leaves_its_last_record_ou
     EXPECT_EQ(result.records.size(), kDocument.size() - 1) << AllProblems(result);
     EXPECT_NE(AllProblems(result).find("it may be cut short"), std::string::npos)
         << AllProblems(result);
-    EXPECT_EQ(result.encodingName, "Unicode");
+    EXPECT_EQ(result.encodingName, "");
 }
 
 // What fd 2 receives while `read` runs.

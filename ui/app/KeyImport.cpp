@@ -62,9 +62,11 @@ WindowKeyImport ImportKeyInWindow(const QStringList& files) {
                          .arg(run.key.Names().size())
                          .arg(run.leftOut.size());
     for (const auto& f : run.files)
-        report += QStringLiteral("Прочитан файл %1: %2, %3, редакция %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()), U(okonh::Msg(f.format)),
-                           U(f.encoding), U(std::string(okonh::EditionName(*f.edition))));
+        report += QStringLiteral("Прочитан файл %1: %2, редакция %3.\n")
+                      .arg(QFile::decodeName(f.path.c_str()),
+                           U(f.encoding.empty() ? okonh::Msg(f.format)
+                                                : okonh::Msg(f.format) + ", " + f.encoding),
+                           U(std::string(okonh::EditionName(*f.edition))));
     if (!run.leftOut.empty()) {
         report += QStringLiteral("\nПропущено:\n");
         for (std::size_t i = 0; i < run.leftOut.size() && i < kListedInBox; ++i) {

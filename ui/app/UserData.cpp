@@ -24,6 +24,11 @@ QString U(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// «CSV/TSV, KOI8-R»; a form that keeps its text in Unicode itself names no encoding: «XLSX».
+QString FormRead(const std::string& format, const std::string& encoding) {
+    return encoding.empty() ? U(Msg(format)) : U(Msg(format) + ", " + encoding);
+}
+
 // Runs `action` once, at the first `type` event of `watched`, after the event itself.
 class OnFirstEvent : public QObject {
 public:
@@ -152,8 +157,8 @@ WindowImport ImportInWindow(const QStringList& files) {
     result.warning = done.counts.leftOut > 0 || done.counts.inPart > 0 ||
                      done.status == ImportStatus::NothingTaken;
     for (const auto& f : run.files)
-        report += QStringLiteral("Прочитан файл %1: %2, %3, записей: %4.\n")
-                      .arg(QFile::decodeName(f.path.c_str()), U(Msg(f.format)), U(f.encoding))
+        report += QStringLiteral("Прочитан файл %1: %2, записей: %3.\n")
+                      .arg(QFile::decodeName(f.path.c_str()), FormRead(f.format, f.encoding))
                       .arg(f.records);
     std::size_t replaced = 0, added = 0;
     for (const auto& c : o.changes)
@@ -191,6 +196,14 @@ WindowImport ImportInWindow(const QStringList& files) {
             lines.push_back(
                 QStringLiteral("%1 (%2): %3 → %4").arg(U(c.code), what, U(c.before), U(c.after)));
     }
+    std::vector<QString> passedOver;
+    for (const auto& n : run.passedOver) {
+        if (passedOver.size() == kListedInBox)
+            break;
+        passedOver.push_back(
+            QStringLiteral("%1:%2: %3")
+                .arg(QFile::decodeName(n.file.c_str()), QString::number(n.line), U(n.message)));
+    }
     for (const auto& n : o.leftOut) {
         if (left.size() == kListedInBox)
             break;
@@ -203,6 +216,8 @@ WindowImport ImportInWindow(const QStringList& files) {
     list(QStringLiteral("Заменено:"), replacedLines, replaced);
     list(QStringLiteral("Добавлено:"), addedLines, added);
     list(QStringLiteral("Пропущено:"), left, o.leftOut.size());
+    list(QStringLiteral("Оставлено без внимания, это не записи:"), passedOver,
+         run.passedOver.size());
     // The window reads a published text's last record as possibly cut, as the command line does
     // by default; only the command line can be told otherwise.
     for (const auto& n : o.leftOut)

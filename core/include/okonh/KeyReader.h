@@ -30,7 +30,7 @@ struct KeyFileContent {
     };
     readers::Format format = readers::Format::Auto;
     readers::TextEncoding encoding = readers::TextEncoding::Auto;
-    std::string encodingName; // as ReadResult's: set where TextEncoding has no word for it
+    std::string encodingName; // as ReadResult's: as the report names it, empty for none
     std::vector<Pair> pairs;
     std::vector<Name> names;                // a list of OKVED names (no pairs)
     std::vector<OkvedEdition> headingNames; // the editions its heading names
@@ -48,7 +48,7 @@ bool LooksLikeKeyFile(const std::string& path);
 struct KeyFileRead {
     std::string path;
     std::string format;
-    std::string encoding;
+    std::string encoding; // as read; empty for a form that keeps its text in Unicode itself
     std::size_t pairs = 0;
     std::size_t names = 0;
     std::optional<OkvedEdition> edition;

@@ -16,7 +16,7 @@ namespace okonh {
 struct ImportedFile {
     std::string path;
     std::string format;   // as read
-    std::string encoding; // as read
+    std::string encoding; // as read; empty for a form that keeps its text in Unicode itself
     std::size_t records = 0;
     std::size_t leftOut = 0; // lines the reader left out (a record each, or a run of lines)
     std::string error;       // the file was refused: nothing is imported
@@ -25,6 +25,8 @@ struct ImportedFile {
 struct ImportRun {
     std::vector<ImportedFile> files;
     ImportOutcome outcome;
+    // Lines the readers passed over as no records (notes under a table): said, not counted.
+    std::vector<ImportNote> passedOver;
     bool refused = false; // a file could not be read; the outcome is empty
 };
 

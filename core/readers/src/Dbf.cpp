@@ -133,29 +133,41 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
         return false;
     }
     const std::uint64_t at = block * blockSize;
-    const auto outside = [&] {
-        return Msg("its memo points at block %1$s, outside the memo file %2$s", block, memo.name);
-    };
-    if (at < kMemoHeader || at >= m.size()) {
-        why = outside();
+    if (at < kMemoHeader) {
+        why = Msg("it points at block %1$s, inside the header of the memo file %2$s", block,
+                  memo.name);
         return false;
     }
+    if (at >= m.size()) {
+        why = Msg("it points at block %1$s, past the end of the memo file %2$s", block, memo.name);
+        return false;
+    }
+    const auto runsPast = [&] {
+        return Msg("its text at block %1$s runs past the end of the memo file %2$s", block,
+                   memo.name);
+    };
     const std::uint64_t left = m.size() - at;
     if (memo.foxPro) {
         if (left < 8 || BigEndian(m, at + 4, 4) > left - 8) {
-            why = outside();
+            why = runsPast();
             return false;
         }
         if (BigEndian(m, at, 4) != 1) {
-            why = Msg("its memo at block %1$s holds no text", block);
+            why = Msg("block %1$s holds no text", block);
             return false;
         }
         text = m.substr(at + 8, BigEndian(m, at + 4, 4));
     } else if (left >= 8 && m.substr(at, 4) == std::string_view("\xFF\xFF\x08\x00", 4)) {
         // dBase IV: the length counts the block's own eight bytes.
         const std::uint32_t length = Long(m, at + 4);
-        if (length < 8 || length > left) {
-            why = outside();
+        if (length < 8) {
+            why = Msg("its text at block %1$s gives a length shorter than the block's own "
+                      "header",
+                      block);
+            return false;
+        }
+        if (length > left) {
+            why = runsPast();
             return false;
         }
         text = m.substr(at + 8, length - 8);
@@ -163,7 +175,8 @@ bool MemoAt(const MemoFile& memo, unsigned char version, std::uint64_t block, st
         // dBase III: the text runs to an end mark.
         const auto end = m.find('\x1A', at);
         if (end == std::string_view::npos) {
-            why = Msg("its memo at block %1$s has no end in %2$s", block, memo.name);
+            why = Msg("its text at block %1$s has no end mark in the memo file %2$s", block,
+                      memo.name);
             return false;
         }
         text = m.substr(at, end - at);
@@ -185,7 +198,11 @@ bool MemoBlock(std::string_view raw, std::uint64_t& block, std::string& why) {
         raw.remove_suffix(1);
     if (raw.size() > 10 ||
         !std::all_of(raw.begin(), raw.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        why = Msg("its memo's block number is no number");
+        std::string shown(raw.substr(0, 10));
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+                c = '?';
+        why = Msg("its block number, \"%1$s\", is not a number", shown);
         return false;
     }
     for (const char c : raw)
@@ -273,7 +290,7 @@ std::optional<MemoFile> FindMemoFile(const std::string& path, std::string_view b
         MemoFile memo;
         std::string why;
         if (!okonh::ReadRegularFile(candidate, kMaxInputSize, memo.bytes, why))
-            throw ReadError(Msg("the memo file %1$s %2$s", candidate, why));
+            throw ReadError(Msg("the memo file %1$s: %2$s", candidate, why));
         memo.name = candidate;
         memo.found = true;
         memo.foxPro = extension[1] == 'f' || extension[1] == 'F';

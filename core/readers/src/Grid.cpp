@@ -80,6 +80,11 @@ std::string Shortened(const std::string& cp1251) {
     return cp1251.size() <= kMost ? cp1251 : cp1251.substr(0, kMost) + "...";
 }
 
+bool Filled(const Row& row) {
+    return std::any_of(row.cells.begin(), row.cells.end(),
+                       [](const std::string& s) { return !s.empty(); });
+}
+
 bool HeaderSays(const std::string& header, std::initializer_list<const char*> words) {
     const std::string folded = Folded(header);
     for (const char* word : words)
@@ -298,6 +303,48 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
                                 "name it with --name-column (a header text or a number from 1)"));
     }
 
+    // Under the table stand its notes and signatures («Составил: ...», «Главный бухгалтер»), no
+    // records: rows after its last code, set apart from it by a blank row (or holding text only
+    // in columns no record is read from), that hold no code in any cell. They are passed over,
+    // as the title above the header is; taken for the last record's texts going on, they would
+    // cost that record.
+    std::size_t tableEnd = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& code = Cell(rows[r], c.code);
+        if (!code.empty() && IsDigit(code[0]))
+            tableEnd = r + 1;
+    }
+    const auto unread = [&](const Row& row) {
+        for (std::size_t i = 0; i < row.cells.size(); ++i)
+            if (!row.cells[i].empty() && taken(i))
+                return false;
+        return true;
+    };
+    std::vector<char> note(rows.size(), 0);
+    std::size_t firstNote = 0, lastNote = 0;
+    bool apart = false; // a blank row stands between the table and this row
+    for (std::size_t r = tableEnd; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        if (!Filled(row)) {
+            apart = true;
+            continue;
+        }
+        if (!row.fault.empty() || !(apart || unread(row)) ||
+            std::any_of(row.cells.begin(), row.cells.end(),
+                        [](const std::string& s) { return IsCodeCell(s); }))
+            continue;
+        note[r] = 1;
+        firstNote = firstNote == 0 ? row.line : firstNote;
+        lastNote = row.line;
+    }
+    if (firstNote != 0)
+        result.passedOver.push_back(
+            {firstNote,
+             lastNote == firstNote
+                 ? Msg("a line under the table, holding no code")
+                 : Msg("lines under the table, to line %1$s, holding no code", lastNote),
+             0});
+
     std::size_t end = rows.size();
     if (prefix)
         while (end > 0 && Cell(rows[end - 1], c.code).empty())
@@ -307,8 +354,9 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
     for (std::size_t r = 0; r + (prefix ? 1 : 0) < end; ++r) {
         const Row& row = rows[r];
         const std::string code = Cell(row, c.code);
-        const bool filled = std::any_of(row.cells.begin(), row.cells.end(),
-                                        [](const std::string& s) { return !s.empty(); });
+        const bool filled = Filled(row);
+        if (note[r])
+            continue;
         if (!IsCode(code) && !row.fault.empty()) {
             // A row cut short at the file's end may have lost its code with the rest.
             result.problems.push_back({row.line, Msg("%1$s; not imported", row.fault)});
@@ -353,11 +401,13 @@ void ReadRows(std::vector<Row> rows, const std::vector<std::string>& givenHeader
             continue;
         }
         // Rows with an empty code cell under a record are its texts wrapped, as a layout
-        // copied with TABs gives them: taken alone, the record would be cut short.
+        // copied with TABs gives them: taken alone, the record would be cut short. Text only in
+        // columns no record is read from goes on with none. Past a blank row, text in the table
+        // may still be the record's (a heading of the next group cannot be told from it), and
+        // says so too; only the notes under the table are not.
         std::size_t continuedTo = 0;
         for (std::size_t n = r + 1; n < rows.size() && Cell(rows[n], c.code).empty(); ++n)
-            if (std::any_of(rows[n].cells.begin(), rows[n].cells.end(),
-                            [](const std::string& s) { return !s.empty(); }))
+            if (!note[n] && Filled(rows[n]) && !unread(rows[n]))
                 continuedTo = rows[n].line;
         if (continuedTo != 0) {
             problem(Msg("the rows under it, to line %1$s, hold no code and may go on with its "

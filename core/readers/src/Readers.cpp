@@ -46,8 +46,35 @@ ReadResult ReadText(std::string_view bytes, const ReadOptions& options, Owned ow
     return result;
 }
 
+ReadResult ReadForm(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                    Owned owned);
+
+// A text, a table or a web page is in the encoding it was told or found in; the other forms name
+// their own code page, where they have one.
 ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
-                Owned owned);
+                Owned owned) {
+    ReadResult result = ReadForm(bytes, options, memo, owned);
+    switch (result.format) {
+    case Format::Xlsx:
+    case Format::Ods:
+    case Format::Docx:
+    case Format::Xls:
+    case Format::Doc:
+    case Format::Rtf:
+    case Format::Pdf:
+        break;
+    case Format::Auto:
+    case Format::PublishedText:
+    case Format::Delimited:
+    case Format::NamesList:
+    case Format::Dbf:
+    case Format::Html:
+        if (result.encodingName.empty())
+            result.encodingName = EncodingName(result.encoding);
+        break;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -108,8 +135,8 @@ ReadResult ReadClassifier(std::string_view bytes, const ReadOptions& options,
 namespace {
 
 // `owned`: the caller's own bytes, which a reader may let go once it has read them.
-ReadResult Read(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
-                Owned owned) {
+ReadResult ReadForm(std::string_view bytes, const ReadOptions& options, const MemoFile* memo,
+                    Owned owned) {
     if (bytes.empty())
         throw ReadError(Msg("the file is empty"));
     Format format = options.format;

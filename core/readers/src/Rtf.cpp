@@ -66,10 +66,13 @@ std::string BytesToUtf8(const std::string& bytes, int codePage) {
 
 enum class Destination { Text, Skip, FontTable };
 
+// A text that names no font is in the default font (\deffN), as it is again after \plain.
+constexpr int kDefaultFont = -1;
+
 struct State {
     Destination destination = Destination::Text;
     int uc = 1;
-    int codePage = 0; // of the current font; 0: the document's
+    int codePage = kDefaultFont; // of the current font; 0: the document's
 };
 
 class RtfReader {
@@ -107,7 +110,8 @@ private:
     std::vector<State> m_stack{State{}};
     std::map<long, int> m_fontCodePage;
     long m_fontDefined = -1;
-    int m_skip = 0; // fallback characters after \uN still to skip
+    long m_defaultFont = -1; // none stated
+    int m_skip = 0;          // fallback characters after \uN still to skip
     char32_t m_highSurrogate = 0;
     std::string m_pending; // \'hh bytes not yet converted
     int m_pendingCodePage = 0;
@@ -143,7 +147,13 @@ void RtfReader::Flush() {
 void RtfReader::Byte(char byte) {
     if (m_stack.back().destination != Destination::Text || Skipping())
         return;
-    const int codePage = m_stack.back().codePage != 0 ? m_stack.back().codePage : m_codePage;
+    int codePage = m_stack.back().codePage;
+    if (codePage == kDefaultFont) {
+        const auto font = m_fontCodePage.find(m_defaultFont);
+        codePage = m_defaultFont < 0 || font == m_fontCodePage.end() ? 0 : font->second;
+    }
+    if (codePage == 0)
+        codePage = m_codePage;
     if (codePage != m_pendingCodePage)
         Flush();
     m_pendingCodePage = codePage;
@@ -263,6 +273,10 @@ void RtfReader::Word(const std::string& word, long parameter) {
             m_codePage = static_cast<int>(parameter);
     } else if (word == "pc" || word == "pca") {
         m_codePage = word == "pc" ? 437 : 850;
+    } else if (word == "deff") {
+        m_defaultFont = parameter;
+    } else if (word == "plain") {
+        state.codePage = kDefaultFont;
     } else if (word == "fonttbl") {
         state.destination = Destination::FontTable;
     } else if (word == "f") {
@@ -444,8 +458,9 @@ std::string CodePageName(int codePage) {
     }
 }
 
-// The code page most of the text's bytes were in; else Unicode when the text came as \uN
-// (its fallback bytes skipped); else the code page declared (or RTF's own, 1252).
+// The code page most of the text's bytes were in; else none when the text came as \uN (its
+// fallback bytes skipped), as for the other forms that keep their text in Unicode; else the
+// code page declared (or RTF's own, 1252).
 std::string RtfReader::encodingName() const {
     const auto most =
         std::max_element(m_bytesIn.begin(), m_bytesIn.end(),
@@ -453,7 +468,7 @@ std::string RtfReader::encodingName() const {
     if (most != m_bytesIn.end())
         return CodePageName(most->first);
     if (m_unicode)
-        return "Unicode";
+        return "";
     return CodePageName(m_codePage == 0 ? 1252 : m_codePage);
 }
 

@@ -14,7 +14,23 @@
 namespace okonh::readers::detail {
 namespace {
 
-void Prepare(Sheet& sheet) {
+// `numbered`: the rows' numbers are the sheet's, so a number skipped is a row left blank; a PDF's
+// are its text's lines, where the lines skipped (page numbers, running titles) are none.
+void Prepare(Sheet& sheet, bool numbered) {
+    std::size_t gaps = 0;
+    for (std::size_t i = 1; numbered && i < sheet.rows.size(); ++i)
+        gaps += sheet.rows[i].line > sheet.rows[i - 1].line + 1 ? 1 : 0;
+    if (gaps > 0) {
+        // A blank row parts a table from the notes under it: a row of its own says it.
+        std::vector<Row> rows;
+        rows.reserve(sheet.rows.size() + gaps);
+        for (std::size_t i = 0; i < sheet.rows.size(); ++i) {
+            if (i > 0 && sheet.rows[i].line > sheet.rows[i - 1].line + 1)
+                rows.push_back(Row{sheet.rows[i - 1].line + 1, {}, false, {}, {}});
+            rows.push_back(std::move(sheet.rows[i]));
+        }
+        sheet.rows = std::move(rows);
+    }
     for (Row& row : sheet.rows)
         for (std::size_t column : sheet.hiddenColumns)
             if (column < row.cells.size())
@@ -113,7 +129,7 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
         for (const Row& row : sheet.rows)
             cells += row.cells.size();
         CheckBound(cells, kMostFields, OKONH_N_("cells"));
-        Prepare(sheet);
+        Prepare(sheet, options.sink == nullptr && result.format != Format::Pdf);
         if (HoldsCode(sheet, options))
             tables.push_back(&sheet);
     }
@@ -144,6 +160,8 @@ bool ReadSheets(std::vector<Sheet>& sheets, const ReadOptions& options, ReadResu
         }
         for (auto& p : part.problems)
             result.problems.push_back({p.line, prefix + p.message});
+        for (auto& p : part.passedOver)
+            result.passedOver.push_back({p.line, prefix + p.message, 0});
         for (auto& r : part.records) {
             const auto [at, fresh] = seen.emplace(r.code, Seen{result.records.size(), sheet->name});
             if (fresh) {

@@ -251,7 +251,8 @@ std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
 void CheckBound(std::size_t count, std::size_t most, const char* what) {
     if (count > most)
         throw ReadError(
-            Msg("holds more than %1$s %2$s, more than any copy of the classifier has; not read",
+            Msg("the file holds more than %1$s %2$s, far more than any copy of the classifier has; "
+                "not read",
                 most, Msg(what)));
 }
 

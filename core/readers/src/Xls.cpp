@@ -310,6 +310,13 @@ void ReadXls(std::string_view bytes, const ReadOptions& options, ReadResult& res
                       : globals.codePage == 1251                ? TextEncoding::Windows1251
                       : globals.codePage == 866                 ? TextEncoding::Cp866
                                                                 : TextEncoding::Auto;
+    // An Excel 97 workbook's texts are Unicode; an Excel 5 one's are in the code page it states.
+    if (!globals.biff8)
+        result.encodingName = globals.codePage == 1200  ? "UTF-16"
+                              : globals.codePage == 866 ? "CP866"
+                              : globals.codePage == 0
+                                  ? "Windows-1251"
+                                  : "Windows-" + std::to_string(globals.codePage);
     std::vector<Sheet> sheets;
     std::size_t cells = 0;
     for (const auto& entry : globals.sheets)

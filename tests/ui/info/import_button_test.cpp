@@ -123,22 +123,31 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<bool>("warning");
         QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("says"); // in the report below the count
         QTest::newRow("all") << QByteArray("90001;пробная отрасль первая\n"
                                            "90002;пробная отрасль вторая\n")
                              << QStringLiteral("Взято 2 из 2 записей; пропущено строк: 0") << false
-                             << true;
+                             << true << QString();
         QTest::newRow("one_left_out")
             << QByteArray("90001;пробная отрасль первая\n49991;пробная ветвь на четвёрку\n")
-            << QStringLiteral("Взято 1 из 2 записей; пропущено строк: 1") << true << true;
-        QTest::newRow("nothing_taken")
-            << QByteArray("49991;пробная ветвь на четвёрку\n")
-            << QStringLiteral("Взято 0 из 1 записи; пропущено строк: 1") << true << false;
+            << QStringLiteral("Взято 1 из 2 записей; пропущено строк: 1") << true << true
+            << QString();
+        QTest::newRow("nothing_taken") << QByteArray("49991;пробная ветвь на четвёрку\n")
+                                       << QStringLiteral("Взято 0 из 1 записи; пропущено строк: 1")
+                                       << true << false << QString();
+        QTest::newRow("signed_under_the_table")
+            << QByteArray("90001;пробная отрасль первая\n90002;пробная отрасль вторая\n;\n"
+                          ";Составил: пробный сотрудник\n")
+            << QStringLiteral("Взято 2 из 2 записей; пропущено строк: 0") << false << true
+            << QStringLiteral("Оставлено без внимания, это не записи:\n%1:4: строка под "
+                              "таблицей, в ней нет кода\n");
     }
     void the_first_line_counts_what_was_taken() {
         QFETCH(QByteArray, content);
         QFETCH(QString, first);
         QFETCH(bool, warning);
         QFETCH(bool, stored);
+        QFETCH(QString, says);
         Start();
         const QString path = m_home->filePath(QStringLiteral("копия.csv"));
         QFile file(path);
@@ -149,6 +158,8 @@ private slots:
         QTest::mouseClick(Control<QToolButton>(&m_program->Info(), "Button3"), Qt::LeftButton);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.front().section(QLatin1Char('\n'), 0, 0), first);
+        if (!says.isEmpty())
+            QVERIFY2(m_messages.front().contains(says.arg(path)), qPrintable(m_messages.front()));
         QCOMPARE(m_kinds.front(),
                  warning ? okonh::ui::BoxKind::Warning : okonh::ui::BoxKind::Message);
         QCOMPARE(QFile::exists(m_home->filePath(QStringLiteral("okonh/tables.tsv"))), stored);

@@ -109,11 +109,15 @@ struct ReadProblem {
 struct ReadResult {
     Format format = Format::Auto;
     TextEncoding encoding = TextEncoding::Auto;
-    // The encoding as a report names it when TextEncoding has no word for it (an RTF's code
-    // page, or Unicode); empty: EncodingName(encoding).
+    // The encoding as the report names it: the text's (EncodingName(encoding), or an RTF's or an
+    // Excel 5 workbook's code page); empty for a form that keeps its text in Unicode itself
+    // (XLSX, ODS, DOCX, DOC, PDF, an Excel 97 workbook, an RTF of \uN letters).
     std::string encodingName;
     std::vector<ReadRecord> records;
     std::vector<ReadProblem> problems; // records left out, and why
+    // Lines under a table that hold no code (its notes, a signature): no records, so none is
+    // left out. One for each table, its line the first of them; `records` 0.
+    std::vector<ReadProblem> passedOver;
 };
 
 // The input as a whole is refused: its message says why in a user's words.
