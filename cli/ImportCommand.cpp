@@ -247,10 +247,10 @@ int RunImportCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "okonh: "
             << (dryRun ? Msg("%1$s line(s) left out, listed above; the rest would be stored "
                              "(status %2$s)",
-                             result.counts.leftOut, kExitImportPartial)
+                             result.counts.leftOut + result.counts.inPart, kExitImportPartial)
                        : Msg("%1$s line(s) left out, listed above; the rest is stored (status "
                              "%2$s)",
-                             result.counts.leftOut, kExitImportPartial))
+                             result.counts.leftOut + result.counts.inPart, kExitImportPartial))
             << "\n";
         return kExitImportPartial;
     }

@@ -993,11 +993,18 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         }
         from.resize(kept);
         std::sort(again.begin(), again.end());
-        for (const auto& [later, before] : again)
+        for (const auto& [later, before] : again) {
+            // Given again word for word (part files that overlap, one copy in two encodings),
+            // a record loses nothing: it is one record, and no line is left out.
+            if (later->name == before->name && later->enterprises == before->enterprises) {
+                ++outcome.repeated;
+                continue;
+            }
             outcome.leftOut.push_back({before->file, before->line,
                                        Msg("%1$s: given again at %2$s:%3$s; the later record is "
                                            "taken",
                                            later->code, CitedFileName(later->file), later->line)});
+        }
     }
     // A text the import only repeats keeps the record in use and its source: every shipped
     // kind ranks above the imported one.
@@ -1115,6 +1122,8 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
     }
 
     // What the check rejects is put back as it was, until the tables pass.
+    // The notes of records the check refused, each with its record in `origins`.
+    std::vector<std::pair<std::size_t, std::size_t>> refused;
     for (;;) {
         std::vector<DataError> errors;
         std::vector<std::string> codes; // of each error's record, taken before any changes
@@ -1149,6 +1158,7 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
             const auto f = static_cast<std::size_t>(source - origins.begin());
             outcome.leftOut.push_back({files[source->file], source->line,
                                        Msg("%1$s: %2$s; not imported", code, error.message)});
+            refused.push_back({outcome.leftOut.size() - 1, f});
             revert(table, inNames ? namesEarlier : listsEarlier, code);
             if (!inNames)
                 flags[f] &= static_cast<unsigned char>(~kListTaken);
@@ -1175,14 +1185,26 @@ ImportOutcome MergeImport(const ClassifierData& current, std::vector<ImportedRec
         const UserRecord* r = held(table, code);
         return r && r->citation >= earlierCitations;
     };
+    std::vector<bool> taken(origins.size(), false);
     for (std::size_t f = 0; f < origins.size(); ++f) {
         const std::string& code = origins[f].code;
         const bool changed = stored(tables.names, code) || stored(tables.enterprises, code);
         const bool confirmed = flags[f] & kConfirmed;
+        taken[f] = changed || confirmed;
         if (changed || confirmed)
             ++outcome.taken;
         if (!changed && confirmed)
             ++outcome.unchanged;
+    }
+    // A line counts once: a record taken but for a text is taken in part, and a record refused
+    // for its name and its list is one line left out.
+    std::vector<bool> counted(origins.size(), false);
+    for (const auto& [note, f] : refused) {
+        if (taken[f])
+            outcome.leftOut[note].inPart = true;
+        else if (counted[f])
+            outcome.leftOut[note].records = 0;
+        counted[f] = true;
     }
 
     // Only the citations still cited are kept, renumbered in order.

@@ -70,7 +70,8 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
                 std::count_if(result.problems.begin(), result.problems.end(),
                               [](const readers::ReadProblem& p) { return p.line > 0; }));
             for (const auto& p : result.problems)
-                notes.push_back({path, static_cast<int>(p.line), p.message, p.records});
+                notes.push_back(
+                    {path, static_cast<int>(p.line), p.message, p.records, p.textsOnly});
             for (const auto& p : result.passedOver)
                 run.passedOver.push_back({path, static_cast<int>(p.line), p.message, 0});
             records.reserve(records.size() + result.records.size());
@@ -128,13 +129,16 @@ ImportRun ImportFiles(const ClassifierData& current, const std::vector<std::stri
 ImportCounts CountImport(const ImportRun& run) {
     ImportCounts counts;
     counts.taken = run.outcome.taken;
-    // A note on a whole file counts each record it left without its text.
+    // A note on a whole file counts each record it left without its text; a record taken but
+    // for a text counts among those taken, in part, not among the lines left out as well.
     for (const auto& n : run.outcome.leftOut)
-        counts.leftOut += n.records;
+        (n.inPart ? counts.inPart : counts.leftOut) += n.records;
     // The introduction's lines are no records.
     for (const auto& f : run.files)
         if (f.format != "text")
             counts.records += f.records + f.leftOut;
+    // A record given again word for word is one record.
+    counts.records -= std::min(counts.records, run.outcome.repeated);
     return counts;
 }
 
@@ -143,6 +147,9 @@ std::string ImportCountLine(const ImportCounts& counts, Language language) {
     // записи, из 2 (5, 11) записей; "1 line", "2 lines".
     return NMsgIn(language, "taken %1$s of %2$s record", "taken %1$s of %2$s records",
                   counts.records, counts.taken, counts.records) +
+           (counts.inPart == 0 ? std::string()
+                               : NMsgIn(language, ", %1$s of them in part",
+                                        ", %1$s of them in part", counts.inPart, counts.inPart)) +
            NMsgIn(language, "; %1$s line left out", "; %1$s lines left out", counts.leftOut,
                   counts.leftOut);
 }

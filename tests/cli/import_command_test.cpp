@@ -6,6 +6,7 @@
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
 #include "TempFolder.h"
+#include "okonh/Encoding.h"
 #include "okonh/UserTables.h"
 
 #include <array>
@@ -381,6 +382,19 @@ TEST_F(command_line_import, the_export_imported_again_keeps_every_text) {
         }
 }
 
+// One copy in UTF-8 and again in Windows-1251: the same records word for word, nothing lost.
+TEST_F(command_line_import, the_same_records_in_two_files_are_taken_once_and_the_import_whole) {
+    const std::string table = "Код;Наименование;Перечень\n90001;пробная отрасль;\n"
+                              "90011;пробная подотрасль;пробные склады\n";
+    const std::string utf8 = home / "t-u8.csv", cp1251 = home / "t-w.csv";
+    WriteText(utf8, table);
+    WriteText(cp1251, Utf8ToCp1251(table));
+    const auto r = Call({"--import", "--dry-run", utf8, cp1251});
+    EXPECT_EQ(r.status, kExitOk) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "taken 2 of 2 records; 0 lines left out");
+    EXPECT_EQ(r.out.find("left out:"), std::string::npos) << r.out;
+}
+
 // The commonest copy, a code and a name a line with one blank between, is taken whole; where
 // the reader takes a list for a table, the option the advice names takes it.
 TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
@@ -408,6 +422,25 @@ TEST_F(command_line_import, a_plain_list_of_names_is_taken_whole) {
     EXPECT_EQ(Call({"--import", "--layout=columns", list}).status, kExitUsage);
 }
 
+// Each line counts once, so the count adds up: a record whose name is taken and whose list is
+// refused is taken in part, not left out as well; one refused for its name and its list is one
+// line left out.
+TEST_F(command_line_import, each_line_counts_once) {
+    const std::string table = home / "mixed.csv";
+    WriteText(table, "Код;Наименование;Перечень\n"
+                     "10000;тестовая промышленность;тестовый список ветви\n"
+                     "49991;тестовая запретная группа;тестовый запретный список\n"
+                     "90001;;\n"
+                     "90002;пробная отрасль;\n");
+    const auto r = Call({"--import", "--dry-run", table});
+    EXPECT_EQ(r.status, kExitImportPartial) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "taken 2 of 4 records, 1 of them in part; 2 lines left out")
+        << r.out;
+    EXPECT_NE(r.out.find("mixed.csv:2: 10000: "), std::string::npos) << "said: " << r.out;
+    EXPECT_NE(r.err.find("3 line(s) left out, listed above"), std::string::npos) << r.err;
+}
+
 // A table whose lists stand in a memo file: read with it, and without it the names are stored
 // but the import says the lists were left out and does not exit 0.
 TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
@@ -419,8 +452,8 @@ TEST_F(command_line_import, a_dbf_with_its_memo_file_or_without_it) {
     const auto without = Call({"--import", table});
     EXPECT_EQ(without.status, kExitImportPartial) << without.err;
     EXPECT_EQ(without.out.substr(0, without.out.find('\n')),
-              "taken 3 of 3 records; 2 lines left out")
-        << "each of the two lists in the memo file counts";
+              "taken 3 of 3 records, 2 of them in part; 0 lines left out")
+        << "each of the two lists in the memo file counts, its record taken";
     EXPECT_NE(without.out.find("table.fpt or "), std::string::npos) << without.out;
     EXPECT_NE(without.out.find("the texts of 2 records are left out"), std::string::npos)
         << without.out;

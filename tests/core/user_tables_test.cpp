@@ -785,6 +785,33 @@ ImportedRecord In(const char* code, const char* name, const char* list, int line
     return {code, name, list, "/some/where/мой файл.csv", line};
 }
 
+// Part files that overlap, or one copy in two encodings, give records again word for word:
+// nothing of them is lost. A record given again with other texts still leaves the earlier out.
+TEST(merge_import, a_record_given_again_word_for_word_is_taken_once_and_nothing_left_out) {
+    const auto file = [](const char* code, const char* name, const char* list, const char* in,
+                         int line) {
+        return ImportedRecord{code, name, list, in, line};
+    };
+    const std::vector<ImportedRecord> records = {
+        file("19994", "тестовая запись", "тестовый список", "/a/первая часть.csv", 2),
+        file("19995", "тестовая запись два", "", "/a/первая часть.csv", 3),
+        file("19996", "тестовая запись три", "", "/a/первая часть.csv", 4),
+        file("19994", "тестовая запись", "тестовый список", "/a/вторая часть.csv", 2),
+        file("19995", "тестовая запись два", "", "/a/вторая часть.csv", 3),
+        file("19996", "тестовая запись три", "другой тестовый список", "/a/вторая часть.csv", 4),
+        file("19994", "тестовая запись", "тестовый список", "/a/третья часть.csv", 9),
+    };
+    const ImportOutcome o =
+        MergeImport(CompiledClassifierData(), records, std::nullopt, "2026-12-26");
+    EXPECT_TRUE(o.errors.empty());
+    EXPECT_EQ(o.taken, 3u);
+    EXPECT_EQ(o.repeated, 3u);
+    ASSERT_EQ(o.leftOut.size(), 1u);
+    EXPECT_EQ(o.leftOut[0].line, 4);
+    EXPECT_EQ(o.leftOut[0].message.substr(0, o.leftOut[0].message.find(';')),
+              "19996: given again at вторая часть.csv:4");
+}
+
 TEST(merge_import, reports_every_replacement_and_every_line_left_out) {
     const ClassifierData current = CompiledClassifierData();
     const std::vector<ImportedRecord> records = {

@@ -154,7 +154,8 @@ WindowImport ImportInWindow(const QStringList& files) {
 
     // The count comes first, so that lines left out are not read past.
     QString report = U(ImportCountLineRu(done.counts)) + QStringLiteral("\n\n");
-    result.warning = done.counts.leftOut > 0 || done.status == ImportStatus::NothingTaken;
+    result.warning = done.counts.leftOut > 0 || done.counts.inPart > 0 ||
+                     done.status == ImportStatus::NothingTaken;
     for (const auto& f : run.files)
         report += QStringLiteral("Прочитан файл %1: %2, записей: %3.\n")
                       .arg(QFile::decodeName(f.path.c_str()), FormRead(f.format, f.encoding))

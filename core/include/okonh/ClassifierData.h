@@ -119,6 +119,7 @@ struct ImportNote {
     int line = 0;
     std::string message;
     std::size_t records = 1; // the records left out, or whose text was, that it stands for
+    bool inPart = false;     // those records were taken, only a text of them left out
 };
 
 struct ImportChange {
@@ -134,6 +135,7 @@ struct ImportOutcome {
     UserTables tables;         // what the store holds after the import
     std::size_t taken = 0;     // records taken from the files
     std::size_t unchanged = 0; // of them, texts equal to those in use
+    std::size_t repeated = 0;  // records given again word for word: each taken once, none left out
     std::vector<ImportNote> leftOut;
     std::vector<ImportChange> changes; // in code order, names first
     bool introductionTaken = false;

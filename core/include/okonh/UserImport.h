@@ -64,11 +64,14 @@ enum class ImportStatus {
     NotStored,     // writing failed: `error`; the store stays as it was
 };
 
-// The counts an import's report begins with: taken N of M records; K lines left out.
+// The counts an import's report begins with: taken N of M records[, P of them in part]; K lines
+// left out. Each line counts once: N + K is M.
 struct ImportCounts {
     std::size_t taken = 0;   // groupings taken
-    std::size_t records = 0; // records the files gave, and lines the readers could not take
+    std::size_t records = 0; // records the files gave (one given again word for word counted once),
+                             // and lines the readers could not take
     std::size_t leftOut = 0; // lines (and files' notes) left out, by the readers or the check
+    std::size_t inPart = 0;  // of those taken, records a text of which was left out
 };
 
 struct ImportResult {

@@ -467,7 +467,7 @@ void ReadDbf(std::string_view bytes, const MemoFile* memo, const ReadOptions& op
                             "the table; put it there, or save the table as CSV; the texts of %3$s "
                             "records are left out",
                             unread[i], Cp1251ToUtf8(header[i]), memo->name, unread[i]),
-                 unread[i]});
+                 unread[i], true});
     std::vector<Row> rows;
     for (std::size_t k = 0; k < raw.size(); ++k) {
         Row row;

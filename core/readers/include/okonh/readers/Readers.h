@@ -103,6 +103,7 @@ struct ReadProblem {
     std::string message;
     // The records it stands for: a note on the whole file (line 0) may speak for many.
     std::size_t records = 1;
+    bool textsOnly = false; // those records are read, only a text of each left out
 };
 
 struct ReadResult {
