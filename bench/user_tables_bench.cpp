@@ -7,6 +7,7 @@
 #include "ChildPeak.h"
 #include "DocumentFixtures.h"
 #include "Fixtures.h"
+#include "LargeRecords.h"
 #include "TempFolder.h"
 #include "okonh/Classifier.h"
 #include "okonh/ClassifierData.h"
@@ -24,6 +25,8 @@ namespace {
 using namespace okonh;
 namespace fx = okonh::readers::fixtures;
 using bench::ChildPeak;
+using bench::Large;
+using bench::PeakAboveKib;
 
 // Synthetic records made for the measurement; every code lies under the compiled-in 10000.
 const std::vector<fx::Record>& FullSize() {
@@ -86,26 +89,6 @@ void startup_with_full_size_import(benchmark::State& state) {
 }
 BENCHMARK(startup_with_full_size_import)->Unit(benchmark::kMicrosecond);
 
-// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
-long StatusKib(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stol(line.substr(key.size() + 1));
-    return -1;
-}
-
-// How far `run` raises the process's resident memory above what it holds before: freed memory
-// is given back first, then the kernel's high-water mark is reset to the present.
-template <typename Run> long PeakAboveKib(Run run) {
-    ::malloc_trim(0);
-    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
-        return -1;
-    const long before = StatusKib("VmRSS");
-    run();
-    return StatusKib("VmHWM") - before;
-}
-
 // The import as the command line runs it (a dry run: lock and store aside), timed, with its
 // peak memory above the process's own and that peak against the file's size; and the peak of
 // the same import storing its tables, into a store of its own each time.
@@ -143,20 +126,6 @@ void RunImportOf(benchmark::State& state, const std::string& name, const std::st
     state.counters["peak_per_file"] = static_cast<double>(peak) * 1024 / size;
     state.counters["stored_peak_per_file"] = static_cast<double>(stored) * 1024 / size;
     state.counters["taken"] = static_cast<double>(first.counts.taken);
-}
-
-// Records enough for a file of megabytes, each code distinct, with long lists.
-const std::vector<fx::Record>& Large() {
-    static const auto records = [] {
-        auto r = fx::Synthetic(12001, 12001);
-        r.erase(r.begin());
-        for (auto& record : r)
-            for (int i = 0; i < 6; ++i)
-                record.enterprises += ", пробные склады, базы и мастерские номер " +
-                                      std::to_string(i) + " для замера памяти";
-        return r;
-    }();
-    return records;
 }
 
 void import_full_size_published_text(benchmark::State& state) {

@@ -3,6 +3,8 @@
 // The window's import of a file of megabytes, as its button runs it (read, merge, check, store,
 // the report made for the box): its peak resident memory above the process's own against the
 // file's size.
+#include "../ChildPeak.h"
+#include "../LargeRecords.h"
 #include "Fixtures.h"
 #include "app/UserData.h"
 
@@ -14,28 +16,7 @@
 namespace {
 
 namespace fx = okonh::readers::fixtures;
-
-// Made-up records, each code distinct, with long lists: as bench/user_tables_bench.cpp's.
-const std::vector<fx::Record>& Large() {
-    static const auto records = [] {
-        auto r = fx::Synthetic(12001, 12001);
-        r.erase(r.begin());
-        for (auto& record : r)
-            for (int i = 0; i < 6; ++i)
-                record.enterprises += ", пробные склады, базы и мастерские номер " +
-                                      std::to_string(i) + " для замера памяти";
-        return r;
-    }();
-    return records;
-}
-
-long StatusKib(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0)
-            return std::stol(line.substr(key.size() + 1));
-    return -1;
-}
+using okonh::bench::Large;
 
 void ImportOf(benchmark::State& state, const char* name, const std::string& bytes) {
     QTemporaryDir home;
@@ -51,14 +32,11 @@ void ImportOf(benchmark::State& state, const char* name, const std::string& byte
         state.SkipWithError("the file was not imported");
         return;
     }
-    ::malloc_trim(0);
-    if (!(std::ofstream("/proc/self/clear_refs") << "5")) {
+    const long peak = okonh::bench::PeakAboveKib(once);
+    if (peak < 0) {
         state.SkipWithError("the peak cannot be reset");
         return;
     }
-    const long before = StatusKib("VmRSS");
-    once();
-    const long peak = StatusKib("VmHWM") - before;
     for (auto _ : state)
         benchmark::DoNotOptimize(once());
     state.counters["file_kib"] = static_cast<double>(bytes.size()) / 1024;
